@@ -1,0 +1,54 @@
+// Error model and string helpers of the C interface.
+#include <string>
+
+#include "api/api_guard.h"
+#include "atlas_c_sdk.h"
+#include "core/string_objects.h"
+
+using quarn::guarded;
+using quarn::guarded_void;
+
+extern "C" {
+
+// Reading the last error does not reset it.
+ACS_API ACS_Error ACS_getLastError(void) { return ACS_Error{quarn::last_error().code, nullptr}; }
+
+ACS_API int32_t ACS_getLastErrorCode(void) { return quarn::last_error().code; }
+
+ACS_API const char* ACS_getLastErrorMessage(void) {
+  const auto& error = quarn::last_error();
+  return error.code == 0 && error.message.empty() ? nullptr : error.message.c_str();
+}
+
+ACS_API ACS_String* ACS_getErrorMessage(ACS_Error error) {
+  // Must not disturb the last error it is usually asked about.
+  try {
+    return new ACS_String_{quarn::error_code_text(error.code)};
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+ACS_API const char* ACS_String_get(const ACS_String* string) {
+  return guarded<const char*>(nullptr, [&] { return quarn::require(string, "string").text.c_str(); });
+}
+
+ACS_API void ACS_String_free(ACS_String* string) { delete string; }
+
+ACS_API ACS_NativeString* ACS_NativeString_createFrom(const char* utf8) {
+  return guarded<ACS_NativeString*>(nullptr, [&] {
+    if (utf8 == nullptr) throw quarn::EngineError(ACS_ERR_INVALID_ARGUMENT, "text is NULL");
+    return new ACS_NativeString_{utf8};
+  });
+}
+
+ACS_API const ACS_NativeChar* ACS_NativeString_get(const ACS_NativeString* string) {
+  return guarded<const ACS_NativeChar*>(nullptr,
+                                        [&] { return quarn::require(string, "native string").text.c_str(); });
+}
+
+ACS_API void ACS_NativeString_free(ACS_NativeString* string) {
+  guarded_void([&] { delete string; });
+}
+
+}  // extern "C"

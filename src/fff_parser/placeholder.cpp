@@ -1,0 +1,1 @@
+// FFF metadata reader sources arrive with their files.

@@ -1,0 +1,1 @@
+// Access layer sources arrive with their files.

@@ -1,0 +1,1 @@
+// Translation sources arrive with their files.
