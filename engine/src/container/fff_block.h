@@ -1,0 +1,53 @@
+// An FFF block as read from a file: header fields and the list of records in
+// directory order, each record's bytes kept exactly as stored. The saving code
+// writes this list back, replacing only the records it re-encodes; records the
+// engine does not understand survive byte for byte.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quarn {
+
+// Record types of the FFF directory that the engine knows by name.
+namespace fff_type {
+inline constexpr uint16_t raw_data = 0x01;
+inline constexpr uint16_t embedded_image = 0x0E;
+inline constexpr uint16_t camera_info = 0x20;
+inline constexpr uint16_t measurement_info = 0x21;
+inline constexpr uint16_t palette_info = 0x22;
+inline constexpr uint16_t text_info = 0x23;
+inline constexpr uint16_t voice_annotation = 0x24;
+inline constexpr uint16_t picture_in_picture = 0x2A;
+inline constexpr uint16_t gps_info = 0x2B;
+inline constexpr uint16_t meter_link = 0x2C;
+inline constexpr uint16_t parameter_info = 0x2E;
+}  // namespace fff_type
+
+// One used directory entry and the bytes it points at.
+struct FffRecord {
+  uint16_t type = 0;
+  uint16_t subtype = 0;
+  uint32_t version = 0;
+  uint32_t index_id = 0;
+  uint32_t parent = 0;
+  uint32_t object_number = 0;
+  uint32_t checksum = 0;       // as stored (CRC-32 of the bytes, or 0)
+  std::vector<uint8_t> bytes;  // the record, offset/length from the directory
+};
+
+struct FffBlock {
+  std::string creator;  // header bytes 4..19, cut at the first NUL
+  uint32_t format_version = 100;
+  bool big_endian_header = true;  // byte order of header and directory
+  uint32_t directory_slots = 0;   // entries reserved, including free ones
+  uint32_t next_index_id = 0;
+  std::vector<FffRecord> records;  // used entries in directory order
+
+  // First record of the type, or nullptr.
+  const FffRecord* find(uint16_t type) const noexcept;
+  FffRecord* find(uint16_t type) noexcept;
+};
+
+}  // namespace quarn

@@ -1,0 +1,32 @@
+// Camera constants of the raw-count <-> temperature conversion, as stored in
+// the camera-info record: the Planck curve of the detector and the
+// atmospheric absorption model of its spectral band.
+#pragma once
+
+namespace quarn {
+
+// Raw signal of a blackbody at T kelvin: S(T) = R1 / (R2 (exp(B / T) - F)) - O.
+struct PlanckConstants {
+  double r1 = 0.0;
+  double b = 0.0;
+  double f = 1.0;
+  double o = 0.0;
+  double r2 = 1.0;
+};
+
+// Transmission over d metres with water content h:
+// tau = X exp(-sqrt(d/2) (a1 + b1 sqrt(h))) + (1 - X) exp(-sqrt(d/2) (a2 + b2 sqrt(h))).
+struct AtmosphericConstants {
+  double alpha1 = 0.0;
+  double alpha2 = 0.0;
+  double beta1 = 0.0;
+  double beta2 = 0.0;
+  double x = 1.0;
+};
+
+struct Calibration {
+  PlanckConstants planck;
+  AtmosphericConstants atmosphere;
+};
+
+}  // namespace quarn
