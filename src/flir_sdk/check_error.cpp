@@ -1,0 +1,35 @@
+#include "flir_sdk/check_error.h"
+
+#include <string>
+
+#include "flir_sdk/errors.h"
+#include "flir_sdk/sdk_api.h"
+#include "flir_sdk/utf8_decode.h"
+
+namespace flir_sdk {
+
+std::string decode_utf8_lossy(const char* text) {
+  if (text == nullptr) return {};
+  return decode_utf8_lossy(std::string_view(text));
+}
+
+std::string decode_utf8_lossy(std::string_view bytes) {
+  return utf8_replace_invalid(bytes);
+}
+
+void _check_error(std::string_view context) {
+  const ACS_Error error = sdk().ACS_getLastError();
+  if (error.code == 0) return;
+  const char* detail_text = sdk().ACS_getLastErrorMessage();
+  const std::string detail = detail_text ? decode_utf8_lossy(detail_text) : std::string("unknown");
+  std::string err_text;
+  if (ACS_String* message = sdk().ACS_getErrorMessage(error); message != nullptr) {
+    err_text = decode_utf8_lossy(sdk().ACS_String_get(message));
+    sdk().ACS_String_free(message);
+  }
+  const std::string prefix = context.empty() ? std::string() : std::string(context) + ": ";
+  throw FLIRSDKError(prefix + err_text + " (details: " + detail + ", code: " + std::to_string(error.code) +
+                     ")");
+}
+
+}  // namespace flir_sdk

@@ -1,1 +1,0 @@
-// Access layer sources arrive with their files.

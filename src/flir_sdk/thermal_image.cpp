@@ -1,0 +1,158 @@
+// Construction, release, size, temperatures and statistics of ThermalImage.
+#include "flir_sdk/thermal_image.h"
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "flir_sdk/check_error.h"
+#include "flir_sdk/errors.h"
+#include "flir_sdk/matrix_statistics.h"
+#include "flir_sdk/native_path.h"
+#include "flir_sdk/sdk_api.h"
+
+namespace flir_sdk {
+
+ThermalImage::ThermalImage(const std::optional<std::string>& file_path, int32_t width, int32_t height)
+    : _file_path(file_path) {
+  if (file_path && !file_path->empty()) {
+    _ptr = sdk().ACS_ThermalImage_alloc();
+    if (_ptr == nullptr) throw FLIRSDKError("Failed to allocate ThermalImage");
+    try {
+      {
+        const NativePath native(*file_path);
+        sdk().ACS_ThermalImage_openFromFile(_ptr, native.get());
+      }
+      _check_error("Opening " + *file_path);
+    } catch (...) {
+      _release_handles();  // a failed construction leaves nothing behind
+      throw;
+    }
+  } else if (width > 0 && height > 0) {
+    _ptr = sdk().ACS_ThermalImage_create(width, height);
+    if (_ptr == nullptr) throw FLIRSDKError("Failed to create ThermalImage");
+    try {
+      _check_error("Creating ThermalImage");
+    } catch (...) {
+      _release_handles();
+      throw;
+    }
+  } else {
+    throw std::invalid_argument("Provide file_path or width/height");
+  }
+}
+
+ThermalImage::ThermalImage(ACS_ThermalImage* borrowed, BorrowTag) : _ptr(borrowed), _owns_ptr(false) {}
+
+ThermalImage::~ThermalImage() {
+  _release_handles();
+}
+
+ThermalImage::ThermalImage(ThermalImage&& other) noexcept
+    : _ptr(std::exchange(other._ptr, nullptr)),
+      _owns_ptr(other._owns_ptr),
+      _colorizer_ptr(std::exchange(other._colorizer_ptr, nullptr)),
+      _renderer_ptr(std::exchange(other._renderer_ptr, nullptr)),
+      _file_path(std::move(other._file_path)),
+      _iso_list_cache(std::exchange(other._iso_list_cache, nullptr)) {}
+
+ThermalImage& ThermalImage::operator=(ThermalImage&& other) noexcept {
+  if (this != &other) {
+    _release_handles();
+    _ptr = std::exchange(other._ptr, nullptr);
+    _owns_ptr = other._owns_ptr;
+    _colorizer_ptr = std::exchange(other._colorizer_ptr, nullptr);
+    _renderer_ptr = std::exchange(other._renderer_ptr, nullptr);
+    _file_path = std::move(other._file_path);
+    _iso_list_cache = std::exchange(other._iso_list_cache, nullptr);
+  }
+  return *this;
+}
+
+void ThermalImage::close() {
+  _release_handles();
+}
+
+void ThermalImage::_release_handles() noexcept {
+  // A stand-in of a function the library lacks throws; releasing must not.
+  try {
+    if (_iso_list_cache != nullptr) sdk().ACS_ListIsotherm_free(std::exchange(_iso_list_cache, nullptr));
+  } catch (...) {
+  }
+  try {
+    _renderer_ptr = nullptr;
+    if (_colorizer_ptr != nullptr) sdk().ACS_ImageColorizer_free(std::exchange(_colorizer_ptr, nullptr));
+  } catch (...) {
+  }
+  try {
+    ACS_ThermalImage* image = std::exchange(_ptr, nullptr);
+    if (image != nullptr && _owns_ptr) sdk().ACS_ThermalImage_free(image);
+  } catch (...) {
+  }
+}
+
+int32_t ThermalImage::width() const {
+  return sdk().ACS_ThermalImage_getWidth(_ptr);
+}
+
+int32_t ThermalImage::height() const {
+  return sdk().ACS_ThermalImage_getHeight(_ptr);
+}
+
+bool ThermalImage::is_thermal_image(const std::string& file_path) {
+  return sdk().ACS_ThermalImage_isThermalImageFromFile(file_path.c_str());
+}
+
+double ThermalImage::get_temperature_at(int32_t x, int32_t y) {
+  const ACS_ThermalValue value = sdk().ACS_ThermalImage_getValueAt(_ptr, x, y);
+  _check_error("getValueAt(" + std::to_string(x) + ", " + std::to_string(y) + ")");
+  return value.value;
+}
+
+TemperatureMatrix ThermalImage::get_temperature_matrix(int32_t x, int32_t y, int32_t width, int32_t height) {
+  if (width == 0) width = this->width();
+  if (height == 0) height = this->height();
+  if (width < 0 || height < 0) throw std::invalid_argument("Temperature area must not have a negative size");
+  const ACS_Rectangle area{x, y, width, height};
+  std::vector<double> buffer(static_cast<size_t>(width) * static_cast<size_t>(height));
+  sdk().ACS_ThermalImage_getValues(_ptr, buffer.data(), buffer.size() * sizeof(double), &area);
+  _check_error("getValues");
+  return TemperatureMatrix(height, width, std::move(buffer));
+}
+
+ImageStatistics ThermalImage::get_statistics() {
+  const TemperatureMatrix matrix = get_temperature_matrix();
+  const ACS_ImageStatistics* stats = sdk().ACS_ThermalImage_getStatistics(_ptr);
+  _check_error("getStatistics");
+  ImageStatistics result;
+  if (matrix.empty()) throw FLIRSDKError("getStatistics: the image has no pixels");
+  const MatrixSummary summary = summarize(matrix.values());
+  if (stats != nullptr) {
+    const ACS_Point hot = sdk().ACS_ImageStatistics_getHotSpot(stats);
+    const ACS_Point cold = sdk().ACS_ImageStatistics_getColdSpot(stats);
+    result.hot_spot = {hot.x, hot.y};
+    result.cold_spot = {cold.x, cold.y};
+  } else {
+    const auto cols = static_cast<size_t>(matrix.cols());
+    result.hot_spot = {static_cast<int32_t>(summary.argmax % cols),
+                       static_cast<int32_t>(summary.argmax / cols)};
+    result.cold_spot = {static_cast<int32_t>(summary.argmin % cols),
+                        static_cast<int32_t>(summary.argmin / cols)};
+  }
+  result.min_temp = summary.min;
+  result.max_temp = summary.max;
+  result.avg_temp = summary.mean;
+  result.std_dev = summary.std_dev;
+  return result;
+}
+
+void ThermalImage::set_temperature_unit(TemperatureUnit unit) {
+  sdk().ACS_ThermalImage_setTemperatureUnit(_ptr, code_of(unit));
+  _check_error("setTemperatureUnit");
+}
+
+int32_t ThermalImage::get_temperature_unit() const {
+  return sdk().ACS_ThermalImage_getTemperatureUnit(_ptr);
+}
+
+}  // namespace flir_sdk
