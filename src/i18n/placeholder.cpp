@@ -1,1 +1,0 @@
-// Translation sources arrive with their files.
