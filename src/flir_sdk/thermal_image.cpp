@@ -19,10 +19,10 @@ ThermalImage::ThermalImage(const std::optional<std::string>& file_path, int32_t 
     _ptr = sdk().ACS_ThermalImage_alloc();
     if (_ptr == nullptr) throw FLIRSDKError("Failed to allocate ThermalImage");
     try {
-      {
-        const NativePath native(*file_path);
-        sdk().ACS_ThermalImage_openFromFile(_ptr, native.get());
-      }
+      // Checked while the native string lives: freeing it resets the SDK's
+      // last error.
+      const NativePath native(*file_path);
+      sdk().ACS_ThermalImage_openFromFile(_ptr, native.get());
       _check_error("Opening " + *file_path);
     } catch (...) {
       _release_handles();  // a failed construction leaves nothing behind
@@ -52,6 +52,7 @@ ThermalImage::ThermalImage(ThermalImage&& other) noexcept
     : _ptr(std::exchange(other._ptr, nullptr)),
       _owns_ptr(other._owns_ptr),
       _colorizer_ptr(std::exchange(other._colorizer_ptr, nullptr)),
+      _colorizer_view(std::exchange(other._colorizer_view, nullptr)),
       _renderer_ptr(std::exchange(other._renderer_ptr, nullptr)),
       _file_path(std::move(other._file_path)),
       _iso_list_cache(std::exchange(other._iso_list_cache, nullptr)) {}
@@ -62,6 +63,7 @@ ThermalImage& ThermalImage::operator=(ThermalImage&& other) noexcept {
     _ptr = std::exchange(other._ptr, nullptr);
     _owns_ptr = other._owns_ptr;
     _colorizer_ptr = std::exchange(other._colorizer_ptr, nullptr);
+    _colorizer_view = std::exchange(other._colorizer_view, nullptr);
     _renderer_ptr = std::exchange(other._renderer_ptr, nullptr);
     _file_path = std::move(other._file_path);
     _iso_list_cache = std::exchange(other._iso_list_cache, nullptr);
@@ -81,6 +83,7 @@ void ThermalImage::_release_handles() noexcept {
   }
   try {
     _renderer_ptr = nullptr;
+    _colorizer_view = nullptr;
     if (_colorizer_ptr != nullptr) sdk().ACS_ImageColorizer_free(std::exchange(_colorizer_ptr, nullptr));
   } catch (...) {
   }

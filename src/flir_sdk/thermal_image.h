@@ -185,7 +185,8 @@ class ThermalImage {
   ACS_ThermalImage* _ptr = nullptr;
   bool _owns_ptr = true;
   ACS_ImageColorizer* _colorizer_ptr = nullptr;
-  ACS_Renderer* _renderer_ptr = nullptr;
+  ACS_Colorizer* _colorizer_view = nullptr;  // view of _colorizer_ptr, never freed
+  ACS_Renderer* _renderer_ptr = nullptr;     // view of _colorizer_ptr, never freed
   std::optional<std::string> _file_path;
   ACS_ListIsotherm* _iso_list_cache = nullptr;
 

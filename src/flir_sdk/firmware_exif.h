@@ -1,0 +1,16 @@
+#pragma once
+// The camera's firmware version as written into the EXIF software tag of the
+// visual JPEG that a radiometric file embeds. Never throws: malformed or
+// missing data gives nothing.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace flir_sdk {
+
+std::optional<std::string> firmware_from_embedded_jpeg(std::span<const uint8_t> file_bytes);
+std::optional<std::string> firmware_from_file(const std::filesystem::path& path);
+
+}  // namespace flir_sdk
