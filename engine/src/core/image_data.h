@@ -51,13 +51,17 @@
 #include <string>
 #include <vector>
 
+#include "container/exif_summary.h"
 #include "container/fff_block.h"
+#include "core/image_statistics.h"
 #include "radiometry/calibration.h"
 #include "radiometry/object_parameters.h"
+#include "radiometry/radiometric_model.h"
 #include "radiometry/temperature_unit.h"
 #include "records/camera_info.h"
 #include "records/gps_info.h"
 #include "records/pip_alignment.h"
+#include "records/raw_data_decoder.h"
 #include "records/voice_annotation.h"
 
 namespace quarn {
@@ -74,22 +78,33 @@ struct SourceFile {
   std::vector<uint8_t> bytes;  // the whole file as opened (empty for created images)
 };
 
+// Everything a file reader hands over.
+struct DecodedFile {
+  SourceFile source;
+  FffBlock fff;
+  CameraInfo camera;
+  RawImage raw;
+  ExifSummary exif;
+};
+
 class ImageData {
  public:
   ImageData() = default;
 
-  // An image of the given size with zero counts and the default camera
-  // constants of default_calibration(). Throws EngineError for sizes <= 0 or
-  // too large.
+  // An image of the given size for ACS_ThermalImage_create: the camera
+  // constants of default_calibration(), default object parameters
+  // (emissivity 0.95, 1 m, 20 C surroundings, 50 % humidity, no window) and
+  // every pixel at the count that reads 20 C. Throws
+  // EngineError(ACS_ERR_INVALID_ARGUMENT) for a side <= 0 or > kMaxRawSide.
   static ImageData blank(int width, int height);
 
-  // Fills every part from a decoded file (used by the readers).
-  static ImageData from_decoded(SourceFile source, FffBlock fff, CameraInfo camera,
-                                std::vector<uint16_t> raw);
+  // Builds the image from a decoded file and decodes the optional records
+  // (GPS, PiP, voice). The raw image must be non-empty.
+  static ImageData from_decoded(DecodedFile file);
 
-  // Camera constants for images that carry none (ACS_ThermalImage_create):
-  // those of a typical uncooled 7.5-14 um camera (SC660 class), with which
-  // counts 1000..60000 span roughly -60..+600 C at emissivity 1.
+  // Camera constants for images that carry none: those of an uncooled
+  // 7.5-14 um camera (FLIR SC660: R1 21106.77, B 1501, F 1, O -7340,
+  // R2 0.012545258, and its atmospheric constants).
   static Calibration default_calibration() noexcept;
 
   int width() const noexcept { return width_; }
@@ -104,7 +119,8 @@ class ImageData {
   const ObjectParameters& parameters() const noexcept { return parameters_; }
   // Throws EngineError(ACS_ERR_OUT_OF_RANGE) for values the model cannot use
   // (emissivity or transmission <= 0 or > 1, negative distance, humidity
-  // outside 0..1, temperatures <= 0 K); the old parameters then stay.
+  // outside 0..1, temperatures <= 0 K), checking only the fields that change;
+  // the old parameters then stay.
   void set_parameters(const ObjectParameters& parameters);
   const Calibration& calibration() const noexcept { return calibration_; }
   // Atmospheric transmission of the current parameters (0..1).
@@ -115,6 +131,11 @@ class ImageData {
   double raw_to_temperature(double raw) const;
   double temperature_to_raw(double temperature) const;
   double temperature_at(int x, int y) const { return temperature_table()[raw_at(x, y)]; }
+
+  // Statistics of all pixels in the current unit, computed on first use
+  // after each change of the table. Throws EngineError(ACS_ERR_NO_DATA) when
+  // no pixel has a temperature.
+  const ImageStatistics& statistics() const;
 
   std::optional<StoredSpan> stored_span() const noexcept;
 
@@ -127,13 +148,16 @@ class ImageData {
   std::span<const uint8_t> measurement_record() const noexcept;
   // Focal length of the thermal lens in mm from the file's EXIF, 0 when unknown.
   double focal_length_mm() const noexcept { return focal_length_mm_; }
+  // The software that wrote the file: EXIF Software of a radiometric JPEG,
+  // else the FFF creator, else the camera's software field.
+  const std::string& program_version() const noexcept { return program_version_; }
 
   const FffBlock& fff() const noexcept { return fff_; }
   FffBlock& fff() noexcept { return fff_; }
   const SourceFile& source() const noexcept { return source_; }
 
  private:
-  void invalidate_table() noexcept;
+  void parameters_changed();
 
   int width_ = 0;
   int height_ = 0;
@@ -145,12 +169,15 @@ class ImageData {
   std::optional<GpsInfo> gps_;
   std::optional<VoiceAnnotation> voice_;
   std::optional<PipAlignment> pip_;
-  size_t visual_offset_ = 0;  // visual photo inside its record
   double focal_length_mm_ = 0.0;
+  std::string program_version_;
+  RadiometricModel model_{calibration_, parameters_};
   FffBlock fff_;
   SourceFile source_;
 
   mutable std::vector<double> table_;  // empty = must be rebuilt
+  mutable std::optional<ImageStatistics> statistics_;
+  mutable uint64_t statistics_revision_ = 0;
   uint64_t revision_ = 1;
 };
 

@@ -1,0 +1,167 @@
+// Thermal image: life cycle, opening, size, temperatures and raw counts, unit.
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "api/api_guard.h"
+#include "api/image_views.h"
+#include "atlas_c_sdk.h"
+#include "core/image_loader.h"
+#include "core/thermal_image_object.h"
+#include "io/byte_view.h"
+#include "io/file_io.h"
+
+using quarn::EngineError;
+using quarn::guarded;
+using quarn::guarded_void;
+using quarn::require;
+
+namespace {
+
+// The area of a read, checked against the image and the caller's buffer.
+struct ReadArea {
+  int x, y, width, height;
+};
+
+ReadArea checked_area(const quarn::ImageData& data, const ACS_Rectangle* area, size_t buffer_size,
+                      size_t element_size, const void* buffer) {
+  const ReadArea read = area == nullptr ? ReadArea{0, 0, data.width(), data.height()}
+                                        : ReadArea{area->x, area->y, area->width, area->height};
+  if (buffer == nullptr) throw EngineError(ACS_ERR_INVALID_ARGUMENT, "buffer is NULL");
+  if (read.width <= 0 || read.height <= 0) throw EngineError(ACS_ERR_INVALID_ARGUMENT, "area is empty");
+  if (read.x < 0 || read.y < 0 || read.width > data.width() - read.x ||
+      read.height > data.height() - read.y) {
+    throw EngineError(ACS_ERR_OUT_OF_RANGE, "area (" + std::to_string(read.x) + ", " +
+                                                std::to_string(read.y) + ", " + std::to_string(read.width) +
+                                                ", " + std::to_string(read.height) + ") lies outside the " +
+                                                std::to_string(data.width()) + "x" +
+                                                std::to_string(data.height()) + " image");
+  }
+  const uint64_t needed =
+      quarn::checked_byte_count(quarn::checked_byte_count(read.width, read.height), element_size);
+  if (buffer_size < needed) {
+    throw EngineError(ACS_ERR_INVALID_ARGUMENT, "buffer of " + std::to_string(buffer_size) +
+                                                    " bytes is too small; " + std::to_string(needed) +
+                                                    " needed");
+  }
+  return read;
+}
+
+template <typename Value, typename Convert>
+void copy_area(const quarn::ImageData& data, const ReadArea& area, Value* out, Convert&& convert) {
+  size_t next = 0;
+  for (int row = area.y; row < area.y + area.height; ++row) {
+    for (int column = area.x; column < area.x + area.width; ++column)
+      out[next++] = convert(data.raw_at(column, row));
+  }
+}
+
+void open_bytes(ACS_ThermalImage* image, std::vector<uint8_t> bytes) {
+  auto& target = require(image, "image");
+  // Decode fully before touching the image, so a failed open leaves it as it was.
+  target.data = quarn::load_image(std::move(bytes));
+}
+
+}  // namespace
+
+extern "C" {
+
+ACS_API ACS_ThermalImage* ACS_ThermalImage_alloc(void) {
+  return guarded<ACS_ThermalImage*>(nullptr, [] { return new ACS_ThermalImage_{}; });
+}
+
+ACS_API void ACS_ThermalImage_free(ACS_ThermalImage* image) {
+  guarded_void([&] { delete image; });
+}
+
+ACS_API void ACS_ThermalImage_openFromFile(ACS_ThermalImage* image, const ACS_NativeChar* path) {
+  guarded_void([&] {
+    require(image, "image");
+    if (path == nullptr || *path == '\0') throw EngineError(ACS_ERR_INVALID_ARGUMENT, "path is empty");
+    open_bytes(image, quarn::read_whole_file(path));
+  });
+}
+
+ACS_API void ACS_ThermalImage_openFromMemory(ACS_ThermalImage* image, const uint8_t* data, size_t size) {
+  guarded_void([&] {
+    require(image, "image");
+    if (data == nullptr && size != 0) throw EngineError(ACS_ERR_INVALID_ARGUMENT, "data is NULL");
+    const auto bytes = size == 0 ? std::span<const uint8_t>{} : std::span<const uint8_t>(data, size);
+    open_bytes(image, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  });
+}
+
+ACS_API ACS_ThermalImage* ACS_ThermalImage_create(int32_t width, int32_t height) {
+  return guarded<ACS_ThermalImage*>(nullptr, [&] {
+    auto data = quarn::ImageData::blank(width, height);
+    auto* image = new ACS_ThermalImage_{};
+    image->data = std::move(data);
+    return image;
+  });
+}
+
+ACS_API bool ACS_ThermalImage_isThermalImageFromFile(const char* utf8Path) {
+  return guarded<bool>(false, [&] {
+    if (utf8Path == nullptr || *utf8Path == '\0')
+      throw EngineError(ACS_ERR_INVALID_ARGUMENT, "path is empty");
+    try {
+      quarn::load_image(quarn::read_whole_file(utf8Path));
+      return true;
+    } catch (const EngineError& error) {
+      // "No" is an answer, not a failure; only an unreadable file is an error.
+      const int32_t code = error.code();
+      if (code == ACS_ERR_FILE_NOT_FOUND || code == ACS_ERR_FILE_READ) throw;
+      return false;
+    }
+  });
+}
+
+ACS_API int32_t ACS_ThermalImage_getWidth(const ACS_ThermalImage* image) {
+  return guarded<int32_t>(0, [&] { return require(image, "image").data.width(); });
+}
+
+ACS_API int32_t ACS_ThermalImage_getHeight(const ACS_ThermalImage* image) {
+  return guarded<int32_t>(0, [&] { return require(image, "image").data.height(); });
+}
+
+ACS_API ACS_ThermalValue ACS_ThermalImage_getValueAt(const ACS_ThermalImage* image, int32_t x, int32_t y) {
+  return guarded<ACS_ThermalValue>(ACS_ThermalValue{0.0, 0, 0}, [&] {
+    const quarn::ImageData& data = quarn::opened(image);
+    if (x < 0 || y < 0 || x >= data.width() || y >= data.height()) {
+      throw EngineError(ACS_ERR_OUT_OF_RANGE, "pixel (" + std::to_string(x) + ", " + std::to_string(y) +
+                                                  ") lies outside the " + std::to_string(data.width()) + "x" +
+                                                  std::to_string(data.height()) + " image");
+    }
+    return quarn::thermal_value(data.temperature_at(x, y), data);
+  });
+}
+
+ACS_API void ACS_ThermalImage_getValues(const ACS_ThermalImage* image, double* buffer, size_t bufferSize,
+                                        const ACS_Rectangle* area) {
+  guarded_void([&] {
+    const quarn::ImageData& data = quarn::opened(image);
+    const ReadArea read = checked_area(data, area, bufferSize, sizeof(double), buffer);
+    const std::vector<double>& table = data.temperature_table();
+    copy_area(data, read, buffer, [&](uint16_t raw) { return table[raw]; });
+  });
+}
+
+ACS_API void ACS_ThermalImage_getRawValues(const ACS_ThermalImage* image, uint16_t* buffer, size_t bufferSize,
+                                           const ACS_Rectangle* area) {
+  guarded_void([&] {
+    const quarn::ImageData& data = quarn::opened(image);
+    const ReadArea read = checked_area(data, area, bufferSize, sizeof(uint16_t), buffer);
+    copy_area(data, read, buffer, [](uint16_t raw) { return raw; });
+  });
+}
+
+ACS_API void ACS_ThermalImage_setTemperatureUnit(ACS_ThermalImage* image, int32_t unit) {
+  guarded_void([&] { require(image, "image").data.set_unit(quarn::temperature_unit_from_code(unit)); });
+}
+
+ACS_API int32_t ACS_ThermalImage_getTemperatureUnit(const ACS_ThermalImage* image) {
+  return guarded<int32_t>(ACS_CELSIUS,
+                          [&] { return static_cast<int32_t>(require(image, "image").data.unit()); });
+}
+
+}  // extern "C"

@@ -1,0 +1,176 @@
+#include "core/image_data.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "core/engine_error.h"
+#include "radiometry/temperature_table.h"
+#include "records/small_record_decoders.h"
+
+namespace quarn {
+
+namespace {
+
+constexpr uint64_t kImageGeometrySize = 0x20;
+
+void require_in(bool ok, const char* what) {
+  if (!ok) throw EngineError(ACS_ERR_OUT_OF_RANGE, what);
+}
+
+bool valid_temperature(double kelvin) {
+  return kelvin > 0.0 && std::isfinite(kelvin);
+}
+
+// Only the fields being changed are checked: a file may carry odd values of
+// its own, which must not block changing another parameter.
+void validate_changes(const ObjectParameters& old, const ObjectParameters& p) {
+  if (p.emissivity != old.emissivity) {
+    require_in(p.emissivity > 0.0 && p.emissivity <= 1.0, "emissivity must be above 0 and at most 1");
+  }
+  if (p.distance_m != old.distance_m) {
+    require_in(p.distance_m >= 0.0 && std::isfinite(p.distance_m), "object distance must be 0 or more");
+  }
+  if (p.relative_humidity != old.relative_humidity) {
+    require_in(p.relative_humidity >= 0.0 && p.relative_humidity <= 1.0, "relative humidity must be 0..1");
+  }
+  if (p.window_transmission != old.window_transmission) {
+    require_in(p.window_transmission > 0.0 && p.window_transmission <= 1.0,
+               "external optics transmission must be above 0 and at most 1");
+  }
+  if (p.reflected_k != old.reflected_k || p.atmospheric_k != old.atmospheric_k ||
+      p.window_k != old.window_k) {
+    require_in(valid_temperature(p.reflected_k) && valid_temperature(p.atmospheric_k) &&
+                   valid_temperature(p.window_k),
+               "temperature must be above absolute zero");
+  }
+}
+
+std::string choose_program_version(const DecodedFile& file) {
+  if (!file.exif.software.empty()) return file.exif.software;
+  if (!file.fff.creator.empty()) return file.fff.creator;
+  return file.camera.software;
+}
+
+std::span<const uint8_t> record_bytes(const FffBlock& fff, uint16_t type) noexcept {
+  const FffRecord* record = fff.find(type);
+  return record == nullptr ? std::span<const uint8_t>{} : std::span<const uint8_t>(record->bytes);
+}
+
+}  // namespace
+
+Calibration ImageData::default_calibration() noexcept {
+  Calibration calibration;
+  calibration.planck = {21106.77, 1501.0, 1.0, -7340.0, 0.012545258};
+  calibration.atmosphere = {0.006569, 0.01262, -0.002276, -0.00667, 1.9};
+  return calibration;
+}
+
+ImageData ImageData::blank(int width, int height) {
+  if (width <= 0 || height <= 0 || width > kMaxRawSide || height > kMaxRawSide) {
+    throw EngineError(ACS_ERR_INVALID_ARGUMENT, "image size " + std::to_string(width) + "x" +
+                                                    std::to_string(height) + " is not allowed");
+  }
+  ImageData image;
+  image.width_ = width;
+  image.height_ = height;
+  const double room = image.model_.kelvin_to_raw(kZeroCelsiusInKelvin + 20.0);
+  image.raw_.assign(static_cast<size_t>(width) * height, static_cast<uint16_t>(std::lround(room)));
+  image.camera_.width = width;
+  image.camera_.height = height;
+  image.camera_.parameters = image.parameters_;
+  image.camera_.calibration = image.calibration_;
+  return image;
+}
+
+ImageData ImageData::from_decoded(DecodedFile file) {
+  if (file.raw.width <= 0 || file.raw.height <= 0 ||
+      file.raw.counts.size() != static_cast<size_t>(file.raw.width) * file.raw.height) {
+    throw EngineError(ACS_ERR_INTERNAL, "decoded raw image is inconsistent");
+  }
+  ImageData image;
+  image.width_ = file.raw.width;
+  image.height_ = file.raw.height;
+  image.raw_ = std::move(file.raw.counts);
+  image.parameters_ = file.camera.parameters;
+  image.calibration_ = file.camera.calibration;
+  image.model_ = RadiometricModel(image.calibration_, image.parameters_);
+  image.program_version_ = choose_program_version(file);
+  image.focal_length_mm_ = file.exif.focal_length_mm;
+  if (const FffRecord* gps = file.fff.find(fff_type::gps_info)) image.gps_ = decode_gps(ByteView(gps->bytes));
+  if (const FffRecord* pip = file.fff.find(fff_type::picture_in_picture))
+    image.pip_ = decode_pip(ByteView(pip->bytes));
+  if (const FffRecord* voice = file.fff.find(fff_type::voice_annotation)) {
+    image.voice_ = decode_voice_annotation(ByteView(voice->bytes));
+  }
+  image.camera_ = std::move(file.camera);
+  image.fff_ = std::move(file.fff);
+  image.source_ = std::move(file.source);
+  return image;
+}
+
+void ImageData::set_unit(TemperatureUnit unit) {
+  if (unit == unit_) return;
+  unit_ = unit;
+  table_.clear();
+  ++revision_;
+}
+
+void ImageData::set_parameters(const ObjectParameters& parameters) {
+  if (parameters == parameters_) return;
+  validate_changes(parameters_, parameters);
+  parameters_ = parameters;
+  parameters_changed();
+}
+
+void ImageData::parameters_changed() {
+  model_ = RadiometricModel(calibration_, parameters_);
+  table_.clear();
+  ++revision_;
+}
+
+double ImageData::atmospheric_transmission() const {
+  return model_.atmospheric_transmission();
+}
+
+const std::vector<double>& ImageData::temperature_table() const {
+  if (table_.empty()) build_temperature_table(model_, unit_, table_);
+  return table_;
+}
+
+double ImageData::raw_to_temperature(double raw) const {
+  return kelvin_to_unit(model_.raw_to_kelvin(raw), unit_);
+}
+
+double ImageData::temperature_to_raw(double temperature) const {
+  return model_.kelvin_to_raw(unit_to_kelvin(temperature, unit_));
+}
+
+const ImageStatistics& ImageData::statistics() const {
+  if (!statistics_ || statistics_revision_ != revision_) {
+    statistics_ = compute_statistics(*this);
+    statistics_revision_ = revision_;
+  }
+  return *statistics_;
+}
+
+std::optional<StoredSpan> ImageData::stored_span() const noexcept {
+  if (camera_.display_span == 0) return std::nullopt;
+  return StoredSpan{static_cast<double>(camera_.display_level), static_cast<double>(camera_.display_span)};
+}
+
+std::span<const uint8_t> ImageData::visual_image() const noexcept {
+  const auto record = record_bytes(fff_, fff_type::embedded_image);
+  if (record.size() <= kImageGeometrySize) return {};
+  return record.subspan(kImageGeometrySize);
+}
+
+std::span<const uint8_t> ImageData::palette_record() const noexcept {
+  return record_bytes(fff_, fff_type::palette_info);
+}
+
+std::span<const uint8_t> ImageData::measurement_record() const noexcept {
+  return record_bytes(fff_, fff_type::measurement_info);
+}
+
+}  // namespace quarn

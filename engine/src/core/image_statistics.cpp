@@ -1,0 +1,65 @@
+#include "core/image_statistics.h"
+
+#include <cmath>
+#include <vector>
+
+#include "core/engine_error.h"
+#include "core/image_data.h"
+
+namespace quarn {
+
+namespace {
+
+// Index of the first pixel holding `raw`.
+size_t first_pixel_with(const std::vector<uint16_t>& pixels, uint16_t raw) {
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    if (pixels[i] == raw) return i;
+  }
+  return 0;
+}
+
+}  // namespace
+
+// One pass builds a histogram of counts; every sum then runs over the 65,536
+// table entries instead of the pixels.
+ImageStatistics compute_statistics(const ImageData& image) {
+  const std::vector<uint16_t>& pixels = image.raw();
+  const std::vector<double>& table = image.temperature_table();
+  std::vector<uint32_t> histogram(table.size(), 0);
+  for (uint16_t raw : pixels) ++histogram[raw];
+
+  double count = 0.0;
+  double sum = 0.0;
+  int hottest = -1;
+  int coldest = -1;
+  for (size_t raw = 0; raw < histogram.size(); ++raw) {
+    if (histogram[raw] == 0 || !std::isfinite(table[raw])) continue;
+    count += histogram[raw];
+    sum += histogram[raw] * table[raw];
+    if (hottest < 0 || table[raw] > table[hottest]) hottest = static_cast<int>(raw);
+    if (coldest < 0 || table[raw] < table[coldest]) coldest = static_cast<int>(raw);
+  }
+  if (count == 0.0) throw EngineError(ACS_ERR_NO_DATA, "no pixel of the image has a valid temperature");
+
+  ImageStatistics stats;
+  stats.mean = sum / count;
+  double squares = 0.0;
+  for (size_t raw = 0; raw < histogram.size(); ++raw) {
+    if (histogram[raw] == 0 || !std::isfinite(table[raw])) continue;
+    const double deviation = table[raw] - stats.mean;
+    squares += histogram[raw] * deviation * deviation;
+  }
+  stats.std_dev = std::sqrt(squares / count);
+  stats.min = table[coldest];
+  stats.max = table[hottest];
+  const size_t width = static_cast<size_t>(image.width());
+  const size_t hot = first_pixel_with(pixels, static_cast<uint16_t>(hottest));
+  const size_t cold = first_pixel_with(pixels, static_cast<uint16_t>(coldest));
+  stats.hot_x = static_cast<int>(hot % width);
+  stats.hot_y = static_cast<int>(hot / width);
+  stats.cold_x = static_cast<int>(cold % width);
+  stats.cold_y = static_cast<int>(cold / width);
+  return stats;
+}
+
+}  // namespace quarn

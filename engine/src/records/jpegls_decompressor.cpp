@@ -1,0 +1,61 @@
+#include "records/jpegls_decompressor.h"
+
+#include <charls/charls.h>
+
+#include <memory>
+#include <string>
+
+#include "core/engine_error.h"
+
+namespace quarn {
+
+namespace {
+
+struct DecoderDeleter {
+  void operator()(charls_jpegls_decoder* decoder) const noexcept { charls_jpegls_decoder_destroy(decoder); }
+};
+using Decoder = std::unique_ptr<charls_jpegls_decoder, DecoderDeleter>;
+
+void check(charls_jpegls_errc result, const char* step) {
+  if (result != charls::jpegls_errc::success) {
+    throw EngineError(ACS_ERR_CORRUPT, std::string("raw thermal JPEG-LS ") + step +
+                                           " failed: " + charls_get_error_message(result));
+  }
+}
+
+}  // namespace
+
+bool looks_like_jpegls(ByteView bytes) noexcept {
+  static constexpr uint8_t kJpegLsStart[] = {0xFF, 0xD8, 0xFF, 0xF7};
+  if (bytes.starts_with(kJpegLsStart)) return true;
+  // An LSE preset segment may come before the JPEG-LS frame header.
+  static constexpr uint8_t kJpegLsPresets[] = {0xFF, 0xD8, 0xFF, 0xF8};
+  return bytes.starts_with(kJpegLsPresets);
+}
+
+std::vector<uint16_t> decode_jpegls_gray16(ByteView stream, int expected_width, int expected_height) {
+  Decoder decoder(charls_jpegls_decoder_create());
+  if (!decoder) throw std::bad_alloc();
+  check(charls_jpegls_decoder_set_source_buffer(decoder.get(), stream.bytes().data(), stream.size()),
+        "set-up");
+  check(charls_jpegls_decoder_read_header(decoder.get()), "header");
+  charls_frame_info frame{};
+  check(charls_jpegls_decoder_get_frame_info(decoder.get(), &frame), "header");
+  if (frame.component_count != 1 || frame.bits_per_sample <= 8 || frame.bits_per_sample > 16 ||
+      frame.width != static_cast<uint32_t>(expected_width) ||
+      frame.height != static_cast<uint32_t>(expected_height)) {
+    throw EngineError(ACS_ERR_CORRUPT, "raw thermal data is a " + std::to_string(frame.width) + "x" +
+                                           std::to_string(frame.height) + " JPEG-LS image with " +
+                                           std::to_string(frame.component_count) + " component(s) of " +
+                                           std::to_string(frame.bits_per_sample) + " bits, but " +
+                                           std::to_string(expected_width) + "x" +
+                                           std::to_string(expected_height) + " 16-bit counts are declared");
+  }
+  std::vector<uint16_t> samples(size_t{frame.width} * frame.height);
+  check(charls_jpegls_decoder_decode_to_buffer(decoder.get(), samples.data(),
+                                               samples.size() * sizeof(uint16_t), 0),
+        "decoding");
+  return samples;
+}
+
+}  // namespace quarn

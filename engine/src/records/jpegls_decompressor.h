@@ -1,0 +1,18 @@
+// JPEG-LS decoding (CharLS) for raw thermal data.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "io/byte_view.h"
+
+namespace quarn {
+
+// Decodes a single-component JPEG-LS stream of 9..16 bits per sample and of
+// exactly the expected size into native counts. Bytes after the end-of-image
+// marker (zero padding) are ignored. Throws EngineError(ACS_ERR_CORRUPT).
+std::vector<uint16_t> decode_jpegls_gray16(ByteView stream, int expected_width, int expected_height);
+
+bool looks_like_jpegls(ByteView bytes) noexcept;
+
+}  // namespace quarn

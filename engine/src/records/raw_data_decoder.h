@@ -1,0 +1,33 @@
+// Decoder of the raw-data record (FFF type 1): a 32-byte geometry header and
+// the counts, uncompressed 16-bit (either byte order), 16-bit PNG or JPEG-LS.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "container/fff_block.h"
+#include "records/camera_info.h"
+
+namespace quarn {
+
+// Largest raw image side the engine accepts.
+inline constexpr int kMaxRawSide = 16384;
+
+struct RawImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint16_t> counts;  // row-major, top row first
+};
+
+// `camera` helps decide the sample order of PNG data. Throws EngineError:
+// ACS_ERR_CORRUPT for a bad geometry or data that does not match it,
+// ACS_ERR_UNSUPPORTED for an encoding the engine does not decode.
+RawImage decode_raw_data(const FffRecord& record, const CameraInfo& camera);
+
+// Most cameras write 16-bit PNG samples little-endian although PNG defines
+// them big-endian, and not all do. Decides by which reading fits the camera's
+// own raw statistics: more samples inside its measurable raw range, then the
+// median nearer its display level; swapping when nothing tells them apart.
+bool png_samples_need_swap(const std::vector<uint16_t>& as_stored, const CameraInfo& camera);
+
+}  // namespace quarn
