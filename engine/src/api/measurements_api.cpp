@@ -1,0 +1,426 @@
+// Measurement collection, shapes and their values through the C interface.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "api/api_guard.h"
+#include "core/string_objects.h"
+#include "core/thermal_image_object.h"
+#include "measure/image_measurements.h"
+#include "measure/point_list.h"
+#include "measure/shape_values.h"
+
+using quarn::EngineError;
+using quarn::guarded;
+using quarn::guarded_void;
+using quarn::require;
+using quarn::measure::Kind;
+
+template <typename Item>
+struct MeasurementList {
+  std::vector<Item*> items;
+};
+
+#define ACS_DEFINE_LIST_STRUCT(K) \
+  struct ACS_ListMeasurement##K##_ : MeasurementList<ACS_Measurement##K##_> {};
+ACS_DEFINE_LIST_STRUCT(Spot)
+ACS_DEFINE_LIST_STRUCT(Rectangle)
+ACS_DEFINE_LIST_STRUCT(Ellipse)
+ACS_DEFINE_LIST_STRUCT(Polyline)
+ACS_DEFINE_LIST_STRUCT(Line)
+ACS_DEFINE_LIST_STRUCT(Delta)
+ACS_DEFINE_LIST_STRUCT(Reference)
+#undef ACS_DEFINE_LIST_STRUCT
+
+namespace {
+
+ACS_ThermalImage_& image_of(const ACS_MeasurementShape_& shape) {
+  if (shape.owner == nullptr || shape.owner->image == nullptr)
+    throw EngineError(ACS_ERR_NULL_HANDLE, "measurement belongs to no image");
+  return *shape.owner->image;
+}
+
+ACS_ThermalValue value_in_unit(double value, const ACS_ThermalImage_& image) {
+  return ACS_ThermalValue{value, static_cast<int32_t>(image.data.unit()), 1};
+}
+
+std::vector<ACS_Point> points_of(const ACS_ListPoint* list) {
+  return require(list, "point list").points;
+}
+
+template <typename Item>
+Item* find_item(ACS_Measurements* collection, Kind kind, int32_t id) {
+  auto& c = require(collection, "measurements");
+  return static_cast<Item*>(quarn::measure::find_shape(c, kind, id));
+}
+
+template <typename Item>
+Item* move_item(ACS_Measurements* collection, Kind kind, int32_t id, const char* what) {
+  auto* item = find_item<Item>(collection, kind, id);
+  if (item == nullptr)
+    throw EngineError(ACS_ERR_NO_DATA, std::string(what) + " id=" + std::to_string(id) + " not found");
+  collection->modified = true;
+  return item;
+}
+
+template <typename Result, typename Pick>
+Result from_line_statistics(const ACS_MeasurementMarker* marker, Pick pick) {
+  return guarded<Result>(Result{}, [&] {
+    auto& line = *require(marker, "marker").line;
+    auto& image = image_of(line);
+    return pick(quarn::measure::line_statistics(quarn::measure::grid_of(image), line), image);
+  });
+}
+
+}  // namespace
+
+extern "C" {
+
+ACS_API ACS_Measurements* ACS_ThermalImage_getMeasurements(ACS_ThermalImage* image) {
+  return guarded<ACS_Measurements*>(
+      nullptr, [&] { return &quarn::measure::measurements_of(require(image, "image")); });
+}
+
+#define ACS_DEFINE_LIST_API(K, KIND)                                                                      \
+  ACS_API ACS_ListMeasurement##K* ACS_Measurements_getAll##K##s(ACS_Measurements* measurements) {         \
+    return guarded<ACS_ListMeasurement##K*>(nullptr, [&] {                                                \
+      auto list = std::make_unique<ACS_ListMeasurement##K##_>();                                          \
+      list->items =                                                                                       \
+          quarn::measure::shapes_of<ACS_Measurement##K##_>(require(measurements, "measurements"), KIND);  \
+      return list.release();                                                                              \
+    });                                                                                                   \
+  }                                                                                                       \
+  ACS_API size_t ACS_ListMeasurement##K##_size(const ACS_ListMeasurement##K* list) {                      \
+    return guarded<size_t>(0, [&] { return require(list, "list").items.size(); });                        \
+  }                                                                                                       \
+  ACS_API ACS_Measurement##K* ACS_ListMeasurement##K##_item(ACS_ListMeasurement##K* list, size_t index) { \
+    return guarded<ACS_Measurement##K*>(nullptr, [&] {                                                    \
+      auto& items = require(list, "list").items;                                                          \
+      if (index >= items.size()) throw EngineError(ACS_ERR_OUT_OF_RANGE, "list index out of range");      \
+      return items[index];                                                                                \
+    });                                                                                                   \
+  }                                                                                                       \
+  ACS_API void ACS_ListMeasurement##K##_free(ACS_ListMeasurement##K* list) {                              \
+    delete list;                                                                                          \
+  }                                                                                                       \
+  ACS_API ACS_MeasurementShape* ACS_Measurement##K##_asMeasurementShape(ACS_Measurement##K* item) {       \
+    return guarded<ACS_MeasurementShape*>(                                                                \
+        nullptr, [&] { return static_cast<ACS_MeasurementShape_*>(&require(item, "item")); });            \
+  }
+ACS_DEFINE_LIST_API(Spot, Kind::spot)
+ACS_DEFINE_LIST_API(Rectangle, Kind::rectangle)
+ACS_DEFINE_LIST_API(Ellipse, Kind::ellipse)
+ACS_DEFINE_LIST_API(Polyline, Kind::polyline)
+ACS_DEFINE_LIST_API(Line, Kind::line)
+ACS_DEFINE_LIST_API(Delta, Kind::delta)
+ACS_DEFINE_LIST_API(Reference, Kind::reference)
+#undef ACS_DEFINE_LIST_API
+
+ACS_API int32_t ACS_MeasurementShape_getId(const ACS_MeasurementShape* shape) {
+  return guarded<int32_t>(0, [&] { return require(shape, "shape").id; });
+}
+
+ACS_API ACS_String* ACS_MeasurementShape_getLabel(const ACS_MeasurementShape* shape) {
+  return guarded<ACS_String*>(nullptr, [&] { return new ACS_String_{require(shape, "shape").label}; });
+}
+
+ACS_API void ACS_MeasurementShape_setLabel(ACS_MeasurementShape* shape, const char* utf8Label) {
+  guarded_void([&] {
+    auto& s = require(shape, "shape");
+    s.label = utf8Label ? utf8Label : "";
+    if (s.owner) s.owner->modified = true;
+  });
+}
+
+ACS_API ACS_Point ACS_MeasurementSpot_getPosition(const ACS_MeasurementSpot* spot) {
+  return guarded<ACS_Point>({}, [&] { return require(spot, "spot").position; });
+}
+
+ACS_API ACS_ThermalValue ACS_MeasurementSpot_getValue(const ACS_MeasurementSpot* spot) {
+  return guarded<ACS_ThermalValue>({}, [&] {
+    auto& s = require(spot, "spot");
+    auto& image = image_of(s);
+    return value_in_unit(quarn::measure::spot_value(quarn::measure::grid_of(image), s), image);
+  });
+}
+
+ACS_API ACS_Point ACS_MeasurementRectangle_getPosition(const ACS_MeasurementRectangle* rectangle) {
+  return guarded<ACS_Point>({}, [&] { return require(rectangle, "rectangle").position; });
+}
+
+ACS_API ACS_MeasurementArea* ACS_MeasurementRectangle_asMeasurementArea(ACS_MeasurementRectangle* rectangle) {
+  return guarded<ACS_MeasurementArea*>(nullptr, [&] { return &require(rectangle, "rectangle").area; });
+}
+
+ACS_API int32_t ACS_MeasurementArea_getWidth(const ACS_MeasurementArea* area) {
+  return guarded<int32_t>(0, [&] { return require(area, "area").width; });
+}
+
+ACS_API int32_t ACS_MeasurementArea_getHeight(const ACS_MeasurementArea* area) {
+  return guarded<int32_t>(0, [&] { return require(area, "area").height; });
+}
+
+ACS_API ACS_Point ACS_MeasurementEllipse_getPosition(const ACS_MeasurementEllipse* ellipse) {
+  return guarded<ACS_Point>({}, [&] { return require(ellipse, "ellipse").centre; });
+}
+
+ACS_API int32_t ACS_MeasurementEllipse_getRadiusX(const ACS_MeasurementEllipse* ellipse) {
+  return guarded<int32_t>(0, [&] { return require(ellipse, "ellipse").radius_x; });
+}
+
+ACS_API int32_t ACS_MeasurementEllipse_getRadiusY(const ACS_MeasurementEllipse* ellipse) {
+  return guarded<int32_t>(0, [&] { return require(ellipse, "ellipse").radius_y; });
+}
+
+ACS_API ACS_ListPoint* ACS_MeasurementPolyline_getPolylinePoints(const ACS_MeasurementPolyline* polyline) {
+  return guarded<ACS_ListPoint*>(nullptr,
+                                 [&] { return new ACS_ListPoint_{require(polyline, "polyline").points}; });
+}
+
+ACS_API void ACS_MeasurementPolyline_offsetPolyline(ACS_MeasurementPolyline* polyline, int32_t dx,
+                                                    int32_t dy) {
+  guarded_void([&] {
+    auto& p = require(polyline, "polyline");
+    for (auto& point : p.points) {
+      point.x += dx;
+      point.y += dy;
+    }
+    if (p.owner) p.owner->modified = true;
+  });
+}
+
+ACS_API ACS_MeasurementMarker* ACS_MeasurementLine_asMeasurementMarker(ACS_MeasurementLine* line) {
+  return guarded<ACS_MeasurementMarker*>(nullptr, [&] { return &require(line, "line").marker; });
+}
+
+ACS_API ACS_ThermalValue ACS_MeasurementMarker_getMinValue(const ACS_MeasurementMarker* marker) {
+  return from_line_statistics<ACS_ThermalValue>(
+      marker, [](const auto& s, const auto& img) { return value_in_unit(s.min, img); });
+}
+
+ACS_API ACS_ThermalValue ACS_MeasurementMarker_getMaxValue(const ACS_MeasurementMarker* marker) {
+  return from_line_statistics<ACS_ThermalValue>(
+      marker, [](const auto& s, const auto& img) { return value_in_unit(s.max, img); });
+}
+
+ACS_API ACS_ThermalValue ACS_MeasurementMarker_getAvgValue(const ACS_MeasurementMarker* marker) {
+  return from_line_statistics<ACS_ThermalValue>(
+      marker, [](const auto& s, const auto& img) { return value_in_unit(s.avg, img); });
+}
+
+ACS_API bool ACS_MeasurementMarker_getMinMarker(const ACS_MeasurementMarker* marker) {
+  return guarded<bool>(false, [&] { return require(marker, "marker").line->marker_min; });
+}
+
+ACS_API bool ACS_MeasurementMarker_getMaxMarker(const ACS_MeasurementMarker* marker) {
+  return guarded<bool>(false, [&] { return require(marker, "marker").line->marker_max; });
+}
+
+ACS_API ACS_Point ACS_MeasurementMarker_getMinMarkerPosition(const ACS_MeasurementMarker* marker) {
+  return from_line_statistics<ACS_Point>(marker, [](const auto& s, const auto&) { return s.min_position; });
+}
+
+ACS_API ACS_Point ACS_MeasurementMarker_getMaxMarkerPosition(const ACS_MeasurementMarker* marker) {
+  return from_line_statistics<ACS_Point>(marker, [](const auto& s, const auto&) { return s.max_position; });
+}
+
+ACS_API ACS_ThermalDelta ACS_MeasurementDelta_getDeltaValue(const ACS_MeasurementDelta* delta) {
+  return guarded<ACS_ThermalDelta>({}, [&] {
+    auto& d = require(delta, "delta");
+    auto& image = image_of(d);
+    double v = quarn::measure::delta_value(quarn::measure::grid_of(image), *d.owner, d);
+    return ACS_ThermalDelta{v, static_cast<int32_t>(image.data.unit()), 1};
+  });
+}
+
+ACS_API ACS_ThermalValue ACS_MeasurementReference_getValue(const ACS_MeasurementReference* reference) {
+  return guarded<ACS_ThermalValue>({}, [&] {
+    auto& r = require(reference, "reference");
+    auto& image = image_of(r);
+    return value_in_unit(quarn::kelvin_to_unit(r.kelvin, image.data.unit()), image);
+  });
+}
+
+ACS_API void ACS_MeasurementReference_setValue(ACS_MeasurementReference* reference, ACS_ThermalValue value) {
+  guarded_void([&] {
+    auto& r = require(reference, "reference");
+    r.kelvin = quarn::unit_to_kelvin(value.value, image_of(r).data.unit());
+    r.owner->modified = true;
+  });
+}
+
+// ---- Editing --------------------------------------------------------------
+
+ACS_API ACS_MeasurementSpot* ACS_Measurements_addSpot(ACS_Measurements* measurements, int32_t x, int32_t y) {
+  return guarded<ACS_MeasurementSpot*>(nullptr, [&] {
+    auto spot = std::make_unique<ACS_MeasurementSpot_>();
+    spot->position = {x, y};
+    return &quarn::measure::add_shape(require(measurements, "measurements"), std::move(spot));
+  });
+}
+
+ACS_API ACS_MeasurementRectangle* ACS_Measurements_addRectangle(ACS_Measurements* measurements, int32_t x,
+                                                                int32_t y, int32_t width, int32_t height,
+                                                                bool markerMin, bool markerMax) {
+  return guarded<ACS_MeasurementRectangle*>(nullptr, [&] {
+    if (width <= 0 || height <= 0)
+      throw EngineError(ACS_ERR_INVALID_ARGUMENT, "rectangle size must be positive");
+    auto rect = std::make_unique<ACS_MeasurementRectangle_>();
+    rect->position = {x, y};
+    rect->area = {width, height};
+    rect->marker_min = markerMin;
+    rect->marker_max = markerMax;
+    return &quarn::measure::add_shape(require(measurements, "measurements"), std::move(rect));
+  });
+}
+
+ACS_API ACS_MeasurementEllipse* ACS_Measurements_addEllipse(ACS_Measurements* measurements, int32_t cx,
+                                                            int32_t cy, int32_t rx, int32_t ry,
+                                                            bool markerMin, bool markerMax) {
+  return guarded<ACS_MeasurementEllipse*>(nullptr, [&] {
+    if (rx <= 0 || ry <= 0) throw EngineError(ACS_ERR_INVALID_ARGUMENT, "ellipse radii must be positive");
+    auto ellipse = std::make_unique<ACS_MeasurementEllipse_>();
+    ellipse->centre = {cx, cy};
+    ellipse->radius_x = rx;
+    ellipse->radius_y = ry;
+    ellipse->marker_min = markerMin;
+    ellipse->marker_max = markerMax;
+    return &quarn::measure::add_shape(require(measurements, "measurements"), std::move(ellipse));
+  });
+}
+
+ACS_API ACS_MeasurementPolyline* ACS_Measurements_addPolyline(ACS_Measurements* measurements,
+                                                              const ACS_ListPoint* points, bool markerMin,
+                                                              bool markerMax) {
+  return guarded<ACS_MeasurementPolyline*>(nullptr, [&] {
+    auto polyline = std::make_unique<ACS_MeasurementPolyline_>();
+    polyline->points = points_of(points);
+    if (polyline->points.size() < 2) throw EngineError(ACS_ERR_INVALID_ARGUMENT, "polyline needs two points");
+    polyline->marker_min = markerMin;
+    polyline->marker_max = markerMax;
+    return &quarn::measure::add_shape(require(measurements, "measurements"), std::move(polyline));
+  });
+}
+
+ACS_API ACS_MeasurementReference* ACS_Measurements_addReference(ACS_Measurements* measurements,
+                                                                ACS_ThermalValue value) {
+  return guarded<ACS_MeasurementReference*>(nullptr, [&] {
+    auto& collection = require(measurements, "measurements");
+    auto reference = std::make_unique<ACS_MeasurementReference_>();
+    reference->kelvin = collection.image
+                            ? quarn::unit_to_kelvin(value.value, collection.image->data.unit())
+                            : quarn::unit_to_kelvin(value.value, quarn::TemperatureUnit::celsius);
+    return &quarn::measure::add_shape(collection, std::move(reference));
+  });
+}
+
+#define ACS_DEFINE_REMOVE(K, KIND)                                                          \
+  ACS_API bool ACS_Measurements_remove##K(ACS_Measurements* measurements, int32_t id) {     \
+    return guarded<bool>(false, [&] {                                                       \
+      return quarn::measure::remove_shape(require(measurements, "measurements"), KIND, id); \
+    });                                                                                     \
+  }
+ACS_DEFINE_REMOVE(Spot, Kind::spot)
+ACS_DEFINE_REMOVE(Rectangle, Kind::rectangle)
+ACS_DEFINE_REMOVE(Ellipse, Kind::ellipse)
+ACS_DEFINE_REMOVE(Polyline, Kind::polyline)
+ACS_DEFINE_REMOVE(Delta, Kind::delta)
+ACS_DEFINE_REMOVE(Reference, Kind::reference)
+#undef ACS_DEFINE_REMOVE
+
+ACS_API ACS_MeasurementSpot* ACS_Measurements_moveSpot(ACS_Measurements* measurements, int32_t id, int32_t x,
+                                                       int32_t y) {
+  return guarded<ACS_MeasurementSpot*>(nullptr, [&] {
+    auto* spot = move_item<ACS_MeasurementSpot_>(measurements, Kind::spot, id, "spot");
+    spot->position = {x, y};
+    return spot;
+  });
+}
+
+ACS_API ACS_MeasurementRectangle* ACS_Measurements_moveRectangle(ACS_Measurements* measurements, int32_t id,
+                                                                 int32_t x, int32_t y, int32_t width,
+                                                                 int32_t height) {
+  return guarded<ACS_MeasurementRectangle*>(nullptr, [&] {
+    if (width <= 0 || height <= 0)
+      throw EngineError(ACS_ERR_INVALID_ARGUMENT, "rectangle size must be positive");
+    auto* rect = move_item<ACS_MeasurementRectangle_>(measurements, Kind::rectangle, id, "rectangle");
+    rect->position = {x, y};
+    rect->area = {width, height};
+    return rect;
+  });
+}
+
+ACS_API ACS_MeasurementEllipse* ACS_Measurements_moveEllipse(ACS_Measurements* measurements, int32_t id,
+                                                             int32_t cx, int32_t cy, int32_t rx, int32_t ry) {
+  return guarded<ACS_MeasurementEllipse*>(nullptr, [&] {
+    if (rx <= 0 || ry <= 0) throw EngineError(ACS_ERR_INVALID_ARGUMENT, "ellipse radii must be positive");
+    auto* ellipse = move_item<ACS_MeasurementEllipse_>(measurements, Kind::ellipse, id, "ellipse");
+    ellipse->centre = {cx, cy};
+    ellipse->radius_x = rx;
+    ellipse->radius_y = ry;
+    return ellipse;
+  });
+}
+
+ACS_API ACS_MeasurementPolyline* ACS_Measurements_movePolyline(ACS_Measurements* measurements, int32_t id,
+                                                               const ACS_ListPoint* points) {
+  return guarded<ACS_MeasurementPolyline*>(nullptr, [&] {
+    auto new_points = points_of(points);
+    if (new_points.size() < 2) throw EngineError(ACS_ERR_INVALID_ARGUMENT, "polyline needs two points");
+    auto* polyline = move_item<ACS_MeasurementPolyline_>(measurements, Kind::polyline, id, "polyline");
+    polyline->points = std::move(new_points);
+    return polyline;
+  });
+}
+
+ACS_API ACS_MeasurementSpot* ACS_Measurements_findSpot(ACS_Measurements* measurements, int32_t id) {
+  return guarded<ACS_MeasurementSpot*>(
+      nullptr, [&] { return find_item<ACS_MeasurementSpot_>(measurements, Kind::spot, id); });
+}
+
+ACS_API ACS_MeasurementRectangle* ACS_Measurements_findRectangle(ACS_Measurements* measurements, int32_t id) {
+  return guarded<ACS_MeasurementRectangle*>(
+      nullptr, [&] { return find_item<ACS_MeasurementRectangle_>(measurements, Kind::rectangle, id); });
+}
+
+ACS_API ACS_MeasurementEllipse* ACS_Measurements_findEllipse(ACS_Measurements* measurements, int32_t id) {
+  return guarded<ACS_MeasurementEllipse*>(
+      nullptr, [&] { return find_item<ACS_MeasurementEllipse_>(measurements, Kind::ellipse, id); });
+}
+
+ACS_API ACS_MeasurementPolyline* ACS_Measurements_findPolyline(ACS_Measurements* measurements, int32_t id) {
+  return guarded<ACS_MeasurementPolyline*>(
+      nullptr, [&] { return find_item<ACS_MeasurementPolyline_>(measurements, Kind::polyline, id); });
+}
+
+// ---- Point lists ------------------------------------------------------------
+
+ACS_API ACS_ListPoint* ACS_ListPoint_create(void) {
+  return guarded<ACS_ListPoint*>(nullptr, [] { return new ACS_ListPoint_{}; });
+}
+
+ACS_API void ACS_ListPoint_free(ACS_ListPoint* list) {
+  delete list;
+}
+
+ACS_API size_t ACS_ListPoint_size(const ACS_ListPoint* list) {
+  return guarded<size_t>(0, [&] { return require(list, "point list").points.size(); });
+}
+
+ACS_API ACS_Point ACS_ListPoint_item(const ACS_ListPoint* list, size_t index) {
+  return guarded<ACS_Point>({}, [&] {
+    auto& points = require(list, "point list").points;
+    if (index >= points.size()) throw EngineError(ACS_ERR_OUT_OF_RANGE, "point index out of range");
+    return points[index];
+  });
+}
+
+ACS_API void ACS_ListPoint_addPoints(ACS_ListPoint* list, const ACS_Point* points, size_t count) {
+  guarded_void([&] {
+    auto& target = require(list, "point list").points;
+    if (count > 0 && points == nullptr) throw EngineError(ACS_ERR_INVALID_ARGUMENT, "points are NULL");
+    target.insert(target.end(), points, points + count);
+  });
+}
+
+}  // extern "C"

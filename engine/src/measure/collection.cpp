@@ -1,0 +1,182 @@
+#include "measure/collection.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+namespace quarn::measure {
+namespace {
+
+using records::MeasurementTool;
+using records::ToolType;
+
+constexpr auto kPolylineType = static_cast<ToolType>(0x100);
+
+int16_t clamp16(int32_t v) {
+  return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX));
+}
+
+int32_t param(const MeasurementTool& tool, size_t i) {
+  return i < tool.params.size() ? tool.params[i] : 0;
+}
+
+std::unique_ptr<ACS_MeasurementShape_> shape_from_tool(const MeasurementTool& tool) {
+  switch (static_cast<ToolType>(tool.type)) {
+    case ToolType::spot: {
+      auto s = std::make_unique<ACS_MeasurementSpot_>();
+      s->position = {param(tool, 0), param(tool, 1)};
+      return s;
+    }
+    case ToolType::box: {
+      auto s = std::make_unique<ACS_MeasurementRectangle_>();
+      s->position = {param(tool, 0), param(tool, 1)};
+      s->area = {param(tool, 2), param(tool, 3)};
+      return s;
+    }
+    case ToolType::ellipse: {
+      // Centre, then one point on each axis.
+      auto s = std::make_unique<ACS_MeasurementEllipse_>();
+      s->centre = {param(tool, 0), param(tool, 1)};
+      s->radius_x = std::max(std::abs(param(tool, 2) - s->centre.x), std::abs(param(tool, 3) - s->centre.y));
+      s->radius_y = std::max(std::abs(param(tool, 4) - s->centre.x), std::abs(param(tool, 5) - s->centre.y));
+      return s;
+    }
+    case ToolType::line: {
+      auto s = std::make_unique<ACS_MeasurementLine_>();
+      s->start = {param(tool, 0), param(tool, 1)};
+      s->end = {param(tool, 2), param(tool, 3)};
+      return s;
+    }
+    case ToolType::delta: {
+      auto s = std::make_unique<ACS_MeasurementDelta_>();
+      s->first_id = param(tool, 0);
+      s->second_id = param(tool, 1);
+      return s;
+    }
+    case ToolType::reference: {
+      auto s = std::make_unique<ACS_MeasurementReference_>();
+      s->kelvin = tool.reference_kelvin;
+      return s;
+    }
+    default:
+      return std::make_unique<OpaqueMeasurement>();
+  }
+}
+
+MeasurementTool tool_from_shape(const ACS_MeasurementShape_& shape) {
+  MeasurementTool tool = shape.stored;
+  tool.id = static_cast<uint16_t>(shape.id);
+  tool.label = shape.label;
+  auto set = [&](ToolType type, std::vector<int32_t> values) {
+    tool.type = static_cast<uint16_t>(type);
+    tool.params.clear();
+    for (int32_t v : values) tool.params.push_back(clamp16(v));
+  };
+  switch (shape.kind) {
+    case Kind::spot: {
+      const auto& s = static_cast<const ACS_MeasurementSpot_&>(shape);
+      set(ToolType::spot, {s.position.x, s.position.y});
+      break;
+    }
+    case Kind::rectangle: {
+      const auto& s = static_cast<const ACS_MeasurementRectangle_&>(shape);
+      set(ToolType::box, {s.position.x, s.position.y, s.area.width, s.area.height});
+      break;
+    }
+    case Kind::ellipse: {
+      const auto& s = static_cast<const ACS_MeasurementEllipse_&>(shape);
+      set(ToolType::ellipse,
+          {s.centre.x, s.centre.y, s.centre.x + s.radius_x, s.centre.y, s.centre.x, s.centre.y + s.radius_y});
+      break;
+    }
+    case Kind::polyline: {
+      // Cameras have no polyline tool: ours goes under a private type so a
+      // reopened file finds it again, and other readers skip it.
+      const auto& s = static_cast<const ACS_MeasurementPolyline_&>(shape);
+      std::vector<int32_t> values;
+      for (auto p : s.points) {
+        values.push_back(p.x);
+        values.push_back(p.y);
+      }
+      set(kPolylineType, values);
+      break;
+    }
+    case Kind::line: {
+      const auto& s = static_cast<const ACS_MeasurementLine_&>(shape);
+      set(ToolType::line, {s.start.x, s.start.y, s.end.x, s.end.y});
+      break;
+    }
+    case Kind::delta: {
+      const auto& s = static_cast<const ACS_MeasurementDelta_&>(shape);
+      set(ToolType::delta, {s.first_id, s.second_id});
+      break;
+    }
+    case Kind::reference: {
+      const auto& s = static_cast<const ACS_MeasurementReference_&>(shape);
+      tool.type = static_cast<uint16_t>(ToolType::reference);
+      tool.params.clear();
+      tool.reference_kelvin = static_cast<float>(s.kelvin);
+      break;
+    }
+    case Kind::opaque:
+      break;
+  }
+  return tool;
+}
+
+}  // namespace
+
+void load_tools(ACS_Measurements_& collection, const std::vector<MeasurementTool>& tools) {
+  collection.shapes.clear();
+  std::set<int32_t> used;
+  for (const auto& tool : tools) used.insert(tool.id);
+  int32_t next = used.empty() ? 1 : std::max(1, *used.rbegin() + 1);
+  std::set<int32_t> taken;
+  for (const auto& tool : tools) {
+    std::unique_ptr<ACS_MeasurementShape_> shape;
+    if (tool.type == static_cast<uint16_t>(kPolylineType)) {
+      auto poly = std::make_unique<ACS_MeasurementPolyline_>();
+      for (size_t i = 0; i + 1 < tool.params.size(); i += 2)
+        poly->points.push_back({tool.params[i], tool.params[i + 1]});
+      shape = std::move(poly);
+    } else {
+      shape = shape_from_tool(tool);
+    }
+    shape->stored = tool;
+    shape->label = tool.label;
+    // Cameras may number every tool 1; ids must be unique within the image.
+    int32_t id = tool.id;
+    if (id <= 0 || taken.count(id)) id = next++;
+    taken.insert(id);
+    shape->id = id;
+    shape->owner = &collection;
+    collection.shapes.push_back(std::move(shape));
+  }
+  collection.next_id = next;
+  for (int32_t id : taken) collection.next_id = std::max(collection.next_id, id + 1);
+  collection.loaded = true;
+  collection.modified = false;
+}
+
+std::vector<MeasurementTool> to_tools(const ACS_Measurements_& collection) {
+  std::vector<MeasurementTool> tools;
+  for (const auto& shape : collection.shapes) tools.push_back(tool_from_shape(*shape));
+  return tools;
+}
+
+ACS_MeasurementShape_* find_shape(ACS_Measurements_& collection, Kind kind, int32_t id) {
+  for (auto& shape : collection.shapes)
+    if (shape->kind == kind && shape->id == id) return shape.get();
+  return nullptr;
+}
+
+bool remove_shape(ACS_Measurements_& collection, Kind kind, int32_t id) {
+  auto it = std::find_if(collection.shapes.begin(), collection.shapes.end(),
+                         [&](const auto& s) { return s->kind == kind && s->id == id; });
+  if (it == collection.shapes.end()) return false;
+  collection.shapes.erase(it);
+  collection.modified = true;
+  return true;
+}
+
+}  // namespace quarn::measure

@@ -1,0 +1,25 @@
+#include "measure/image_measurements.h"
+
+#include "records/measurement_record.h"
+
+namespace quarn::measure {
+
+ACS_Measurements_& measurements_of(ACS_ThermalImage_& image) {
+  image.measurements.image = &image;
+  if (!image.measurements.loaded)
+    load_tools(image.measurements, records::decode_measurement_record(image.data.measurement_record()));
+  return image.measurements;
+}
+
+TemperatureGrid grid_of(const ACS_ThermalImage_& image) {
+  const ImageData& data = image.data;
+  TemperatureGrid grid;
+  grid.width = data.width();
+  grid.height = data.height();
+  grid.at = [&data](int32_t x, int32_t y) { return data.temperature_at(x, y); };
+  grid.from_kelvin = [&data](double kelvin) { return kelvin_to_unit(kelvin, data.unit()); };
+  grid.to_kelvin = [&data](double value) { return unit_to_kelvin(value, data.unit()); };
+  return grid;
+}
+
+}  // namespace quarn::measure

@@ -1,0 +1,34 @@
+// Values the engine reports for shapes: spot temperature, statistics along a
+// line, delta and reference values. All in the grid's current unit.
+#pragma once
+
+#include <optional>
+
+#include "measure/collection.h"
+#include "measure/temperature_grid.h"
+
+namespace quarn::measure {
+
+struct LineStatistics {
+  double min = 0.0;
+  double max = 0.0;
+  double avg = 0.0;
+  ACS_Point min_position{};
+  ACS_Point max_position{};
+};
+
+// Throws EngineError when the spot lies outside the image.
+double spot_value(const TemperatureGrid& grid, const ACS_MeasurementSpot_& spot);
+
+// Samples every pixel step from start to end (clamped to the image).
+LineStatistics line_statistics(const TemperatureGrid& grid, const ACS_MeasurementLine_& line);
+
+// One value per shape: a spot's temperature, an area's or line's mean, a
+// reference's temperature; nullopt for shapes without one.
+std::optional<double> representative_value(const TemperatureGrid& grid, const ACS_MeasurementShape_& shape);
+
+// first minus second; throws EngineError when either is missing.
+double delta_value(const TemperatureGrid& grid, ACS_Measurements_& collection,
+                   const ACS_MeasurementDelta_& delta);
+
+}  // namespace quarn::measure

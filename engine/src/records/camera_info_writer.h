@@ -1,0 +1,31 @@
+// Writes the camera-info record (FFF type 0x20): patches the measuring
+// conditions into a record read from a file, or builds a whole record for an
+// image that has none.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "records/camera_info.h"
+
+namespace quarn {
+
+struct DisplayScale {
+  uint16_t level = 0;  // raw counts
+  uint16_t span = 0;
+};
+
+// Copy of `record` with the object parameters (and, when given, the display
+// level/span) replaced, in the record's own byte order. Every other byte
+// stays. Throws EngineError when the record is too short for those fields.
+std::vector<uint8_t> patch_camera_info(const std::vector<uint8_t>& record, const ObjectParameters& parameters,
+                                       std::optional<DisplayScale> scale);
+
+// A complete little-endian record (2476 bytes) with every field of `info`.
+std::vector<uint8_t> build_camera_info(const CameraInfo& info);
+
+// A raw-data record: geometry header and little-endian 16-bit counts.
+std::vector<uint8_t> build_raw_data(int width, int height, const std::vector<uint16_t>& raw);
+
+}  // namespace quarn

@@ -1,0 +1,40 @@
+// Codec of the FFF measurement record (type 0x21): the tool definitions a
+// camera stores. Results are never stored there; they are recomputed.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quarn::records {
+
+enum class ToolType : uint16_t {
+  spot = 1,
+  box = 2,
+  ellipse = 3,
+  line = 4,
+  endpoint = 5,
+  alarm = 6,
+  reference = 7,
+  delta = 8,
+};
+
+struct MeasurementTool {
+  uint16_t type = 0;
+  uint16_t id = 0;
+  std::vector<int16_t> params;      // pixel coordinates, for all but references
+  float reference_kelvin = 0.0f;    // reference tools keep one float instead
+  std::string label;                // UTF-8
+  std::array<uint16_t, 3> flags{};  // kept as found, written back unchanged
+  std::array<float, 3> local{};     // tool-local emissivity, distance, reflected K
+};
+
+// Tools in record order. Malformed entries end the list; never throws.
+std::vector<MeasurementTool> decode_measurement_record(std::span<const uint8_t> record);
+
+// A record the decoder reads back to the same tools, little-endian.
+std::vector<uint8_t> encode_measurement_record(const std::vector<MeasurementTool>& tools);
+
+}  // namespace quarn::records

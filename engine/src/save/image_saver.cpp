@@ -1,0 +1,102 @@
+#include "save/image_saver.h"
+
+#include "container/fff_writer.h"
+#include "container/radiometric_jpeg_writer.h"
+#include "core/engine_error.h"
+#include "io/file_io.h"
+#include "records/measurement_record.h"
+#include "save/jpeg_encoder.h"
+
+namespace quarn {
+namespace {
+
+// Directory fields for records this engine creates, as cameras write them.
+constexpr uint32_t kCameraInfoVersion = 0x6F;
+constexpr uint32_t kRawDataVersion = 0x65;
+constexpr uint32_t kMeasurementVersion = 0x105;
+constexpr uint16_t kRawLittleEndian = 2;
+constexpr uint32_t kCameraSlots = 14;
+
+FffRecord new_record(uint16_t type, uint16_t subtype, uint32_t version, std::vector<uint8_t> bytes) {
+  FffRecord record;
+  record.type = type;
+  record.subtype = subtype;
+  record.version = version;
+  record.index_id = 1;
+  record.bytes = std::move(bytes);
+  return record;
+}
+
+// An image made by size has no file: its block is built from scratch.
+FffBlock block_for_created_image(const ImageData& data) {
+  CameraInfo info = data.camera();
+  info.width = data.width();
+  info.height = data.height();
+  info.parameters = data.parameters();
+  info.calibration = data.calibration();
+  FffBlock block;
+  block.big_endian_header = true;
+  block.directory_slots = kCameraSlots;
+  block.records.push_back(new_record(fff_type::camera_info, 1, kCameraInfoVersion, build_camera_info(info)));
+  block.records.push_back(new_record(fff_type::raw_data, kRawLittleEndian, kRawDataVersion,
+                                     build_raw_data(data.width(), data.height(), data.raw())));
+  return block;
+}
+
+void replace_or_add(FffBlock& block, FffRecord record) {
+  if (FffRecord* existing = block.find(record.type)) {
+    existing->bytes = std::move(record.bytes);
+    return;
+  }
+  block.records.push_back(std::move(record));
+}
+
+}  // namespace
+
+std::vector<uint8_t> build_fff_for_save(ACS_ThermalImage_& image, const ViewForSave& view) {
+  const ImageData& data = image.data;
+  FffBlock block = data.source().kind == SourceKind::created ? block_for_created_image(data) : data.fff();
+
+  if (FffRecord* camera = block.find(fff_type::camera_info))
+    camera->bytes = patch_camera_info(camera->bytes, data.parameters(), view.scale);
+
+  if (view.palette_record)
+    replace_or_add(block, new_record(fff_type::palette_info, 1, 0x69, *view.palette_record));
+
+  // Measurements are re-encoded only when they changed, so a camera's record
+  // stays byte for byte otherwise.
+  const ACS_Measurements_& measurements = image.measurements;
+  if (measurements.loaded && measurements.modified) {
+    auto bytes = records::encode_measurement_record(measure::to_tools(measurements));
+    replace_or_add(block, new_record(fff_type::measurement_info, 1, kMeasurementVersion, std::move(bytes)));
+  }
+  return write_fff_block(block);
+}
+
+std::vector<uint8_t> build_radiometric_jpeg(ACS_ThermalImage_& image, const ViewForSave& view,
+                                            const PreviewPicture& preview) {
+  std::vector<uint8_t> fff = build_fff_for_save(image, view);
+  std::vector<uint8_t> jpeg = encode_jpeg(preview.rgba, preview.width, preview.height, preview.stride);
+  const SourceFile& source = image.data.source();
+  auto exif = source.kind == SourceKind::radiometric_jpeg ? exif_segments_of(source.bytes)
+                                                          : std::vector<std::vector<uint8_t>>{};
+  return assemble_radiometric_jpeg(jpeg, exif, fff);
+}
+
+void save_image(ACS_ThermalImage_& image, const std::filesystem::path& path, int32_t format,
+                const ViewForSave& view, const PreviewPicture& preview) {
+  std::vector<uint8_t> bytes;
+  switch (format) {
+    case ACS_FILE_FORMAT_JPEG:
+      bytes = build_radiometric_jpeg(image, view, preview);
+      break;
+    case ACS_FILE_FORMAT_FFF:
+      bytes = build_fff_for_save(image, view);
+      break;
+    default:
+      throw EngineError(ACS_ERR_INVALID_ARGUMENT, "unknown file format " + std::to_string(format));
+  }
+  write_file_atomically(path, bytes);
+}
+
+}  // namespace quarn
