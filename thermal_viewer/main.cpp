@@ -1,1 +1,55 @@
-int main() { return 0; }
+// Quarn Thermal Viewer: loads the thermal engine, then shows the main window.
+#include <QApplication>
+#include <QFileInfo>
+#include <QTimer>
+#include <exception>
+#include <iostream>
+
+#include "flir_sdk/sdk_loader.h"
+#include "handler_guard.h"
+#include "i18n/i18n.h"
+#include "theme.h"
+#include "thermal_viewer_app.h"
+
+namespace {
+
+// The last net under every event handler: an error no handler caught is written
+// to the error output and the event loop goes on.
+class ViewerApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    bool handled = false;
+    quarn::viewer::run_guarded([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The viewer never runs without the engine: load it before any GUI exists.
+  try {
+    flir_sdk::initialize_sdk();
+  } catch (const std::exception& error) {
+    std::cerr << error.what() << '\n';
+    return 1;
+  }
+
+  ViewerApplication app(argc, argv);
+  quarn::i18n::set_language(quarn::viewer::_detect_system_language());
+  app.setStyleSheet(quarn::viewer::_build_stylesheet());
+
+  quarn::viewer::ThermalViewerApp window;
+  window.show();
+
+  // One optional argument: an existing file, opened once the loop runs.
+  const QStringList arguments = QApplication::arguments();
+  if (arguments.size() > 1 && QFileInfo(arguments.at(1)).isFile()) {
+    const QString path = arguments.at(1);
+    QTimer::singleShot(100, &window,
+                       [&window, path] { quarn::viewer::run_guarded([&] { window._open_image(path); }); });
+  }
+  return app.exec();
+}

@@ -1,0 +1,111 @@
+// Opening an image: the Open dialog and the steps from a path to a shown picture.
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <stdexcept>
+
+#include "flir_sdk/errors.h"
+#include "image_canvas.h"
+#include "range_slider.h"
+#include "thermal_viewer_app.h"
+#include "viewer_tables.h"
+#include "viewer_text.h"
+
+namespace quarn::viewer {
+
+namespace {
+
+QString window_title_for(const QString& path) {
+  return QString::fromUtf8(APP_TITLE.data(), static_cast<qsizetype>(APP_TITLE.size())) + " - " +
+         QFileInfo(path).fileName();
+}
+
+}  // namespace
+
+void ThermalViewerApp::_on_open_file() {
+  const QString path =
+      QFileDialog::getOpenFileName(this, ui_text("menu.open"), QString(), open_dialog_filter());
+  if (!path.isEmpty()) _open_image(path);
+}
+
+void ThermalViewerApp::_open_image(const QString& path) {
+  _set_status(ui_text("status.loading"));
+  QApplication::processEvents();
+
+  // The canvas and _rendered_image keep the previous picture until a new render.
+  destroy();
+
+  try {
+    flir_sdk::ThermalImage image(path.toStdString());
+    image.set_temperature_unit(_current_unit);
+    const auto stored = preset_for_stored_palette(QString::fromStdString(image.get_palette_name()));
+    if (stored) {
+      // The image keeps its own palette; only the menu follows it.
+      _current_palette = *stored;
+      _check_exactly(_palette_action_group, *stored);
+    } else {
+      image.set_palette(_current_palette);
+    }
+    image.set_auto_scale(false);
+    _thermal_image.emplace(std::move(image));
+    _file_path = path;
+  } catch (const flir_sdk::FLIRSDKError& error) {
+    QMessageBox::critical(this, ui_text("error.sdk_error"), QString::fromStdString(error.what()));
+    _set_status(ui_text("status.ready"));
+    return;
+  } catch (const flir_sdk::FileNotFoundError& error) {
+    QMessageBox::critical(this, ui_text("error.sdk_error"), QString::fromStdString(error.what()));
+    _set_status(ui_text("status.ready"));
+    return;
+  } catch (const std::invalid_argument& error) {
+    QMessageBox::critical(this, ui_text("error.sdk_error"), QString::fromStdString(error.what()));
+    _set_status(ui_text("status.ready"));
+    return;
+  } catch (const std::exception& error) {
+    QMessageBox::critical(this, ui_text("error.sdk_error"),
+                          "Unexpected error: " + QString::fromStdString(error.what()));
+    _set_status(ui_text("status.ready"));
+    return;
+  }
+
+  _canvas->set_ir_size(_thermal_image->width(), _thermal_image->height());
+  _has_visual_image = _thermal_image->has_visual_image();
+  _update_fusion_buttons();
+  if (!_has_visual_image && _current_fusion_mode != flir_sdk::FusionMode::THERMAL_ONLY) {
+    _current_fusion_mode = flir_sdk::FusionMode::THERMAL_ONLY;
+    _check_exactly(_fusion_action_group, _current_fusion_mode);
+  }
+  try {
+    _thermal_image->set_fusion_mode(_current_fusion_mode);
+  } catch (const flir_sdk::FLIRSDKError&) {
+    // An image without fusion data renders thermal only.
+  }
+
+  const QString folder = QFileInfo(path).path();
+  if (_folder_images.isEmpty() || QFileInfo(_folder_images.first()).path() != folder) {
+    _build_folder_list(path);
+  } else if (const qsizetype index = _folder_images.indexOf(path); index >= 0) {
+    _folder_index = static_cast<int>(index);
+  } else {
+    _build_folder_list(path);
+  }
+
+  // Every opened image starts with automatic span off.
+  {
+    const QSignalBlocker blocker(_span_auto_check);
+    _span_auto_check->setChecked(false);
+  }
+  _range_slider->setEnabled(true);
+
+  _render_image();
+  _zoom_fit();
+  _update_panel();
+  _update_span_from_image();
+  _update_nav_buttons();
+  setWindowTitle(window_title_for(path));
+  _set_status(ui_text("status.ready"));
+}
+
+}  // namespace quarn::viewer

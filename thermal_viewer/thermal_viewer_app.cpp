@@ -1,0 +1,73 @@
+#include "thermal_viewer_app.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QSettings>
+#include <QStatusBar>
+
+#include "theme.h"
+#include "viewer_tables.h"
+#include "viewer_text.h"
+#include "window_settings.h"
+
+namespace quarn::viewer {
+
+ThermalViewerApp::ThermalViewerApp() {
+  _configure_window();
+  _build_menu();
+  _build_ui();
+  _build_status_bar();
+  _bind_shortcuts();
+  _set_status(ui_text("status.ready"));
+}
+
+ThermalViewerApp::~ThermalViewerApp() {
+  destroy();
+}
+
+void ThermalViewerApp::_configure_window() {
+  setWindowTitle(QString::fromUtf8(APP_TITLE.data(), static_cast<qsizetype>(APP_TITLE.size())));
+  setMinimumSize(960, 640);
+  const QString icon_path = _window_icon_path();
+  if (!icon_path.isEmpty()) setWindowIcon(QIcon(icon_path));
+  _fit_to_screen(this, QStringLiteral("windowGeometry"));
+}
+
+void ThermalViewerApp::_build_status_bar() {
+  statusBar()->setStyleSheet(QStringLiteral("QStatusBar { background-color: %1; color: %2; font-size: 11px; }"
+                                            "QStatusBar::item { border: none; }")
+                                 .arg(color("status_bg"), color("fg_secondary")));
+  const QString label_style =
+      QStringLiteral("color: %1; background-color: %2; font-size: 11px; padding: 2px 10px;")
+          .arg(color("fg_secondary"), color("status_bg"));
+  _status_label = new QLabel(QString(), this);
+  _status_label->setStyleSheet(label_style);
+  _zoom_label = new QLabel(QStringLiteral("100%"), this);
+  _zoom_label->setStyleSheet(label_style);
+  statusBar()->addWidget(_status_label);
+  statusBar()->addPermanentWidget(_zoom_label);
+}
+
+void ThermalViewerApp::_set_status(const QString& text) {
+  if (_status_label) _status_label->setText(text);
+}
+
+void ThermalViewerApp::destroy() {
+  if (!_thermal_image) return;
+  try {
+    _thermal_image->close();
+  } catch (...) {
+    // Closing must not stop a shut-down or the next open.
+  }
+  _thermal_image.reset();
+}
+
+void ThermalViewerApp::closeEvent(QCloseEvent* event) {
+  QSettings settings(QStringLiteral("Quarn"), _settings_application_name(this));
+  settings.setValue(QStringLiteral("windowGeometry"), saveGeometry());
+  destroy();
+  QMainWindow::closeEvent(event);
+  event->accept();
+}
+
+}  // namespace quarn::viewer

@@ -1,0 +1,217 @@
+// The main window. Its operations are split over files by concern:
+//   thermal_viewer_app.cpp   construction, status bar, shut-down
+//   window_layout.cpp        the central area (canvas column, span bar, panel column)
+//   window_geometry.cpp      saved geometry, resource folder, window icon
+//   image_open.cpp           open dialog and opening an image
+//   image_render.cpp         rendering; palette, unit and fusion changes
+//   folder_navigation.cpp    the folder list, previous / next
+//   zoom_commands.cpp        zoom commands and the zoom read-out
+//   temperature_readout.cpp  the temperature under the pointer
+//   span_control.cpp         the temperature span bar
+//   menus*.cpp, side_panel*.cpp, saving*.cpp, palette_icon*.cpp: menus and keys,
+//   the side panel, saving and export.
+//
+// The window owns at most one open ThermalImage and the last rendered picture,
+// which the canvas shows. Everything runs on the GUI thread.
+//
+// Underscored members are the window's internals. They are public so that the
+// viewer's tests can drive and inspect the window the way its handlers do.
+#pragma once
+
+#include <QAction>
+#include <QImage>
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "flir_sdk/thermal_image.h"
+
+class QCheckBox;
+class QCloseEvent;
+class QIcon;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QTableWidget;
+class QVBoxLayout;
+class QWidget;
+
+namespace quarn::viewer {
+
+class ImageCanvas;
+class RangeSlider;
+
+// A language code of SUPPORTED_LANGUAGES: Qt's system locale, then (macOS only)
+// the "defaults" preferences, then the C library's LC_CTYPE locale, else "en".
+std::string _detect_system_language();
+
+// Restores the geometry stored under `settings_key` (organisation "Quarn",
+// application = the window's class name); maximises the window when nothing
+// usable is stored or the stored place lies off the available screen.
+void _fit_to_screen(QMainWindow* window, const QString& settings_key = QStringLiteral("windowGeometry"));
+
+// The folder in which the program's data files ("icons", "docs") are looked for.
+QString _resource_dir();
+
+class ThermalViewerApp : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  ThermalViewerApp();
+  ~ThermalViewerApp() override;
+
+  // ---- State (values right after construction) ---------------------------
+  std::optional<flir_sdk::ThermalImage> _thermal_image;
+  std::optional<QImage> _rendered_image;  // RGBA8888, the picture on the canvas
+  std::optional<QString> _file_path;
+  flir_sdk::PalettePreset _current_palette = flir_sdk::PalettePreset::IRON;
+  flir_sdk::TemperatureUnit _current_unit = flir_sdk::TemperatureUnit::CELSIUS;
+  flir_sdk::FusionMode _current_fusion_mode = flir_sdk::FusionMode::THERMAL_ONLY;
+  bool _has_visual_image = false;
+
+  // Checkable items of the Palette, Image Mode, Temperature and Language menus,
+  // in menu order; replaced at every build of the menu bar.
+  std::vector<std::pair<QAction*, flir_sdk::PalettePreset>> _palette_action_group;
+  std::vector<std::pair<QAction*, flir_sdk::FusionMode>> _fusion_action_group;
+  std::vector<std::pair<QAction*, flir_sdk::TemperatureUnit>> _unit_action_group;
+  std::vector<std::pair<QAction*, std::string>> _lang_action_group;
+
+  QStringList _folder_images;
+  int _folder_index = -1;
+
+  // ---- Widgets of _build_ui and _build_status_bar -------------------------
+  ImageCanvas* _canvas = nullptr;
+  QCheckBox* _span_auto_check = nullptr;
+  QLabel* _span_min_label = nullptr;
+  QLabel* _span_max_label = nullptr;
+  RangeSlider* _range_slider = nullptr;
+  QScrollArea* _panel_scroll = nullptr;
+  QWidget* _panel_inner = nullptr;
+  QVBoxLayout* _panel_layout = nullptr;
+  QLabel* _status_label = nullptr;
+  QLabel* _zoom_label = nullptr;
+
+  // ---- Window (thermal_viewer_app.cpp, window_layout.cpp) -----------------
+  void _configure_window();
+  void _build_ui();
+  void _build_status_bar();
+  // The status label shows the text until the next call.
+  void _set_status(const QString& text);
+  // Closes the open image, if any; errors while closing are ignored.
+  void destroy();
+
+  // ---- Image workflow (image_open.cpp, image_render.cpp, ...) -------------
+  void _on_open_file();
+  void _open_image(const QString& path);
+  void _render_image();
+  void _on_palette_menu_change(flir_sdk::PalettePreset preset);
+  void _on_palette_change(flir_sdk::PalettePreset preset);
+  void _on_unit_menu_change(flir_sdk::TemperatureUnit unit);
+  void _on_fusion_menu_change(flir_sdk::FusionMode mode);
+  void _update_fusion_buttons();
+  void _build_folder_list(const QString& path);
+  void _update_nav_buttons();
+  void _on_prev_image();
+  void _on_next_image();
+  void _zoom_in();
+  void _zoom_out();
+  void _zoom_fit();
+  void _zoom_actual();
+  void _on_zoom_changed();
+  void _update_zoom_label();
+  // (temperature text, coordinates text) for a sensor pixel.
+  std::pair<QString, QString> _get_temperature_at_pixel(int x, int y);
+
+  // ---- Span bar (span_control.cpp) -----------------------------------------
+  void _on_span_auto_toggled(bool checked);
+  void _on_span_slider_changed(int low, int high);
+  void _update_span_from_image();
+
+  // Checks exactly the item of `value` in a menu list, unchecking all others.
+  template <typename Value>
+  static void _check_exactly(const std::vector<std::pair<QAction*, Value>>& group, const Value& value);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ public:
+  // Menus, side panel, saving (menus.cpp, side_panel.cpp, saving.cpp)
+
+  // ---- Menus, keys, language, About, manual ---------------------------------
+  void _build_menu();
+  static QIcon _make_palette_icon(flir_sdk::PalettePreset preset, int width = 64, int height = 14);
+  void _bind_shortcuts();
+  void _on_language_change(const std::string& code);
+  void _rebuild_ui();
+  void _on_about();
+  void _on_open_manual();
+  // The manual of the current language from the first of `folders` holding it,
+  // else a warning naming the file.
+  void _open_manual_from(const QStringList& folders);
+
+  // ---- Side panel -----------------------------------------------------------
+  QPushButton* _btn_prev = nullptr;
+  QPushButton* _btn_next = nullptr;
+  QLabel* _lbl_nav_counter = nullptr;
+  QLabel* _lbl_min = nullptr;
+  QLabel* _lbl_max = nullptr;
+  QLabel* _lbl_avg = nullptr;
+  QLabel* _lbl_std = nullptr;
+  QLabel* _lbl_hot = nullptr;
+  QLabel* _lbl_cold = nullptr;
+  QTableWidget* _meas_table = nullptr;
+  QLabel* _lbl_no_meas = nullptr;
+  QLabel* _lbl_model = nullptr;
+  QLabel* _lbl_serial = nullptr;
+  QLabel* _lbl_lens = nullptr;
+  QLabel* _lbl_size = nullptr;
+  QLabel* _lbl_emissivity = nullptr;
+  QLabel* _lbl_distance = nullptr;
+  QLabel* _lbl_refl_temp = nullptr;
+  QLabel* _lbl_humidity = nullptr;
+  QLabel* _lbl_atm_temp = nullptr;
+  QLabel* _text_annot_header = nullptr;
+  QLabel* _meterlink_header = nullptr;
+  QWidget* _text_annot_container = nullptr;
+  QWidget* _meterlink_container = nullptr;
+  QVBoxLayout* _text_annot_layout = nullptr;
+  QVBoxLayout* _meterlink_layout = nullptr;
+  QLabel* _lbl_no_text_annot = nullptr;
+  QLabel* _lbl_no_meterlink = nullptr;
+
+  void _build_side_panel();
+  QLabel* _add_header_label(QVBoxLayout* layout, const QString& text);
+  void _add_separator(QVBoxLayout* layout);
+  // Caption above value; the value label (monospace) is returned for updates.
+  QLabel* _add_info_row(QVBoxLayout* layout, const QString& caption, const QString& value,
+                        const std::optional<QString>& value_color = std::nullopt);
+  void _update_panel();
+  void _update_measurements(const QString& unit_suffix);
+  void _update_text_annotations();
+  void _update_meterlink();
+  // What the updates show, from values already read (also the seam for tests).
+  void _show_statistics(const flir_sdk::ImageStatistics& stats, const QString& unit_suffix);
+  void _show_measurements(const std::vector<flir_sdk::MeasurementData>& measurements, const QString& unit_suffix);
+  void _show_camera_info(const std::optional<flir_sdk::CameraInfo>& info);
+  void _show_thermal_parameters(const flir_sdk::ThermalParameters& params, const QString& unit_suffix);
+  void _show_text_annotations(const std::vector<fff_parser::TextAnnotation>& annotations);
+  void _show_meterlink(const std::vector<fff_parser::MeterLinkReading>& readings);
+
+  // ---- Saving and export ----------------------------------------------------
+  void _on_save();
+  void _on_save_as();
+  void _save_thermal(const QString& path);
+  void _on_export_png();
+};
+
+template <typename Value>
+void ThermalViewerApp::_check_exactly(const std::vector<std::pair<QAction*, Value>>& group,
+                                      const Value& value) {
+  for (const auto& [action, item_value] : group) action->setChecked(item_value == value);
+}
+
+}  // namespace quarn::viewer

@@ -1,0 +1,77 @@
+// The viewer's vocabulary tables for the image workflow, and the one way the
+// viewer formats a temperature.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "flir_sdk/enums.h"
+
+namespace quarn::viewer {
+
+struct UnitLabel {
+  flir_sdk::TemperatureUnit unit;
+  std::string_view text_key;  // catalogue key of the Temperature menu item
+  std::string_view suffix;    // appended to every temperature shown, UTF-8
+};
+
+// In menu order.
+inline constexpr std::array<UnitLabel, 3> UNIT_LABELS = {{
+    {flir_sdk::TemperatureUnit::CELSIUS, "label.unit_celsius", "°C"},
+    {flir_sdk::TemperatureUnit::FAHRENHEIT, "label.unit_fahrenheit", "°F"},
+    {flir_sdk::TemperatureUnit::KELVIN, "label.unit_kelvin", " K"},
+}};
+
+QString unit_suffix(flir_sdk::TemperatureUnit unit);
+
+// One decimal and the unit's suffix: "23.4°C", "296.6 K".
+QString format_temperature(double value, flir_sdk::TemperatureUnit unit);
+
+struct StoredPaletteName {
+  std::string_view name;  // as stored in a file, trimmed and lower-cased
+  flir_sdk::PalettePreset preset;
+};
+
+inline constexpr std::array<StoredPaletteName, 15> _SDK_PALETTE_MAP = {{
+    {"arctic", flir_sdk::PalettePreset::ARCTIC},
+    {"blackhot", flir_sdk::PalettePreset::BLACKHOT},
+    {"bw", flir_sdk::PalettePreset::BW},
+    {"coldest", flir_sdk::PalettePreset::COLDEST},
+    {"colorwheel_redhot", flir_sdk::PalettePreset::COLOR_WHEEL_REDHOT},
+    {"colorwheel12", flir_sdk::PalettePreset::COLOR_WHEEL_12},
+    {"colorwheel6", flir_sdk::PalettePreset::COLOR_WHEEL_6},
+    {"doublerainbow2", flir_sdk::PalettePreset::DOUBLE_RAINBOW2},
+    {"hottest", flir_sdk::PalettePreset::HOTTEST},
+    {"iron", flir_sdk::PalettePreset::IRON},
+    {"lava", flir_sdk::PalettePreset::LAVA},
+    {"rainbow", flir_sdk::PalettePreset::RAINBOW},
+    {"rainhc", flir_sdk::PalettePreset::RAIN_HC},
+    {"rainbow hc", flir_sdk::PalettePreset::RAIN_HC},
+    {"whitehot", flir_sdk::PalettePreset::WHITEHOT},
+}};
+
+// The preset for a palette name as a file stores it (white space at both ends
+// trimmed, case ignored), or none when the viewer does not know the name.
+std::optional<flir_sdk::PalettePreset> preset_for_stored_palette(const QString& stored_name);
+
+struct FileTypeFilter {
+  std::string_view description;
+  std::string_view patterns;
+};
+
+inline constexpr std::array<FileTypeFilter, 4> FILETYPES_OPEN = {{
+    {"Thermal Images", "*.jpg *.jpeg *.fff"},
+    {"JPEG Files", "*.jpg *.jpeg"},
+    {"FFF Files", "*.fff"},
+    {"All Files", "*.*"},
+}};
+
+// "Thermal Images (*.jpg *.jpeg *.fff);;JPEG Files (*.jpg *.jpeg);;..."
+QString open_dialog_filter();
+
+// The fixed window title, the same in every language.
+inline constexpr std::string_view APP_TITLE = "Quarn Thermal Viewer";
+
+}  // namespace quarn::viewer
