@@ -1,8 +1,72 @@
-// How an image is shown: palette, span, distribution, rotation, fusion.
+// How an image is shown: palette, span, distribution, rotation, fusion, and
+// the caches that keep re-rendering cheap. Everything here is per image.
 #pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "atlas_c_sdk.h"
+#include "radiometry/temperature_unit.h"
+#include "render/image_views.h"
+#include "render/palette.h"
+#include "render/rgba_image.h"
+#include "render/thermal_colorizer.h"
 
 namespace quarn::render {
 
-struct ViewSettings {};
+// A span fixed through ACS_Scale_setScale, kept in the unit it was given in
+// so reading it back in that unit returns exactly the numbers set.
+struct FixedSpan {
+  double low = 0.0;
+  double high = 0.0;
+  TemperatureUnit unit = TemperatureUnit::celsius;
+};
+
+struct ScaleSettings {
+  bool automatic = false;          // follow the data's min..max
+  std::optional<FixedSpan> fixed;  // else the span stored in the file
+};
+
+struct FusionSettings {
+  int32_t mode = ACS_FUSION_THERMAL_ONLY;
+  double msx_alpha = 50.0;
+  std::optional<ACS_Fusion_PipSettings> pip;  // nothing: from the alignment record
+  int32_t visual_only_color_mode = ACS_COLOR_MODE_COLOR;
+  double blending_level = 0.5;
+  int32_t blending_color_mode = ACS_COLOR_MODE_COLOR;
+};
+
+// Decoded once per file, on the first fusion rendering that needs it.
+struct VisualPhotoCache {
+  uint64_t source_fingerprint = 0;
+  size_t source_size = 0;
+  std::shared_ptr<const RgbaImage> photo;
+};
+
+struct StoredPaletteCache {
+  std::vector<uint8_t> record;  // the record the palette was decoded from
+  std::optional<Palette> palette;
+  bool decoded = false;
+};
+
+struct ViewSettings {
+  std::optional<int32_t> palette_preset;  // nothing: the file's own palette
+  ScaleSettings scale;
+  // Linear in raw counts by default: the camera's own mapping, so an image
+  // shown with its stored span looks like the camera's picture.
+  int32_t distribution = ACS_DIST_SIGNAL_LINEAR;
+  int32_t rotation = 0;
+  FusionSettings fusion;
+
+  ThermalColorizer colorizer;
+  VisualPhotoCache visual;
+  StoredPaletteCache stored_palette;
+  RgbaImage thermal_scratch;
+
+  ACS_Scale_ scale_view;
+  ACS_Fusion_ fusion_view;
+};
 
 }  // namespace quarn::render

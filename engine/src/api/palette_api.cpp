@@ -1,0 +1,49 @@
+// Palette of an image: presets and the palette stored in the file.
+#include <string>
+
+#include "api/api_guard.h"
+#include "atlas_c_sdk.h"
+#include "core/thermal_image_object.h"
+#include "render/palette_presets.h"
+#include "render/view_palette.h"
+
+struct ACS_Palette_ {
+  std::string name;
+};
+
+using quarn::guarded;
+using quarn::guarded_void;
+using quarn::require;
+
+extern "C" {
+
+ACS_API void ACS_ThermalImage_setPalettePreset(ACS_ThermalImage* image, int32_t preset) {
+  guarded_void([&] {
+    auto& target = require(image, "image");
+    quarn::render::preset_palette(preset);  // rejects unknown codes
+    target.view.palette_preset = preset;
+  });
+}
+
+// The palette in force: the chosen preset's name, else the file's own
+// palette name; NULL (with success) when the file stores no palette and no
+// preset was chosen.
+ACS_API ACS_Palette* ACS_ThermalImage_getPalette(const ACS_ThermalImage* image) {
+  return guarded<ACS_Palette*>(nullptr, [&]() -> ACS_Palette* {
+    // The view keeps a decoding cache; reading the palette changes no setting.
+    auto& target = const_cast<ACS_ThermalImage&>(require(image, "image"));
+    const auto name = quarn::render::current_palette_name(target.data, target.view);
+    if (!name) return nullptr;
+    return new ACS_Palette_{*name};
+  });
+}
+
+ACS_API const char* ACS_Palette_getName(const ACS_Palette* palette) {
+  return guarded<const char*>(nullptr, [&] { return require(palette, "palette").name.c_str(); });
+}
+
+ACS_API void ACS_Palette_free(ACS_Palette* palette) {
+  delete palette;
+}
+
+}  // extern "C"

@@ -1,0 +1,92 @@
+// Span, colour distribution and rotation of an image.
+#include <cmath>
+#include <string>
+
+#include "api/api_guard.h"
+#include "atlas_c_sdk.h"
+#include "core/thermal_image_object.h"
+#include "render/rotation.h"
+#include "render/view_span.h"
+
+using quarn::EngineError;
+using quarn::guarded;
+using quarn::guarded_void;
+using quarn::require;
+
+namespace {
+
+ACS_ThermalImage& image_of(const ACS_Scale* scale) {
+  const auto& view = require(scale, "scale");
+  if (view.image == nullptr) throw EngineError(ACS_ERR_NULL_HANDLE, "scale has no image");
+  return *view.image;
+}
+
+ACS_ThermalValue span_end(const ACS_Scale* scale, bool high) {
+  auto& image = image_of(scale);
+  const auto unit = static_cast<int32_t>(image.data.unit());
+  const auto span = quarn::render::reported_span(image.data, image.view);
+  if (!span) return ACS_ThermalValue{0.0, unit, 0};
+  return ACS_ThermalValue{high ? span->t_high : span->t_low, unit, 1};
+}
+
+}  // namespace
+
+extern "C" {
+
+ACS_API ACS_Scale* ACS_ThermalImage_getScale(ACS_ThermalImage* image) {
+  return guarded<ACS_Scale*>(nullptr, [&] {
+    auto& target = require(image, "image");
+    target.view.scale_view.image = &target;
+    return &target.view.scale_view;
+  });
+}
+
+// Scale ends in the image's current unit; value 0 with state 0 when the
+// image has no span (automatic scale off, nothing fixed, nothing stored).
+ACS_API ACS_ThermalValue ACS_Scale_getScaleMin(const ACS_Scale* scale) {
+  return guarded<ACS_ThermalValue>(ACS_ThermalValue{0.0, 0, 0}, [&] { return span_end(scale, false); });
+}
+
+ACS_API ACS_ThermalValue ACS_Scale_getScaleMax(const ACS_Scale* scale) {
+  return guarded<ACS_ThermalValue>(ACS_ThermalValue{0.0, 0, 0}, [&] { return span_end(scale, true); });
+}
+
+// Fixes the span (in the image's current unit) and turns automatic scale off.
+ACS_API void ACS_Scale_setScale(ACS_Scale* scale, ACS_ThermalValue min, ACS_ThermalValue max) {
+  guarded_void([&] {
+    auto& image = image_of(scale);
+    if (!std::isfinite(min.value) || !std::isfinite(max.value)) {
+      throw EngineError(ACS_ERR_INVALID_ARGUMENT, "scale ends must be finite numbers");
+    }
+    if (min.value > max.value)
+      throw EngineError(ACS_ERR_INVALID_ARGUMENT, "scale minimum is above its maximum");
+    image.view.scale.fixed = quarn::render::FixedSpan{min.value, max.value, image.data.unit()};
+    image.view.scale.automatic = false;
+  });
+}
+
+ACS_API int32_t ACS_ThermalImage_getColorDistributionMode(const ACS_ThermalImage* image) {
+  return guarded<int32_t>(0, [&] { return require(image, "image").view.distribution; });
+}
+
+ACS_API void ACS_ThermalImage_setColorDistributionMode(ACS_ThermalImage* image, int32_t mode) {
+  guarded_void([&] {
+    auto& target = require(image, "image");
+    if (mode < ACS_DIST_TEMPERATURE_LINEAR || mode > ACS_DIST_LCE) {
+      throw EngineError(ACS_ERR_INVALID_ARGUMENT, "unknown colour distribution mode " + std::to_string(mode));
+    }
+    target.view.distribution = mode;
+  });
+}
+
+ACS_API void ACS_ThermalImage_setRotationAngle(ACS_ThermalImage* image, int32_t angle) {
+  guarded_void([&] {
+    auto& target = require(image, "image");
+    if (!quarn::render::is_rotation_code(angle)) {
+      throw EngineError(ACS_ERR_INVALID_ARGUMENT, "rotation code must be 0..3, got " + std::to_string(angle));
+    }
+    target.view.rotation = angle;
+  });
+}
+
+}  // extern "C"

@@ -1,0 +1,44 @@
+#include "render/detail_enhancement.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "atlas_c_sdk.h"
+#include "render/box_blur.h"
+
+namespace quarn::render {
+
+DetailSettings detail_settings_for(int32_t distribution_mode) noexcept {
+  switch (distribution_mode) {
+    case ACS_DIST_ADE:
+      return DetailSettings{1, 2.5};
+    case ACS_DIST_FSX:
+      return DetailSettings{6, 8.0};
+    default:
+      return DetailSettings{2, 3.0};
+  }
+}
+
+std::vector<float> detail_enhanced_positions(std::span<const uint16_t> raw, int width, int height,
+                                             const ToneCurve& curve, const DetailSettings& settings) {
+  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+  std::vector<float> positions(count);
+  std::vector<float> signal(raw.begin(),
+                            raw.begin() + static_cast<std::ptrdiff_t>(std::min(count, raw.size())));
+  signal.resize(count);
+  const auto base = box_blur(signal, width, height, settings.radius);
+
+  for (size_t i = 0; i < count; ++i) {
+    const float own = curve.at(signal[i]);
+    if (!(own >= 0.0f && own <= 1.0f)) {  // outside the span or invalid
+      positions[i] = own;
+      continue;
+    }
+    const double enhanced = base[i] + settings.gain * (static_cast<double>(signal[i]) - base[i]);
+    const float position = curve.at(enhanced);
+    positions[i] = std::isnan(position) ? own : std::clamp(position, 0.0f, 1.0f);
+  }
+  return positions;
+}
+
+}  // namespace quarn::render

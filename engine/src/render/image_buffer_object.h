@@ -1,0 +1,17 @@
+// The object behind an ACS_ImageBuffer handle: a picture in one of the
+// colour spaces of the C interface, rows of `stride` bytes.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "atlas_c_sdk.h"
+
+struct ACS_ImageBuffer_ {
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t stride = 0;
+  int32_t bytes_per_pixel = 4;
+  int32_t color_space = ACS_COLOR_SPACE_RGBA;
+  std::vector<uint8_t> data;
+};

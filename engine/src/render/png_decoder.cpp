@@ -1,0 +1,54 @@
+// PNG decoding with libpng's simplified interface (no longjmp in our code).
+#include <png.h>
+
+#include <cstring>
+#include <string>
+
+#include "atlas_c_sdk.h"
+#include "core/engine_error.h"
+#include "render/rgb.h"
+#include "render/visual_photo.h"
+
+namespace quarn::render {
+namespace {
+
+struct PngImageGuard {
+  png_image image{};
+  ~PngImageGuard() { png_image_free(&image); }
+};
+
+// Full-range BT.601, the encoding of the camera's colour PNGs.
+Rgb8 rgb_from_ycbcr(uint8_t y, uint8_t cb, uint8_t cr) {
+  return Rgb8{clamp_to_byte(y + 1.402 * (cr - 128.0)),
+              clamp_to_byte(y - 0.344136 * (cb - 128.0) - 0.714136 * (cr - 128.0)),
+              clamp_to_byte(y + 1.772 * (cb - 128.0))};
+}
+
+}  // namespace
+
+RgbaImage decode_png(std::span<const uint8_t> bytes, bool ycbcr) {
+  PngImageGuard guard;
+  guard.image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&guard.image, bytes.data(), bytes.size())) {
+    throw EngineError(ACS_ERR_CORRUPT, std::string("visual PNG could not be read: ") + guard.image.message);
+  }
+  const uint64_t pixels = static_cast<uint64_t>(guard.image.width) * guard.image.height;
+  if (pixels == 0 || pixels > kMaxVisualPixels)
+    throw EngineError(ACS_ERR_UNSUPPORTED, "visual PNG is empty or too large");
+  guard.image.format = PNG_FORMAT_RGBA;
+  RgbaImage result;
+  result.resize(static_cast<int>(guard.image.width), static_cast<int>(guard.image.height));
+  if (!png_image_finish_read(&guard.image, nullptr, result.pixels.data(), 0, nullptr)) {
+    throw EngineError(ACS_ERR_CORRUPT,
+                      std::string("visual PNG could not be decoded: ") + guard.image.message);
+  }
+  if (ycbcr) {
+    for (auto& pixel : result.pixels) {
+      const Rgb8 stored = unpack_rgb(pixel);
+      pixel = pack_rgba(rgb_from_ycbcr(stored.r, stored.g, stored.b));
+    }
+  }
+  return result;
+}
+
+}  // namespace quarn::render

@@ -1,0 +1,152 @@
+#include "render/thermal_colorizer.h"
+
+#include <cstring>
+
+#include "atlas_c_sdk.h"
+#include "core/engine_error.h"
+#include "render/detail_enhancement.h"
+#include "render/local_contrast.h"
+#include "render/tone_curve.h"
+
+namespace quarn::render {
+namespace {
+
+// Cheap content fingerprint, so an image handle re-opened with other data at
+// the same address is still noticed.
+uint64_t content_hash(std::span<const uint16_t> raw) noexcept {
+  uint64_t hash = 0x9E3779B97F4A7C15ull ^ raw.size();
+  size_t i = 0;
+  for (; i + 4 <= raw.size(); i += 4) {
+    uint64_t word = 0;
+    std::memcpy(&word, &raw[i], sizeof word);
+    hash = (hash ^ word) * 0x100000001B3ull;
+    hash ^= hash >> 29;
+  }
+  for (; i < raw.size(); ++i) hash = (hash ^ raw[i]) * 0x100000001B3ull;
+  return hash;
+}
+
+void check_frame(const ThermalFrame& frame) {
+  const auto count = static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height);
+  if (frame.width <= 0 || frame.height <= 0 || frame.raw.size() < count) {
+    throw EngineError(ACS_ERR_NO_DATA, "the image holds no thermal data to render");
+  }
+  if (frame.table.size() < 65536) throw EngineError(ACS_ERR_INTERNAL, "temperature table is incomplete");
+}
+
+bool is_global(int32_t distribution) noexcept {
+  switch (distribution) {
+    case ACS_DIST_TEMPERATURE_LINEAR:
+    case ACS_DIST_SIGNAL_LINEAR:
+    case ACS_DIST_HISTOGRAM_EQUALIZATION:
+    case ACS_DIST_PLATEAU_HISTOGRAM_EQ:
+    case ACS_DIST_ENTROPY:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void ThermalColorizer::refresh_data(const ThermalFrame& frame) {
+  const auto count = static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height);
+  const auto raw = frame.raw.first(count);
+  const DataKey data{raw.data(), raw.size(), content_hash(raw)};
+  const TableKey table{frame.table.data(), frame.table_revision};
+  if (!has_histogram_ || !(data == data_key_)) {
+    histogram_ = build_raw_histogram(raw, frame.table);
+    has_information_ = false;
+  } else if (!(table == table_key_)) {
+    update_valid_range(histogram_, frame.table);
+  }
+  data_key_ = data;
+  table_key_ = table;
+  has_histogram_ = true;
+}
+
+const RawHistogram& ThermalColorizer::histogram(const ThermalFrame& frame) {
+  check_frame(frame);
+  refresh_data(frame);
+  return histogram_;
+}
+
+const std::vector<double>& ThermalColorizer::information(const ThermalFrame& frame) {
+  if (!has_information_) {
+    information_ = information_weights(frame.raw, frame.width, frame.height);
+    has_information_ = true;
+  }
+  return information_;
+}
+
+void ThermalColorizer::colorize(const ThermalFrame& frame, const Palette& palette, const SpanBounds& span,
+                                int32_t distribution, RgbaImage& out) {
+  check_frame(frame);
+  if (palette.colors.empty()) throw EngineError(ACS_ERR_INTERNAL, "palette has no colours");
+  refresh_data(frame);
+  out.resize(frame.width, frame.height);
+  if (is_global(distribution)) {
+    colorize_global(frame, palette, span, distribution, out);
+  } else {
+    colorize_per_pixel(frame, palette, span, distribution, out);
+  }
+}
+
+void ThermalColorizer::colorize_global(const ThermalFrame& frame, const Palette& palette,
+                                       const SpanBounds& span, int32_t distribution, RgbaImage& out) {
+  LutKey key{data_key_, table_key_, span, distribution, palette.colors, palette.below, palette.above};
+  if (!has_lut_ || !(key == lut_key_)) {
+    const uint16_t first = histogram_.min_present;
+    const uint16_t last = histogram_.max_present;
+    ToneCurve curve;
+    switch (distribution) {
+      case ACS_DIST_TEMPERATURE_LINEAR:
+        curve = temperature_linear_curve(first, last, frame.table, span);
+        break;
+      case ACS_DIST_SIGNAL_LINEAR:
+        curve = signal_linear_curve(first, last, frame.table, span);
+        break;
+      case ACS_DIST_HISTOGRAM_EQUALIZATION:
+        curve = equalized_curve(first, last, frame.table, span, count_weights(histogram_));
+        break;
+      case ACS_DIST_PLATEAU_HISTOGRAM_EQ:
+        curve = equalized_curve(first, last, frame.table, span, plateau_weights(histogram_, span));
+        break;
+      default:
+        curve = equalized_curve(first, last, frame.table, span, information(frame));
+        break;
+    }
+    lut_.resize(65536);
+    for (size_t i = 0; i < curve.positions.size(); ++i)
+      lut_[first + i] = pack_rgba(palette.color_at(curve.positions[i]));
+    lut_key_ = std::move(key);
+    has_lut_ = true;
+  }
+  const uint16_t* raw = frame.raw.data();
+  uint32_t* pixels = out.pixels.data();
+  const uint32_t* lut = lut_.data();
+  const size_t count = out.pixels.size();
+  for (size_t i = 0; i < count; ++i) pixels[i] = lut[raw[i]];
+}
+
+void ThermalColorizer::colorize_per_pixel(const ThermalFrame& frame, const Palette& palette,
+                                          const SpanBounds& span, int32_t distribution, RgbaImage& out) {
+  const uint16_t first = histogram_.min_present;
+  const uint16_t last = histogram_.max_present;
+  std::vector<float> positions;
+  if (distribution == ACS_DIST_LCE) {
+    const auto in_span = signal_linear_curve(first, last, frame.table, span);
+    positions = local_contrast_positions(frame.raw, frame.width, frame.height, in_span, span);
+  } else if (distribution == ACS_DIST_FSX) {
+    const auto base = signal_linear_curve(first, last, frame.table, span);
+    positions = detail_enhanced_positions(frame.raw, frame.width, frame.height, base,
+                                          detail_settings_for(distribution));
+  } else {
+    const auto base = equalized_curve(first, last, frame.table, span, plateau_weights(histogram_, span));
+    positions = detail_enhanced_positions(frame.raw, frame.width, frame.height, base,
+                                          detail_settings_for(distribution));
+  }
+  for (size_t i = 0; i < out.pixels.size(); ++i) out.pixels[i] = pack_rgba(palette.color_at(positions[i]));
+}
+
+}  // namespace quarn::render

@@ -1,0 +1,103 @@
+#include "render/view_fusion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "atlas_c_sdk.h"
+#include "core/engine_error.h"
+#include "render/fusion_modes.h"
+#include "render/ir_field.h"
+#include "render/visual_photo.h"
+
+namespace quarn::render {
+namespace {
+
+uint64_t fingerprint(std::span<const uint8_t> bytes) noexcept {
+  uint64_t hash = 0xCBF29CE484222325ull;
+  for (const uint8_t byte : bytes) hash = (hash ^ byte) * 0x100000001B3ull;
+  return hash;
+}
+
+// One weight per IR pixel: 255 inside the span, 0 outside or invalid.
+std::vector<uint8_t> in_span_weights(const ImageData& data, const SpanBounds& span) {
+  const auto& table = data.temperature_table();
+  std::vector<uint8_t> weights(data.raw().size());
+  for (size_t i = 0; i < weights.size(); ++i) {
+    const uint16_t raw = data.raw()[i];
+    const bool inside = std::isfinite(table[raw]) && raw >= span.raw_low && raw <= span.raw_high;
+    weights[i] = inside ? 255 : 0;
+  }
+  return weights;
+}
+
+}  // namespace
+
+bool has_visual_photo(const ImageData& data) noexcept {
+  return !data.visual_image().empty();
+}
+
+const RgbaImage& visual_photo(const ImageData& data, ViewSettings& view) {
+  const auto bytes = data.visual_image();
+  if (bytes.empty()) throw EngineError(ACS_ERR_NO_DATA, "the image has no visual photo");
+  auto& cache = view.visual;
+  const uint64_t print = fingerprint(bytes);
+  if (!cache.photo || cache.source_size != bytes.size() || cache.source_fingerprint != print) {
+    cache.photo = std::make_shared<const RgbaImage>(decode_visual_photo(bytes));
+    cache.source_size = bytes.size();
+    cache.source_fingerprint = print;
+  }
+  return *cache.photo;
+}
+
+ACS_Fusion_PipSettings pip_settings(const ImageData& data, const ViewSettings& view) {
+  if (view.fusion.pip) return *view.fusion.pip;
+  ACS_Fusion_PipSettings settings{ACS_Rectangle{0, 0, 0, 0}, ACS_COLOR_MODE_COLOR};
+  const auto& alignment = data.pip_alignment();
+  if (!alignment) return settings;
+  // Cameras write the inset's end coordinates both inclusive and exclusive;
+  // read them inclusive and clip to the image.
+  const int x = std::clamp<int>(alignment->pip_x1, 0, data.width());
+  const int y = std::clamp<int>(alignment->pip_y1, 0, data.height());
+  const int right = std::clamp<int>(alignment->pip_x2 + 1, x, data.width());
+  const int bottom = std::clamp<int>(alignment->pip_y2 + 1, y, data.height());
+  settings.area = ACS_Rectangle{x, y, right - x, bottom - y};
+  return settings;
+}
+
+void fuse(const ImageData& data, ViewSettings& view, const RgbaImage& thermal, const SpanBounds& span,
+          RgbaImage& out) {
+  const auto& fusion = view.fusion;
+  if (fusion.mode == ACS_FUSION_THERMAL_ONLY || !has_visual_photo(data)) return;
+  const RgbaImage& photo = visual_photo(data, view);
+  const IrField field =
+      ir_field(photo.width, photo.height, thermal.width, thermal.height, data.pip_alignment());
+  switch (fusion.mode) {
+    case ACS_FUSION_VISUAL_ONLY:
+      out = visual_only(photo, fusion.visual_only_color_mode == ACS_COLOR_MODE_BLACK_AND_WHITE);
+      break;
+    case ACS_FUSION_PICTURE_IN_PICTURE: {
+      const auto pip = pip_settings(data, view);
+      out = picture_in_picture(thermal, photo, field, pip.area,
+                               pip.colorMode == ACS_COLOR_MODE_BLACK_AND_WHITE);
+      break;
+    }
+    case ACS_FUSION_MSX:
+      out = msx(thermal, photo, field, fusion.msx_alpha);
+      break;
+    case ACS_FUSION_BLENDING:
+      out = blend(thermal, photo, field, fusion.blending_level,
+                  fusion.blending_color_mode == ACS_COLOR_MODE_BLACK_AND_WHITE);
+      break;
+    case ACS_FUSION_THERMAL_FUSION:
+      out = thermal_fusion(thermal, in_span_weights(data, span), photo, field);
+      break;
+    case ACS_FUSION_COLOR_NIGHT_VISION:
+      out = color_night_vision(thermal, photo, field);
+      break;
+    default:
+      throw EngineError(ACS_ERR_INVALID_ARGUMENT, "unknown fusion mode");
+  }
+}
+
+}  // namespace quarn::render

@@ -1,0 +1,27 @@
+#include "render/view_renderer.h"
+
+#include <utility>
+
+#include "atlas_c_sdk.h"
+#include "render/rotation.h"
+#include "render/view_fusion.h"
+#include "render/view_palette.h"
+#include "render/view_span.h"
+
+namespace quarn::render {
+
+void render_view(const ImageData& data, ViewSettings& view, RgbaImage& out) {
+  const auto frame = thermal_frame(data);
+  const Palette& palette = current_palette(data, view);
+  const SpanBounds span = rendering_span(data, view);
+  const bool fused = view.fusion.mode != ACS_FUSION_THERMAL_ONLY && has_visual_photo(data);
+  if (!fused) {
+    view.colorizer.colorize(frame, palette, span, view.distribution, out);
+  } else {
+    view.colorizer.colorize(frame, palette, span, view.distribution, view.thermal_scratch);
+    fuse(data, view, view.thermal_scratch, span, out);
+  }
+  rotate_clockwise(out, view.rotation);
+}
+
+}  // namespace quarn::render

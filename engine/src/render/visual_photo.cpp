@@ -1,0 +1,27 @@
+#include "render/visual_photo.h"
+
+#include <array>
+
+#include "atlas_c_sdk.h"
+#include "core/engine_error.h"
+
+namespace quarn::render {
+namespace {
+
+constexpr std::array<uint8_t, 3> kJpegMagic = {0xFF, 0xD8, 0xFF};
+constexpr std::array<uint8_t, 8> kPngMagic = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
+
+template <size_t N>
+bool starts_with(std::span<const uint8_t> bytes, const std::array<uint8_t, N>& magic) {
+  return bytes.size() >= N && std::equal(magic.begin(), magic.end(), bytes.begin());
+}
+
+}  // namespace
+
+RgbaImage decode_visual_photo(std::span<const uint8_t> bytes) {
+  if (starts_with(bytes, kJpegMagic)) return decode_jpeg(bytes);
+  if (starts_with(bytes, kPngMagic)) return decode_png(bytes, true);
+  throw EngineError(ACS_ERR_UNSUPPORTED, "the embedded visual image is neither JPEG nor PNG");
+}
+
+}  // namespace quarn::render
