@@ -66,6 +66,10 @@ bool looks_like_fff(ByteView bytes) noexcept {
   return bytes.starts_with(kFffMagic);
 }
 
+bool looks_like_aff(ByteView bytes) noexcept {
+  return bytes.starts_with(kAffMagic);
+}
+
 ByteOrder fff_header_order(ByteView block) {
   if (!block.contains(0, kFffHeaderSize)) {
     throw EngineError(ACS_ERR_CORRUPT, "FFF header truncated (" + std::to_string(block.size()) + " bytes)");
@@ -93,16 +97,16 @@ FffBlock read_fff_block(ByteView block) {
   for (uint64_t at = 0; at < directory.size(); at += kFffDirectoryEntrySize) {
     const DirectoryEntry entry = read_entry(directory.sub_view(at, kFffDirectoryEntrySize));
     if (entry.type == 0) continue;
-    // Records do not overlap in real files; a directory pointing many times at
-    // the same bytes must not multiply them in memory.
-    copied += entry.length;
-    if (copied > 2 * block.size()) throw EngineError(ACS_ERR_CORRUPT, "FFF records overlap implausibly");
     if (!block.contains(entry.offset, entry.length)) {
       throw EngineError(ACS_ERR_CORRUPT,
                         "FFF record " + hex(entry.type) + " (" + std::to_string(entry.length) +
                             " bytes at offset " + std::to_string(entry.offset) + ") lies outside the " +
                             std::to_string(block.size()) + "-byte FFF block; the file may be truncated");
     }
+    // Records do not overlap in real files; a directory pointing many times at
+    // the same bytes must not multiply them in memory.
+    copied += entry.length;
+    if (copied > 2 * block.size()) throw EngineError(ACS_ERR_CORRUPT, "FFF records overlap implausibly");
     const auto bytes = block.sub_view(entry.offset, entry.length).bytes();
     fff.records.push_back({entry.type, entry.subtype, entry.version, entry.index_id, entry.parent,
                            entry.object_number, entry.checksum,

@@ -14,6 +14,8 @@ inline constexpr uint64_t kFffHeaderSize = 64;
 inline constexpr uint64_t kFffDirectoryEntrySize = 32;
 
 bool looks_like_fff(ByteView bytes) noexcept;
+// The old Agema variant, which read_fff_block refuses as unsupported.
+bool looks_like_aff(ByteView bytes) noexcept;
 
 // Byte order of the header: the version at 0x14 read big-endian if that gives
 // 100..199, else little-endian if that does; throws EngineError(ACS_ERR_CORRUPT)

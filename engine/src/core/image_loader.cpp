@@ -61,7 +61,7 @@ ImageData load_image(std::vector<uint8_t> bytes) {
     file.exif = read_exif_summary(segments);
     return ImageData::from_decoded(decode_fff(std::move(file), ByteView(fff)));
   }
-  if (looks_like_fff(view)) {
+  if (looks_like_fff(view) || looks_like_aff(view)) {
     file.source.kind = SourceKind::fff;
     // Moving the file keeps the vector's buffer, so `view` stays valid.
     return ImageData::from_decoded(decode_fff(std::move(file), view));
