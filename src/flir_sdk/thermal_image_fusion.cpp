@@ -76,9 +76,10 @@ void ThermalImage::set_blending_level(double level, int32_t color_mode) {
 bool ThermalImage::has_visual_image() {
   ACS_ImageBuffer* buffer = nullptr;
   try {
+    ACS_Fusion* fusion = _get_fusion_ptr();
     buffer = sdk().ACS_ImageBuffer_alloc();
     if (buffer == nullptr) return false;
-    sdk().ACS_Fusion_getVisualData(_get_fusion_ptr(), buffer);
+    sdk().ACS_Fusion_getVisualData(fusion, buffer);
     const bool present =
         sdk().ACS_ImageBuffer_getWidth(buffer) > 0 && sdk().ACS_ImageBuffer_getHeight(buffer) > 0;
     sdk().ACS_ImageBuffer_free(buffer);

@@ -53,7 +53,7 @@ RgbaImage ThermalImage::render_to_buffer() {
   image.stride = sdk().ACS_ImageBuffer_getStride(picture);
   (void)sdk().ACS_ImageBuffer_getBytesPerPixel(picture);
   const uint8_t* data = sdk().ACS_ImageBuffer_getData(picture);
-  if (image.width < 0 || image.height < 0 || image.stride < image.width * 4)
+  if (image.width < 0 || image.height < 0 || int64_t{image.stride} < int64_t{image.width} * 4)
     throw FLIRSDKError("Renderer produced an inconsistent image");
   const size_t size = static_cast<size_t>(image.stride) * static_cast<size_t>(image.height);
   if (size > 0 && data == nullptr) throw FLIRSDKError("Renderer produced no image");

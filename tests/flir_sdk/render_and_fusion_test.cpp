@@ -163,11 +163,16 @@ TEST_F(RenderTest, NoFusionData) {
     EXPECT_STREQ(e.what(), "No fusion data available for this image");
   }
   EXPECT_FALSE(image.has_visual_image());
-  EXPECT_EQ(fake().count("ACS_ImageBuffer_free"), 1u) << "the buffer is freed on the error path";
+  EXPECT_EQ(fake().count("ACS_ImageBuffer_alloc"), fake().count("ACS_ImageBuffer_free"));
 }
 
 TEST_F(RenderTest, VisualImageNeedsBothSidesPositive) {
   ThermalImage image("/x.jpg");
+  fake().failing_function = "ACS_Fusion_getVisualData";
+  fake().visual_width = fake().visual_height = 8;
+  sdk().ACS_Fusion_getVisualData = [](const ACS_Fusion*, ACS_ImageBuffer*) { throw FLIRSDKError("lacking"); };
+  EXPECT_FALSE(image.has_visual_image()) << "errors on the way give false";
+  testing::install_render_fakes();
   fake().visual_width = 2048;
   fake().visual_height = 0;
   EXPECT_FALSE(image.has_visual_image());

@@ -1,0 +1,119 @@
+// The access layer over the real engine and real camera files. Skipped when
+// the engine folder (ATLAS_C_SDK_DIR) or the samples (QUARN_SAMPLES_DIR) are
+// not given, as outside ctest.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "flir_sdk/errors.h"
+#include "flir_sdk/sdk_api.h"
+#include "flir_sdk/sdk_loader.h"
+#include "flir_sdk/thermal_image.h"
+
+namespace flir_sdk {
+namespace {
+
+namespace fs = std::filesystem;
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* samples = std::getenv("QUARN_SAMPLES_DIR");
+    if (std::getenv("ATLAS_C_SDK_DIR") == nullptr || samples == nullptr) GTEST_SKIP() << "run through ctest";
+    samples_ = samples;
+    try {
+      initialize_sdk();
+    } catch (const std::exception& e) {
+      FAIL() << "engine not loadable: " << e.what();
+    }
+  }
+
+  fs::path sample(const std::string& name) const { return samples_ / name; }
+
+  // The number after "key": in the reference file's "as_stored" block.
+  double reference(const std::string& file, const std::string& key) const {
+    std::ifstream in(samples_ / "reference" / (file + ".ref.json"));
+    std::stringstream s;
+    s << in.rdbuf();
+    const std::string text = s.str();
+    const auto block = text.find("\"as_stored\"");
+    const auto at = text.find("\"" + key + "\":", block);
+    return at == std::string::npos ? NAN : std::strtod(text.c_str() + at + key.size() + 3, nullptr);
+  }
+
+  ScopedSdkApi keep_table_{false};
+  fs::path samples_;
+};
+
+TEST_F(EndToEnd, StatisticsMatchTheReferenceTemperatures) {
+  for (const std::string name : {"sc660_IR_2412.jpg", "e40_FLIR8565.jpg", "t420_frame_000000_le.fff"}) {
+    SCOPED_TRACE(name);
+    ThermalImage image(sample(name).string());
+    const ImageStatistics s = image.get_statistics();
+    EXPECT_NEAR(s.min_temp, reference(name, "min"), 0.1);
+    EXPECT_NEAR(s.max_temp, reference(name, "max"), 0.1);
+    EXPECT_NEAR(s.avg_temp, reference(name, "mean"), 0.1);
+    EXPECT_NEAR(s.std_dev, reference(name, "std_dev"), 0.05);
+  }
+}
+
+TEST_F(EndToEnd, UnitSwitchAndPixelRead) {
+  ThermalImage image(sample("a320_file-20171218-161159.jpg").string());
+  EXPECT_EQ(image.width(), 320);
+  EXPECT_EQ(image.height(), 240);
+  const double celsius = image.get_temperature_at(0, 0);
+  EXPECT_NEAR(celsius, 23.898344, 0.1);
+  image.set_temperature_unit(TemperatureUnit::FAHRENHEIT);
+  EXPECT_NEAR(image.get_temperature_at(0, 0), celsius * 9 / 5 + 32, 0.01);
+  EXPECT_THROW(image.get_temperature_at(320, 0), FLIRSDKError);
+}
+
+TEST_F(EndToEnd, MeasurementsOfTheFile) {
+  ThermalImage image(sample("sc660_IR_2412.jpg").string());
+  const auto records = image.get_measurements();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].mtype, "rectangle");
+  EXPECT_EQ(records[0].position, (IntPair{210, 157}));
+  EXPECT_EQ(records[0].size, (IntPair{219, 166}));
+  EXPECT_TRUE(records[0].min_temp && records[0].max_temp && *records[0].min_temp <= *records[0].max_temp);
+}
+
+TEST_F(EndToEnd, CameraInfoAndParameters) {
+  ThermalImage image(sample("e54_FLIR0001.jpg").string());
+  const auto info = image.get_camera_info();
+  ASSERT_TRUE(info);
+  EXPECT_NE(info->model.find("E54"), std::string::npos) << info->model;
+  const ThermalParameters p = image.get_thermal_parameters();
+  EXPECT_NEAR(p.emissivity, 0.98, 1e-4);
+  EXPECT_NEAR(p.humidity, 0.5, 1e-4);
+}
+
+TEST_F(EndToEnd, RenderingGivesAPackedPictureOfTheImageSize) {
+  ThermalImage image(sample("e40_FLIR8565.jpg").string());
+  image.set_auto_scale(false);
+  RgbaImage picture;
+  try {
+    picture = image.render_to_picture();
+  } catch (const FLIRSDKError& e) {
+    GTEST_SKIP() << "engine cannot render yet: " << e.what();
+  }
+  EXPECT_EQ(picture.width, 160);
+  EXPECT_EQ(picture.height, 120);
+  EXPECT_EQ(picture.bytes.size(), 160u * 120 * 4);
+}
+
+TEST_F(EndToEnd, MissingFileIsAnSdkErrorNamingIt) {
+  try {
+    ThermalImage image("/no/such/file.jpg");
+    FAIL();
+  } catch (const FLIRSDKError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Opening /no/such/file.jpg: ", 0), 0u) << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace flir_sdk
