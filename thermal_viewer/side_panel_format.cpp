@@ -1,0 +1,114 @@
+#include "side_panel_format.h"
+
+#include <algorithm>
+
+#include "viewer_text.h"
+
+namespace quarn::viewer {
+
+namespace {
+
+QString from_std(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+QString pair_text(const flir_sdk::IntPair& pair) {
+  return QStringLiteral("(%1, %2)").arg(pair.first).arg(pair.second);
+}
+
+QString measurement_type_text(const std::string& mtype) {
+  if (mtype == "spot") return ui_text("label.meas_spot");
+  if (mtype == "rectangle") return ui_text("label.meas_rectangle");
+  if (mtype == "ellipse") return ui_text("label.meas_ellipse");
+  if (mtype == "line") return ui_text("label.meas_line");
+  if (mtype == "delta") return QStringLiteral("Delta");
+  if (mtype == "reference") return ui_text("label.meas_reference");
+  return from_std(mtype);
+}
+
+}  // namespace
+
+QString panel_temperature(double value, const QString& unit_suffix) {
+  return QString::asprintf("%.1f", value) + unit_suffix;
+}
+
+QString panel_temperature(const std::optional<double>& value, const QString& unit_suffix) {
+  return value ? panel_temperature(*value, unit_suffix) : kMissingValue;
+}
+
+QString panel_spot(double value, const flir_sdk::IntPair& position, const QString& unit_suffix) {
+  return panel_temperature(value, unit_suffix) + QStringLiteral("  ") + pair_text(position);
+}
+
+QString text_or_missing(const std::string& text) {
+  return text.empty() ? kMissingValue : from_std(text);
+}
+
+QString panel_image_size(int width, int height) {
+  return QStringLiteral("%1 x %2").arg(width).arg(height);
+}
+
+QString panel_emissivity(double emissivity) {
+  return QString::asprintf("%.3f", emissivity);
+}
+
+QString panel_distance(double metres) {
+  return QString::asprintf("%.2f m", metres);
+}
+
+QString panel_humidity(double fraction) {
+  return QString::asprintf("%.1f%%", fraction * 100.0);
+}
+
+MeasurementRow measurement_row(const flir_sdk::MeasurementData& measurement, const QString& unit_suffix) {
+  MeasurementRow row;
+  row.label =
+      measurement.label.empty() ? QStringLiteral("#%1").arg(measurement.mid) : from_std(measurement.label);
+  row.type = measurement_type_text(measurement.mtype);
+  row.min = kMissingValue;
+  row.max = kMissingValue;
+
+  if (measurement.mtype == "spot") {
+    row.avg = panel_temperature(measurement.value, unit_suffix);
+    if (measurement.position) {
+      row.avg_tooltip =
+          ui_text("label.meas_position") + QStringLiteral(": ") + pair_text(*measurement.position);
+    }
+  } else if (measurement.mtype == "delta") {
+    row.avg = measurement.delta_value ? QString::asprintf("%+.1f", *measurement.delta_value) + unit_suffix
+                                      : kMissingValue;
+  } else if (measurement.mtype == "reference") {
+    row.avg = panel_temperature(measurement.value, unit_suffix);
+  } else {
+    row.min = panel_temperature(measurement.min_temp, unit_suffix);
+    row.max = panel_temperature(measurement.max_temp, unit_suffix);
+    row.avg = panel_temperature(measurement.avg_temp, unit_suffix);
+    if (measurement.has_min_marker && measurement.min_marker_pos) {
+      row.min_marked = true;
+      row.min_tooltip = QStringLiteral("\u2744 ") + pair_text(*measurement.min_marker_pos);
+    }
+    if (measurement.has_max_marker && measurement.max_marker_pos) {
+      row.max_marked = true;
+      row.max_tooltip = QStringLiteral("\U0001F525 ") + pair_text(*measurement.max_marker_pos);
+    }
+  }
+  return row;
+}
+
+QString meterlink_value_text(double value, const std::string& unit) {
+  const bool one_decimal = unit == "\u00B0C" || unit == "%";
+  return QString::asprintf(one_decimal ? "%.1f" : "%.2f", value) + QLatin1Char(' ') + from_std(unit);
+}
+
+std::vector<std::string> meterlink_devices(const std::vector<fff_parser::MeterLinkReading>& readings) {
+  std::vector<std::string> devices;
+  for (const auto& reading : readings) {
+    if (!reading.device.empty() &&
+        std::find(devices.begin(), devices.end(), reading.device) == devices.end()) {
+      devices.push_back(reading.device);
+    }
+  }
+  return devices;
+}
+
+}  // namespace quarn::viewer

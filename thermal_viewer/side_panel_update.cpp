@@ -1,0 +1,67 @@
+// Refreshing the side panel from the open image. Each block reads its record
+// first and writes its rows only on success, so a failed read leaves the rows
+// as they were.
+#include <QLabel>
+
+#include "flir_sdk/errors.h"
+#include "side_panel_format.h"
+#include "thermal_viewer_app.h"
+#include "viewer_tables.h"
+
+namespace quarn::viewer {
+
+void ThermalViewerApp::_update_panel() {
+  if (!_thermal_image) return;
+  const QString suffix = unit_suffix(_current_unit);
+
+  try {
+    _show_statistics(_thermal_image->get_statistics(), suffix);
+  } catch (const flir_sdk::FLIRSDKError&) {
+  }
+
+  _update_measurements(suffix);
+
+  try {
+    _show_camera_info(_thermal_image->get_camera_info());
+  } catch (const flir_sdk::FLIRSDKError&) {
+  }
+
+  try {
+    _lbl_size->setText(panel_image_size(_thermal_image->width(), _thermal_image->height()));
+  } catch (const flir_sdk::FLIRSDKError&) {
+  }
+
+  try {
+    _show_thermal_parameters(_thermal_image->get_thermal_parameters(), suffix);
+  } catch (const flir_sdk::FLIRSDKError&) {
+  }
+
+  _update_text_annotations();
+  _update_meterlink();
+}
+
+void ThermalViewerApp::_show_statistics(const flir_sdk::ImageStatistics& stats, const QString& unit_suffix) {
+  _lbl_min->setText(panel_temperature(stats.min_temp, unit_suffix));
+  _lbl_max->setText(panel_temperature(stats.max_temp, unit_suffix));
+  _lbl_avg->setText(panel_temperature(stats.avg_temp, unit_suffix));
+  _lbl_std->setText(panel_temperature(stats.std_dev, unit_suffix));
+  _lbl_hot->setText(panel_spot(stats.max_temp, stats.hot_spot, unit_suffix));
+  _lbl_cold->setText(panel_spot(stats.min_temp, stats.cold_spot, unit_suffix));
+}
+
+void ThermalViewerApp::_show_camera_info(const std::optional<flir_sdk::CameraInfo>& info) {
+  _lbl_model->setText(info ? text_or_missing(info->model) : kMissingValue);
+  _lbl_serial->setText(info ? text_or_missing(info->serial) : kMissingValue);
+  _lbl_lens->setText(info ? text_or_missing(info->lens) : kMissingValue);
+}
+
+void ThermalViewerApp::_show_thermal_parameters(const flir_sdk::ThermalParameters& params,
+                                                const QString& unit_suffix) {
+  _lbl_emissivity->setText(panel_emissivity(params.emissivity));
+  _lbl_distance->setText(panel_distance(params.distance));
+  _lbl_refl_temp->setText(panel_temperature(params.reflected_temp, unit_suffix));
+  _lbl_humidity->setText(panel_humidity(params.humidity));
+  _lbl_atm_temp->setText(panel_temperature(params.atmospheric_temp, unit_suffix));
+}
+
+}  // namespace quarn::viewer
