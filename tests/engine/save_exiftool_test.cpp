@@ -1,0 +1,73 @@
+// A common metadata tool must still read what we save: the changed
+// emissivity, the camera's Planck constants and the same raw thermal image.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "atlas_c_sdk.h"
+#include "engine_sample_support.h"
+
+namespace fs = std::filesystem;
+using namespace quarn::test;
+
+namespace {
+
+std::string run(const std::string& command) {
+  std::string out;
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return out;
+  std::array<char, 4096> buffer;
+  size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0) out.append(buffer.data(), n);
+  return out;
+}
+
+bool have_exiftool() {
+  return !run("command -v exiftool").empty();
+}
+
+std::string quoted(const fs::path& path) {
+  return "'" + path.string() + "'";
+}
+
+std::string tags(const fs::path& file) {
+  return run("exiftool -s -s -s -n -Emissivity -PlanckR1 -PlanckB -PlanckF -PlanckO -PlanckR2 " +
+             quoted(file));
+}
+
+}  // namespace
+
+TEST(SaveExiftool, ReadsEmissivityPlanckConstantsAndRawImageOfSavedFiles) {
+  QUARN_REQUIRE_SAMPLES();
+  if (!have_exiftool()) GTEST_SKIP() << "exiftool (libimage-exiftool-perl) not installed";
+  fs::path dir =
+      fs::path(std::getenv("QUARN_TEST_TMP") ? std::getenv("QUARN_TEST_TMP") : "/tmp") / "exiftool_check";
+  fs::create_directories(dir);
+  for (std::string name : {"sc660_IR_2412.jpg", "t640_FLIR_T640.jpg", "e54_FLIR0002_jpegls.jpg"}) {
+    SCOPED_TRACE(name);
+    fs::path source = samples_dir() / name;
+    auto image = open_file(source);
+    ASSERT_NE(image, nullptr);
+    ACS_ThermalParameters_setObjectEmissivity(ACS_ThermalImage_getThermalParameters(image.get()), 0.80);
+    std::string original_tags = tags(source);
+    std::string original_raw = run("exiftool -b -RawThermalImage " + quoted(source));
+    ASSERT_FALSE(original_raw.empty());
+    // Planck constants follow the emissivity line in the tag order asked for.
+    std::string planck = original_tags.substr(original_tags.find('\n') + 1);
+
+    for (auto [format, ext] :
+         {std::pair{ACS_FILE_FORMAT_JPEG, ".jpg"}, std::pair{ACS_FILE_FORMAT_FFF, ".fff"}}) {
+      fs::path saved = dir / (name + ext);
+      ACS_ThermalImage_saveAs(image.get(), saved.c_str(), format);
+      ASSERT_EQ(ACS_getLastErrorCode(), 0) << ACS_getLastErrorMessage();
+      std::string saved_tags = tags(saved);
+      EXPECT_EQ(saved_tags.substr(0, saved_tags.find('\n')), "0.800000011920929") << ext;
+      EXPECT_EQ(saved_tags.substr(saved_tags.find('\n') + 1), planck) << ext;
+      EXPECT_TRUE(run("exiftool -b -RawThermalImage " + quoted(saved)) == original_raw) << ext;
+    }
+  }
+}
