@@ -15,6 +15,7 @@ namespace {
 constexpr uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr uint32_t kMaxSide = 16384;
 constexpr png_alloc_size_t kMaxChunkBytes = 64u << 20;
+constexpr uint64_t kMaxDeflateRatio = 1100;
 
 // Everything the libpng callbacks and the setjmp frame share; it lives in the
 // caller's frame so no C++ object is skipped by a longjmp.
@@ -101,6 +102,14 @@ bool looks_like_png(ByteView bytes) noexcept {
 }
 
 std::vector<uint16_t> decode_png_gray16(ByteView png, int expected_width, int expected_height) {
+  // Deflate cannot expand data more than about 1032 times; a PNG too small for
+  // its image is refused before any pixel memory is taken.
+  const uint64_t pixel_bytes = checked_byte_count(checked_byte_count(expected_width, expected_height), 2);
+  if (pixel_bytes > checked_byte_count(png.size(), kMaxDeflateRatio)) {
+    throw EngineError(ACS_ERR_CORRUPT, "raw thermal PNG of " + std::to_string(png.size()) +
+                                           " bytes is too small for " + std::to_string(expected_width) + "x" +
+                                           std::to_string(expected_height) + " 16-bit counts");
+  }
   PngJob job;
   job.input = png.bytes();
   job.expected_width = expected_width;

@@ -10,8 +10,9 @@
 
 namespace quarn {
 
-// Largest raw image side the engine accepts.
-inline constexpr int kMaxRawSide = 16384;
+// Largest raw image side the engine accepts (cameras have at most a few
+// thousand pixels a side); bounds what a small hostile file can make it allocate.
+inline constexpr int kMaxRawSide = 8192;
 
 struct RawImage {
   int width = 0;
