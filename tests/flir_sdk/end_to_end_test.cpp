@@ -45,7 +45,6 @@ class EndToEnd : public ::testing::Test {
     return at == std::string::npos ? NAN : std::strtod(text.c_str() + at + key.size() + 3, nullptr);
   }
 
-  ScopedSdkApi keep_table_{false};
   fs::path samples_;
 };
 
@@ -75,11 +74,15 @@ TEST_F(EndToEnd, UnitSwitchAndPixelRead) {
 TEST_F(EndToEnd, MeasurementsOfTheFile) {
   ThermalImage image(sample("sc660_IR_2412.jpg").string());
   const auto records = image.get_measurements();
-  ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0].mtype, "rectangle");
-  EXPECT_EQ(records[0].position, (IntPair{210, 157}));
-  EXPECT_EQ(records[0].size, (IntPair{219, 166}));
-  EXPECT_TRUE(records[0].min_temp && records[0].max_temp && *records[0].min_temp <= *records[0].max_temp);
+  ASSERT_FALSE(records.empty());
+  const MeasurementData& box = records[0];  // rectangles come before deltas and references
+  EXPECT_EQ(box.mtype, "rectangle");
+  EXPECT_EQ(box.position, (IntPair{210, 157}));
+  EXPECT_EQ(box.size, (IntPair{219, 166}));
+  ASSERT_TRUE(box.min_temp && box.max_temp && box.min_marker_pos);
+  EXPECT_LE(*box.min_temp, *box.max_temp);
+  EXPECT_NEAR(image.get_temperature_at(box.min_marker_pos->first, box.min_marker_pos->second), *box.min_temp,
+              1e-9);
 }
 
 TEST_F(EndToEnd, CameraInfoAndParameters) {

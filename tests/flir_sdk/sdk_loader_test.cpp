@@ -86,8 +86,7 @@ TEST(SdkLoader, MissingLibraryIsFileNotFoundNamingThePath) {
 TEST(SdkLoader, LoadsTheEngineAndBindsItsFunctions) {
   const char* dir = std::getenv("ATLAS_C_SDK_DIR");
   if (dir == nullptr) GTEST_SKIP() << "ATLAS_C_SDK_DIR not set (run through ctest)";
-  ScopedSdkApi api(false);
-  initialize_sdk();
+  initialize_sdk();  // stays loaded: the table is process-wide
   EXPECT_TRUE(is_sdk_loaded());
   EXPECT_EQ(get_sdk_version(), (fs::path(dir) / "lib" / "libatlas_c_sdk.so").string());
   // The error functions exist in every engine build.
