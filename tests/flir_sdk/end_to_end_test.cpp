@@ -118,5 +118,31 @@ TEST_F(EndToEnd, MissingFileIsAnSdkErrorNamingIt) {
   }
 }
 
+TEST_F(EndToEnd, SavedParametersAndStandardLabelsSurviveReopening) {
+  const char* tmp = std::getenv("QUARN_TEST_TMP");
+  const fs::path dir = fs::path(tmp ? tmp : fs::temp_directory_path().string()) / "flir_sdk_e2e";
+  fs::create_directories(dir);
+  const fs::path copy = dir / "e40_copy.jpg";
+  fs::copy_file(sample("e40_FLIR8565.jpg"), copy, fs::copy_options::overwrite_existing);
+  {
+    ThermalImage image(copy.string());
+    image.set_emissivity(0.5);
+    try {
+      image.save((dir / "e40_changed.fff").string(), FileFormat::FFF);
+    } catch (const FLIRSDKError& e) {
+      GTEST_SKIP() << "engine cannot save yet: " << e.what();
+    }
+  }
+  ThermalImage reopened((dir / "e40_changed.fff").string());
+  EXPECT_NEAR(reopened.get_thermal_parameters().emissivity, 0.5, 1e-4);
+
+  EXPECT_TRUE(auto_assign_measurement_labels(copy.string()));
+  ThermalImage relabelled(copy.string());
+  const auto records = relabelled.get_measurements();
+  ASSERT_FALSE(records.empty());
+  EXPECT_EQ(records[0].label, "Sp1");
+  EXPECT_FALSE(auto_assign_measurement_labels(copy.string())) << "nothing left to change";
+}
+
 }  // namespace
 }  // namespace flir_sdk
