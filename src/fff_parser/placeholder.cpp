@@ -1,1 +1,0 @@
-// FFF metadata reader sources arrive with their files.
