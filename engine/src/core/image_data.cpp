@@ -146,6 +146,14 @@ double ImageData::temperature_to_raw(double temperature) const {
   return model_.kelvin_to_raw(unit_to_kelvin(temperature, unit_));
 }
 
+const std::vector<uint32_t>& ImageData::raw_histogram() const {
+  if (histogram_.empty()) {
+    histogram_.assign(kRawValueCount, 0);
+    for (uint16_t raw : raw_) ++histogram_[raw];
+  }
+  return histogram_;
+}
+
 const ImageStatistics& ImageData::statistics() const {
   if (!statistics_ || statistics_revision_ != revision_) {
     statistics_ = compute_statistics(*this);

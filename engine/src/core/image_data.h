@@ -136,6 +136,8 @@ class ImageData {
   // after each change of the table. Throws EngineError(ACS_ERR_NO_DATA) when
   // no pixel has a temperature.
   const ImageStatistics& statistics() const;
+  // Pixels per raw count (65,536 entries), built once: the counts never change.
+  const std::vector<uint32_t>& raw_histogram() const;
 
   std::optional<StoredSpan> stored_span() const noexcept;
 
@@ -176,6 +178,7 @@ class ImageData {
   SourceFile source_;
 
   mutable std::vector<double> table_;  // empty = must be rebuilt
+  mutable std::vector<uint32_t> histogram_;
   mutable std::optional<ImageStatistics> statistics_;
   mutable uint64_t statistics_revision_ = 0;
   uint64_t revision_ = 1;

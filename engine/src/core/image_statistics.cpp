@@ -20,13 +20,12 @@ size_t first_pixel_with(const std::vector<uint16_t>& pixels, uint16_t raw) {
 
 }  // namespace
 
-// One pass builds a histogram of counts; every sum then runs over the 65,536
-// table entries instead of the pixels.
+// Every sum runs over the 65,536 entries of the raw histogram and the
+// temperature table instead of over the pixels.
 ImageStatistics compute_statistics(const ImageData& image) {
   const std::vector<uint16_t>& pixels = image.raw();
   const std::vector<double>& table = image.temperature_table();
-  std::vector<uint32_t> histogram(table.size(), 0);
-  for (uint16_t raw : pixels) ++histogram[raw];
+  const std::vector<uint32_t>& histogram = image.raw_histogram();
 
   double count = 0.0;
   double sum = 0.0;
