@@ -10,6 +10,7 @@
 
 #include "fff_parser/fff_directory.h"
 #include "fff_parser/fff_parser.h"
+#include "fff_parser/fff_records.h"
 #include "fff_parser/file_bytes.h"
 #include "fff_parser/flir_segments.h"
 #include "fff_test_files.h"
@@ -88,6 +89,21 @@ TEST(SampleFilesTest, FindsTheBlockAndDirectoryOfRealFiles) {
     EXPECT_EQ(_detect_fff_byte_order(ByteView(*block)), expected.order);
     EXPECT_EQ(leading_types(_parse_fff_directory(*block)), expected.leading_types);
   }
+}
+
+TEST(SampleFilesTest, EmptyMeterLinkRecordOfARealBlockYieldsNoReadings) {
+  // The CSQ's first frame is a little-endian FFF block whose MeterLink record is 0 bytes long.
+  const std::filesystem::path path = sample_path("t1030sc_SampleCSQ.csq");
+  if (path.empty()) GTEST_SKIP() << "sample t1030sc_SampleCSQ.csq not found: set QUARN_SAMPLES_DIR";
+  const Bytes file = read_file_bytes(path);
+  const auto entries = _parse_fff_directory(file);
+  EXPECT_EQ(_detect_fff_byte_order(ByteView(file)), ByteOrder::LITTLE);
+  EXPECT_EQ(leading_types(entries), (std::vector<std::uint16_t>{32, 1, 33, 34, 44, 43}));
+  ASSERT_EQ(entries.size(), 6u);
+  EXPECT_EQ(entries[4].length, 0u);
+  const auto [annotations, readings] = _parse_fff_records(file);
+  EXPECT_TRUE(annotations.empty());
+  EXPECT_TRUE(readings.empty());
 }
 
 // A copy of block with its directory moved to the end and two records added.
