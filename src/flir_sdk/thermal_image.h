@@ -15,16 +15,12 @@
 #include <utility>
 #include <vector>
 
+#include "fff_parser/fff_parser.h"
 #include "flir_sdk/enums.h"
 #include "flir_sdk/records.h"
 #include "flir_sdk/rgba_image.h"
 #include "flir_sdk/sdk_values.h"
 #include "flir_sdk/temperature_matrix.h"
-
-namespace fff_parser {
-struct TextAnnotation;
-struct MeterLinkReading;
-}  // namespace fff_parser
 
 namespace flir_sdk {
 

@@ -239,5 +239,14 @@ TEST_F(MetadataTest, SaveWithOverlayRendersOnceFromAFreshColorizer) {
   EXPECT_EQ(overlay, handle<ACS_ImageBuffer>(13));
 }
 
+TEST_F(MetadataTest, FffRecordsAreEmptyWithoutAReadableFile) {
+  ThermalImage by_size(std::nullopt, 4, 4);
+  EXPECT_TRUE(by_size.get_text_annotations().empty());
+  EXPECT_TRUE(by_size.get_meterlink_data().empty());
+  ThermalImage missing("/no/such/file.jpg");
+  EXPECT_TRUE(missing.get_text_annotations().empty());
+  EXPECT_TRUE(missing.get_meterlink_data().empty());
+}
+
 }  // namespace
 }  // namespace flir_sdk

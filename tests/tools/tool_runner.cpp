@@ -1,0 +1,70 @@
+#include "tool_runner.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace quarn_tool_test {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string shell_quote(const std::string& text) {
+  std::string out = "'";
+  for (const char c : text) {
+    if (c == '\'') {
+      out += "'\\''";
+    } else {
+      out += c;
+    }
+  }
+  return out + "'";
+}
+
+}  // namespace
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+fs::path scratch_dir(const std::string& name) {
+  const char* tmp = std::getenv("QUARN_TEST_TMP");
+  const fs::path dir = fs::path(tmp ? tmp : fs::temp_directory_path().string()) / ("tools_" + name);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+fs::path sample(const std::string& name) {
+  const char* dir = std::getenv("QUARN_SAMPLES_DIR");
+  if (dir == nullptr) return {};
+  const fs::path path = fs::path(dir) / name;
+  return fs::exists(path) ? path : fs::path();
+}
+
+RunResult run_tool(const std::vector<std::string>& args) {
+  static int counter = 0;
+  const fs::path err_file = fs::temp_directory_path() /
+                            ("quarn_tool_err_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
+  std::string command = shell_quote(QUARN_TOOL_PATH);
+  for (const auto& a : args) command += " " + shell_quote(a);
+  command += " 2>" + shell_quote(err_file.string());
+  RunResult result;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return result;
+  char buffer[65536];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
+  const int status = pclose(pipe);
+  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.err = read_file(err_file);
+  fs::remove(err_file);
+  return result;
+}
+
+}  // namespace quarn_tool_test

@@ -1,0 +1,179 @@
+#include "cli_options.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+
+namespace quarn_tool {
+namespace {
+
+using flir_sdk::FileFormat;
+using flir_sdk::TemperatureUnit;
+
+std::string upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+  return text;
+}
+
+double parse_number(const std::string& option, const std::string& text) {
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    throw UsageError(option + " expects a number, got '" + text + "'");
+  return value;
+}
+
+double in_range(const std::string& option, double value, double low, double high, bool low_open) {
+  if (value > high || value < low || (low_open && value == low)) {
+    char text[128];
+    std::snprintf(text, sizeof text, " must be %s %g and at most %g", low_open ? "above" : "at least", low,
+                  high);
+    throw UsageError(option + text);
+  }
+  return value;
+}
+
+TemperatureUnit parse_unit(const std::string& text) {
+  const std::string u = upper(text);
+  if (u == "C") return TemperatureUnit::CELSIUS;
+  if (u == "F") return TemperatureUnit::FAHRENHEIT;
+  if (u == "K") return TemperatureUnit::KELVIN;
+  throw UsageError("--unit expects C, F or K, got '" + text + "'");
+}
+
+FileFormat parse_format(const std::string& text) {
+  const std::string f = upper(text);
+  if (f == "JPEG" || f == "JPG") return FileFormat::JPEG;
+  if (f == "FFF") return FileFormat::FFF;
+  throw UsageError("--format expects jpeg or fff, got '" + text + "'");
+}
+
+// Which options each command takes.
+bool accepts(const std::string& command, const std::string& option) {
+  if (option == "--unit" || option == "--emissivity" || option == "--distance" || option == "--reflected" ||
+      option == "--atmospheric" || option == "--humidity" || option == "--window-temp" ||
+      option == "--window-transmission")
+    return true;
+  if (option == "-o" || option == "--output") return command == "temps" || command == "convert";
+  if (option == "--format" || option == "--palette") return command == "convert";
+  return false;
+}
+
+void apply_option(Options& o, const std::string& option, const std::string& value) {
+  const double kInf = INFINITY;
+  if (option == "--unit")
+    o.unit = parse_unit(value);
+  else if (option == "-o" || option == "--output")
+    o.output = value;
+  else if (option == "--format")
+    o.format = parse_format(value);
+  else if (option == "--palette") {
+    o.palette = palette_from_name(value);
+    if (!o.palette) throw UsageError("unknown palette '" + value + "'");
+  } else if (option == "--emissivity")
+    o.overrides.emissivity = in_range(option, parse_number(option, value), 0, 1, true);
+  else if (option == "--distance")
+    o.overrides.distance = in_range(option, parse_number(option, value), 0, kInf, false);
+  else if (option == "--reflected")
+    o.overrides.reflected = parse_number(option, value);
+  else if (option == "--atmospheric")
+    o.overrides.atmospheric = parse_number(option, value);
+  else if (option == "--humidity")
+    o.overrides.humidity = in_range(option, parse_number(option, value), 0, 1, false);
+  else if (option == "--window-temp")
+    o.overrides.window_temp = parse_number(option, value);
+  else if (option == "--window-transmission")
+    o.overrides.window_transmission = in_range(option, parse_number(option, value), 0, 1, true);
+}
+
+}  // namespace
+
+std::optional<flir_sdk::PalettePreset> palette_from_name(const std::string& name) {
+  std::string wanted = upper(name);
+  std::replace(wanted.begin(), wanted.end(), '-', '_');
+  for (const auto preset : flir_sdk::ALL_PALETTE_PRESETS)
+    if (flir_sdk::to_string(preset) == wanted) return preset;
+  return std::nullopt;
+}
+
+Options parse_command_line(const std::vector<std::string>& args) {
+  Options o;
+  if (args.empty()) throw UsageError("missing command (info, temps or convert)");
+  const std::string& first = args[0];
+  if (first == "-h" || first == "--help" || first == "help") {
+    o.command = "help";
+    return o;
+  }
+  if (first == "-V" || first == "--version") {
+    o.command = "version";
+    return o;
+  }
+  if (first != "info" && first != "temps" && first != "convert")
+    throw UsageError("unknown command '" + first + "'");
+  o.command = first;
+  bool only_files = false;
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (only_files || arg == "-" || !arg.starts_with("-")) {
+      o.files.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      only_files = true;
+      continue;
+    }
+    if (arg == "-h" || arg == "--help") {
+      o.command = "help";
+      return o;
+    }
+    std::string option = arg;
+    std::optional<std::string> value;
+    if (const size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
+      option = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+    }
+    if (!accepts(o.command, option)) throw UsageError("'" + option + "' is not an option of " + o.command);
+    if (!value) {
+      if (i + 1 >= args.size()) throw UsageError(option + " needs a value");
+      value = args[++i];
+    }
+    apply_option(o, option, *value);
+  }
+  if (o.files.empty()) throw UsageError(o.command + " needs an input file");
+  if (o.command != "info" && o.files.size() > 1) throw UsageError(o.command + " takes one input file");
+  if (o.command == "convert" && !o.output) throw UsageError("convert needs -o OUT");
+  return o;
+}
+
+std::string usage_text() {
+  return R"(Usage: quarn-thermal COMMAND [OPTIONS] FILE...
+
+Commands:
+  info FILE...        JSON description of each radiometric image (an array for several files)
+  temps FILE          temperature matrix as CSV, one line per image row, four decimals
+  convert IN -o OUT   save as radiometric JPEG or FFF (FFF when OUT ends in .fff)
+
+Options:
+  --unit C|F|K                 temperature unit of every value in and out (default C)
+  -o, --output PATH            output file (temps: CSV file instead of standard output)
+  --format jpeg|fff            output format of convert
+  --palette NAME               palette of convert (iron, rainbow, arctic, ...)
+  --emissivity E               object emissivity (0..1]
+  --distance M                 object distance in metres
+  --reflected T                reflected temperature
+  --atmospheric T              atmospheric temperature
+  --humidity H                 relative humidity as a fraction 0..1
+  --window-temp T              external optics (window) temperature
+  --window-transmission F      external optics transmission (0..1]
+  -h, --help                   this text
+  -V, --version                version
+
+Exit status: 0 success, 1 a file could not be processed, 2 bad command line.
+)";
+}
+
+}  // namespace quarn_tool

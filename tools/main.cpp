@@ -1,0 +1,54 @@
+// quarn-thermal: command-line access to radiometric images through the same
+// access layer and engine as the viewer.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli_options.h"
+#include "commands.h"
+#include "flir_sdk/errors.h"
+#include "flir_sdk/sdk_loader.h"
+#include "image_setup.h"
+
+#ifndef QUARN_VERSION
+#define QUARN_VERSION "0.1.0"
+#endif
+
+namespace quarn_tool {
+
+void report_failure(const std::string& file, const std::string& reason) {
+  // The access layer's open errors already begin with the path; say it once.
+  const std::string prefix = "Opening " + file + ": ";
+  const std::string text = reason.starts_with(prefix) ? reason.substr(prefix.size()) : reason;
+  std::cerr << "quarn-thermal: " << file << ": " << one_line(text) << '\n';
+}
+
+}  // namespace quarn_tool
+
+int main(int argc, char** argv) {
+  using namespace quarn_tool;
+  Options options;
+  try {
+    options = parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const UsageError& e) {
+    std::cerr << "quarn-thermal: " << e.what() << "\nTry 'quarn-thermal --help'.\n";
+    return 2;
+  }
+  if (options.command == "help") {
+    std::cout << usage_text();
+    return 0;
+  }
+  if (options.command == "version") {
+    std::cout << "quarn-thermal " << QUARN_VERSION << '\n';
+    return 0;
+  }
+  try {
+    flir_sdk::initialize_sdk();
+  } catch (const std::exception& e) {
+    std::cerr << "quarn-thermal: " << one_line(e.what()) << '\n';
+    return 1;
+  }
+  if (options.command == "info") return run_info(options);
+  if (options.command == "temps") return run_temps(options);
+  return run_convert(options);
+}
