@@ -19,14 +19,16 @@ DetailSettings detail_settings_for(int32_t distribution_mode) noexcept {
   }
 }
 
-std::vector<float> detail_enhanced_positions(std::span<const uint16_t> raw, int width, int height,
-                                             const ToneCurve& curve, const DetailSettings& settings) {
+void detail_enhanced_positions(std::span<const uint16_t> raw, int width, int height, const ToneCurve& curve,
+                               const DetailSettings& settings, DetailBuffers& buffers,
+                               std::vector<float>& positions) {
   const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-  std::vector<float> positions(count);
-  std::vector<float> signal(raw.begin(),
-                            raw.begin() + static_cast<std::ptrdiff_t>(std::min(count, raw.size())));
-  signal.resize(count);
-  const auto base = box_blur(signal, width, height, settings.radius);
+  positions.resize(count);
+  auto& signal = buffers.signal;
+  signal.assign(count, 0.0f);
+  std::copy_n(raw.begin(), std::min(count, raw.size()), signal.begin());
+  box_blur(signal, width, height, settings.radius, buffers.base, buffers.scratch);
+  const auto& base = buffers.base;
 
   for (size_t i = 0; i < count; ++i) {
     const float own = curve.at(signal[i]);
@@ -38,7 +40,6 @@ std::vector<float> detail_enhanced_positions(std::span<const uint16_t> raw, int 
     const float position = curve.at(enhanced);
     positions[i] = std::isnan(position) ? own : std::clamp(position, 0.0f, 1.0f);
   }
-  return positions;
 }
 
 }  // namespace quarn::render

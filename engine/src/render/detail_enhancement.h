@@ -28,9 +28,17 @@ struct DetailSettings {
 
 DetailSettings detail_settings_for(int32_t distribution_mode) noexcept;
 
+// Working memory kept between renderings.
+struct DetailBuffers {
+  std::vector<float> signal;
+  std::vector<float> base;
+  std::vector<float> scratch;
+};
+
 // `curve` maps raw values to positions; it must cover every raw value of
-// the image.
-std::vector<float> detail_enhanced_positions(std::span<const uint16_t> raw, int width, int height,
-                                             const ToneCurve& curve, const DetailSettings& settings);
+// the image. Fills `positions` with one position per pixel.
+void detail_enhanced_positions(std::span<const uint16_t> raw, int width, int height, const ToneCurve& curve,
+                               const DetailSettings& settings, DetailBuffers& buffers,
+                               std::vector<float>& positions);
 
 }  // namespace quarn::render

@@ -56,11 +56,12 @@ Mapping clipped_equalization(std::array<double, kBins> histogram) {
 
 }  // namespace
 
-std::vector<float> local_contrast_positions(std::span<const uint16_t> raw, int width, int height,
-                                            const ToneCurve& span_curve, const SpanBounds& span) {
+void local_contrast_positions(std::span<const uint16_t> raw, int width, int height,
+                              const ToneCurve& span_curve, const SpanBounds& span,
+                              std::vector<float>& positions) {
   const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-  std::vector<float> positions(count, 0.0f);
-  if (count == 0 || raw.size() < count) return positions;
+  positions.assign(count, 0.0f);
+  if (count == 0 || raw.size() < count) return;
   const double span_width = span.raw_high - span.raw_low;
   const auto bin_of = [&](uint16_t value) {
     if (!(span_width > 0.0)) return kBins / 2;
@@ -107,7 +108,6 @@ std::vector<float> local_contrast_positions(std::span<const uint16_t> raw, int w
       positions[i] = static_cast<float>(std::clamp(top + (bottom - top) * fy, 0.0, 1.0));
     }
   }
-  return positions;
 }
 
 }  // namespace quarn::render

@@ -13,7 +13,9 @@
 namespace quarn::render {
 
 // `span_curve` decides which pixels are inside the span (any global curve).
-std::vector<float> local_contrast_positions(std::span<const uint16_t> raw, int width, int height,
-                                            const ToneCurve& span_curve, const SpanBounds& span);
+// Fills `positions` with one position per pixel.
+void local_contrast_positions(std::span<const uint16_t> raw, int width, int height,
+                              const ToneCurve& span_curve, const SpanBounds& span,
+                              std::vector<float>& positions);
 
 }  // namespace quarn::render

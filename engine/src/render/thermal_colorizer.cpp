@@ -1,6 +1,7 @@
 #include "render/thermal_colorizer.h"
 
-#include <cstring>
+#include <algorithm>
+#include <array>
 
 #include "atlas_c_sdk.h"
 #include "core/engine_error.h"
@@ -11,18 +12,15 @@
 namespace quarn::render {
 namespace {
 
-// Cheap content fingerprint, so an image handle re-opened with other data at
-// the same address is still noticed.
-uint64_t content_hash(std::span<const uint16_t> raw) noexcept {
+// Fingerprint of the content from 4,096 evenly spread pixels: raw counts do
+// not change after loading, but an image handle re-opened with other data
+// may reuse the same memory, and sensor noise makes samples of two frames
+// differ.
+uint64_t content_fingerprint(std::span<const uint16_t> raw) noexcept {
+  constexpr size_t kSamples = 4096;
   uint64_t hash = 0x9E3779B97F4A7C15ull ^ raw.size();
-  size_t i = 0;
-  for (; i + 4 <= raw.size(); i += 4) {
-    uint64_t word = 0;
-    std::memcpy(&word, &raw[i], sizeof word);
-    hash = (hash ^ word) * 0x100000001B3ull;
-    hash ^= hash >> 29;
-  }
-  for (; i < raw.size(); ++i) hash = (hash ^ raw[i]) * 0x100000001B3ull;
+  const size_t step = std::max<size_t>(1, raw.size() / kSamples);
+  for (size_t i = 0; i < raw.size(); i += step) hash = (hash ^ raw[i]) * 0x100000001B3ull;
   return hash;
 }
 
@@ -52,7 +50,7 @@ bool is_global(int32_t distribution) noexcept {
 void ThermalColorizer::refresh_data(const ThermalFrame& frame) {
   const auto count = static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height);
   const auto raw = frame.raw.first(count);
-  const DataKey data{raw.data(), raw.size(), content_hash(raw)};
+  const DataKey data{raw.data(), raw.size(), content_fingerprint(raw)};
   const TableKey table{frame.table.data(), frame.table_revision};
   if (!has_histogram_ || !(data == data_key_)) {
     histogram_ = build_raw_histogram(raw, frame.table);
@@ -107,10 +105,12 @@ void ThermalColorizer::colorize_global(const ThermalFrame& frame, const Palette&
         curve = signal_linear_curve(first, last, frame.table, span);
         break;
       case ACS_DIST_HISTOGRAM_EQUALIZATION:
-        curve = equalized_curve(first, last, frame.table, span, count_weights(histogram_));
+        count_weights(histogram_, weights_);
+        curve = equalized_curve(first, last, frame.table, span, weights_);
         break;
       case ACS_DIST_PLATEAU_HISTOGRAM_EQ:
-        curve = equalized_curve(first, last, frame.table, span, plateau_weights(histogram_, span));
+        plateau_weights(histogram_, span, weights_);
+        curve = equalized_curve(first, last, frame.table, span, weights_);
         break;
       default:
         curve = equalized_curve(first, last, frame.table, span, information(frame));
@@ -133,20 +133,35 @@ void ThermalColorizer::colorize_per_pixel(const ThermalFrame& frame, const Palet
                                           const SpanBounds& span, int32_t distribution, RgbaImage& out) {
   const uint16_t first = histogram_.min_present;
   const uint16_t last = histogram_.max_present;
-  std::vector<float> positions;
   if (distribution == ACS_DIST_LCE) {
     const auto in_span = signal_linear_curve(first, last, frame.table, span);
-    positions = local_contrast_positions(frame.raw, frame.width, frame.height, in_span, span);
-  } else if (distribution == ACS_DIST_FSX) {
-    const auto base = signal_linear_curve(first, last, frame.table, span);
-    positions = detail_enhanced_positions(frame.raw, frame.width, frame.height, base,
-                                          detail_settings_for(distribution));
+    local_contrast_positions(frame.raw, frame.width, frame.height, in_span, span, positions_);
   } else {
-    const auto base = equalized_curve(first, last, frame.table, span, plateau_weights(histogram_, span));
-    positions = detail_enhanced_positions(frame.raw, frame.width, frame.height, base,
-                                          detail_settings_for(distribution));
+    ToneCurve curve;
+    if (distribution == ACS_DIST_FSX) {
+      curve = signal_linear_curve(first, last, frame.table, span);
+    } else {
+      plateau_weights(histogram_, span, weights_);
+      curve = equalized_curve(first, last, frame.table, span, weights_);
+    }
+    detail_enhanced_positions(frame.raw, frame.width, frame.height, curve, detail_settings_for(distribution),
+                              detail_buffers_, positions_);
   }
-  for (size_t i = 0; i < out.pixels.size(); ++i) out.pixels[i] = pack_rgba(palette.color_at(positions[i]));
+  // Positions quantised to 1/4096 of the span: finer than any palette.
+  constexpr int kSteps = 4096;
+  std::array<uint32_t, kSteps + 1> colors;
+  for (int step = 0; step <= kSteps; ++step)
+    colors[step] = pack_rgba(palette.color_at(double(step) / kSteps));
+  const uint32_t below = pack_rgba(palette.color_at(-1.0));
+  const uint32_t above = pack_rgba(palette.color_at(2.0));
+  for (size_t i = 0; i < out.pixels.size(); ++i) {
+    const float position = positions_[i];
+    if (position >= 0.0f && position <= 1.0f) {
+      out.pixels[i] = colors[static_cast<size_t>(position * kSteps + 0.5f)];
+    } else {
+      out.pixels[i] = position > 1.0f ? above : below;
+    }
+  }
 }
 
 }  // namespace quarn::render

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "render/detail_enhancement.h"
 #include "render/palette.h"
 #include "render/raw_histogram.h"
 #include "render/rgba_image.h"
@@ -66,6 +67,10 @@ class ThermalColorizer {
   bool has_lut_ = false;
   LutKey lut_key_;
   std::vector<uint32_t> lut_;
+  // Working memory of the per-pixel distributions, kept between calls.
+  std::vector<double> weights_;
+  std::vector<float> positions_;
+  DetailBuffers detail_buffers_;
 };
 
 }  // namespace quarn::render

@@ -99,12 +99,12 @@ ToneCurve equalized_curve(uint16_t first, uint16_t last, std::span<const double>
   return curve;
 }
 
-std::vector<double> count_weights(const RawHistogram& histogram) {
-  return std::vector<double>(histogram.counts.begin(), histogram.counts.end());
+void count_weights(const RawHistogram& histogram, std::vector<double>& weights) {
+  weights.assign(histogram.counts.begin(), histogram.counts.end());
 }
 
-std::vector<double> plateau_weights(const RawHistogram& histogram, const SpanBounds& span) {
-  auto weights = count_weights(histogram);
+void plateau_weights(const RawHistogram& histogram, const SpanBounds& span, std::vector<double>& weights) {
+  count_weights(histogram, weights);
   const auto low = static_cast<size_t>(std::clamp(std::ceil(span.raw_low), 0.0, 65535.0));
   const auto high = static_cast<size_t>(std::clamp(std::floor(span.raw_high), 0.0, 65535.0));
   double total = 0.0;
@@ -114,10 +114,9 @@ std::vector<double> plateau_weights(const RawHistogram& histogram, const SpanBou
     total += weights[raw];
     ++occupied;
   }
-  if (occupied == 0) return weights;
+  if (occupied == 0) return;
   const double plateau = std::max(1.0, std::ceil(total / static_cast<double>(occupied)));
   for (auto& w : weights) w = std::min(w, plateau);
-  return weights;
 }
 
 std::vector<double> information_weights(std::span<const uint16_t> raw, int width, int height) {

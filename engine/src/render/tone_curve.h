@@ -35,13 +35,14 @@ ToneCurve signal_linear_curve(uint16_t first, uint16_t last, std::span<const dou
 ToneCurve equalized_curve(uint16_t first, uint16_t last, std::span<const double> table,
                           const SpanBounds& span, std::span<const double> weights);
 
-// Weights of plain equalisation: the pixel counts.
-std::vector<double> count_weights(const RawHistogram& histogram);
+// Weights of plain equalisation: the pixel counts. The weight functions
+// fill `weights` (one per raw value), reusing its memory.
+void count_weights(const RawHistogram& histogram, std::vector<double>& weights);
 
 // Weights of plateau equalisation: counts clipped at the mean height of the
 // occupied bins inside the span, so large uniform areas cannot eat the
 // palette.
-std::vector<double> plateau_weights(const RawHistogram& histogram, const SpanBounds& span);
+void plateau_weights(const RawHistogram& histogram, const SpanBounds& span, std::vector<double>& weights);
 
 // Weights of information-weighted equalisation: every pixel counts
 // 1 + its local gradient / the image's mean gradient, so values on edges and
