@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "i18n/i18n.h"
+#include "image_canvas.h"
+#include "side_panel_format.h"
+#include "theme.h"
+#include "thermal_viewer_app.h"
+#include "viewer/qt_app_fixture.h"
+
+namespace quarn::viewer {
+namespace {
+
+using flir_sdk::MeasurementData;
+
+const QString kCelsius = QStringLiteral("\u00B0C");
+
+MeasurementData delta(double value) {
+  MeasurementData m("delta", "Dt1", 4);
+  m.delta_value = value;
+  return m;
+}
+
+// The texts of one annotation or MeterLink row, left to right.
+QStringList row_texts(QWidget* row) {
+  QStringList texts;
+  for (auto* label : row->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) texts << label->text();
+  return texts;
+}
+
+QList<QWidget*> layout_widgets(QVBoxLayout* layout) {
+  QList<QWidget*> widgets;
+  for (int i = 0; i < layout->count(); ++i) {
+    if (QWidget* w = layout->itemAt(i)->widget()) widgets << w;
+  }
+  return widgets;
+}
+
+class SidePanelTest : public QtAppTest {
+ protected:
+  void SetUp() override {
+    QtAppTest::SetUp();
+    i18n::set_language("en");
+    window = std::make_unique<ThermalViewerApp>();
+  }
+  void TearDown() override {
+    window.reset();
+    QtAppTest::TearDown();
+  }
+  QString cell(int row, int column) { return window->_meas_table->item(row, column)->text(); }
+
+  std::unique_ptr<ThermalViewerApp> window;
+};
+
+TEST_F(SidePanelTest, NewWindowShowsPlaceholders) {
+  for (QLabel* label : {window->_lbl_min, window->_lbl_max, window->_lbl_avg, window->_lbl_std,
+                        window->_lbl_hot, window->_lbl_cold, window->_lbl_model, window->_lbl_serial,
+                        window->_lbl_lens, window->_lbl_size, window->_lbl_emissivity, window->_lbl_distance,
+                        window->_lbl_refl_temp, window->_lbl_humidity, window->_lbl_atm_temp}) {
+    EXPECT_EQ(label->text(), "--");
+  }
+  EXPECT_FALSE(window->_meas_table->isVisibleTo(window->_panel_inner));
+  EXPECT_EQ(window->_meas_table->rowCount(), 0);
+  EXPECT_TRUE(window->_lbl_no_meas->isVisibleTo(window->_panel_inner));
+  EXPECT_TRUE(window->_lbl_no_text_annot->isVisibleTo(window->_panel_inner));
+  EXPECT_TRUE(window->_lbl_no_meterlink->isVisibleTo(window->_panel_inner));
+  EXPECT_EQ(window->_lbl_no_meas->text(), "No measurements");
+  EXPECT_FALSE(window->_btn_prev->isEnabled());
+  EXPECT_FALSE(window->_btn_next->isEnabled());
+  EXPECT_EQ(window->_lbl_nav_counter->text(), "");
+}
+
+TEST_F(SidePanelTest, StatisticsCarryTheUnitSuffixIncludingKelvin) {
+  flir_sdk::ImageStatistics stats;
+  stats.min_temp = 296.64;
+  stats.max_temp = 308.96;
+  stats.avg_temp = 300.0;
+  stats.std_dev = 1.26;
+  stats.hot_spot = {120, 45};
+  stats.cold_spot = {3, 7};
+  window->_show_statistics(stats, QStringLiteral(" K"));
+  EXPECT_EQ(window->_lbl_min->text(), "296.6 K");
+  EXPECT_EQ(window->_lbl_max->text(), "309.0 K");
+  EXPECT_EQ(window->_lbl_avg->text(), "300.0 K");
+  EXPECT_EQ(window->_lbl_std->text(), "1.3 K");
+  EXPECT_EQ(window->_lbl_hot->text(), "309.0 K  (120, 45)");
+  EXPECT_EQ(window->_lbl_cold->text(), "296.6 K  (3, 7)");
+
+  stats.max_temp = 35.82;
+  window->_show_statistics(stats, kCelsius);
+  EXPECT_EQ(window->_lbl_hot->text(), QStringLiteral("35.8\u00B0C  (120, 45)"));
+}
+
+TEST_F(SidePanelTest, MeasurementRowsByKind) {
+  MeasurementData spot("spot", "Sp1", 1);
+  spot.value = 23.44;
+  spot.position = flir_sdk::IntPair{120, 45};
+  MeasurementData unlabelled_box("rectangle", "", 7);
+  unlabelled_box.min_temp = 20.04;
+  unlabelled_box.max_temp = 30.06;
+  unlabelled_box.avg_temp = 25.0;
+  unlabelled_box.has_min_marker = true;
+  unlabelled_box.min_marker_pos = flir_sdk::IntPair{1, 2};
+  unlabelled_box.has_max_marker = true;
+  unlabelled_box.max_marker_pos = flir_sdk::IntPair{3, 4};
+  MeasurementData polyline("polyline", "Pl1", 2);  // no values at all
+  MeasurementData reference("reference", "Rf1", 3);
+  reference.value = 21.0;
+
+  window->_show_measurements({spot, unlabelled_box, polyline, delta(2.5), delta(0.0), delta(-0.3), reference},
+                             kCelsius);
+
+  ASSERT_EQ(window->_meas_table->rowCount(), 7);
+  EXPECT_TRUE(window->_meas_table->isVisibleTo(window->_panel_inner));
+  EXPECT_FALSE(window->_lbl_no_meas->isVisibleTo(window->_panel_inner));
+
+  EXPECT_EQ(cell(0, 0), "Sp1");
+  EXPECT_EQ(cell(0, 1), "Spot");
+  EXPECT_EQ(cell(0, 2), "--");
+  EXPECT_EQ(cell(0, 3), "--");
+  EXPECT_EQ(cell(0, 4), QStringLiteral("23.4\u00B0C"));
+  EXPECT_EQ(window->_meas_table->item(0, 4)->toolTip(), "Position: (120, 45)");
+
+  EXPECT_EQ(cell(1, 0), "#7");
+  EXPECT_EQ(cell(1, 1), "Rectangle");
+  EXPECT_EQ(cell(1, 2), QStringLiteral("20.0\u00B0C"));
+  EXPECT_EQ(cell(1, 3), QStringLiteral("30.1\u00B0C"));
+  EXPECT_EQ(window->_meas_table->item(1, 2)->toolTip(), QStringLiteral("\u2744 (1, 2)"));
+  EXPECT_EQ(window->_meas_table->item(1, 3)->toolTip(), QStringLiteral("\U0001F525 (3, 4)"));
+  EXPECT_EQ(window->_meas_table->item(1, 2)->foreground().color(), qcolor("fg_cold"));
+  EXPECT_EQ(window->_meas_table->item(1, 3)->foreground().color(), qcolor("fg_hot"));
+
+  EXPECT_EQ(cell(2, 1), "polyline");
+  EXPECT_EQ(cell(2, 2), "--");
+  EXPECT_EQ(cell(2, 4), "--");
+  EXPECT_TRUE(window->_meas_table->item(2, 2)->toolTip().isEmpty());
+
+  EXPECT_EQ(cell(3, 1), "Delta");
+  EXPECT_EQ(cell(3, 4), QStringLiteral("+2.5\u00B0C"));
+  EXPECT_EQ(cell(4, 4), QStringLiteral("+0.0\u00B0C"));
+  EXPECT_EQ(cell(5, 4), QStringLiteral("-0.3\u00B0C"));
+  EXPECT_EQ(cell(6, 1), "Reference");
+  EXPECT_EQ(cell(6, 4), QStringLiteral("21.0\u00B0C"));
+
+  // All rows show without the table's own scroll bar.
+  const int expected_height = window->_meas_table->horizontalHeader()->height() +
+                              window->_meas_table->verticalHeader()->defaultSectionSize() * 7 + 4;
+  EXPECT_EQ(window->_meas_table->height(), expected_height);
+  EXPECT_EQ(window->_canvas->measurements().size(), 7u);
+}
+
+TEST_F(SidePanelTest, NoMeasurementsHidesTheTableAndClearsTheCanvas) {
+  window->_show_measurements({delta(1.0)}, kCelsius);
+  window->_show_measurements({}, kCelsius);
+  EXPECT_EQ(window->_meas_table->rowCount(), 0);
+  EXPECT_FALSE(window->_meas_table->isVisibleTo(window->_panel_inner));
+  EXPECT_TRUE(window->_lbl_no_meas->isVisibleTo(window->_panel_inner));
+  EXPECT_TRUE(window->_canvas->measurements().empty());
+}
+
+TEST_F(SidePanelTest, CameraAndParameterRows) {
+  flir_sdk::CameraInfo info;
+  info.model = "FLIR T640";
+  info.lens = "FOL25";
+  window->_show_camera_info(info);
+  EXPECT_EQ(window->_lbl_model->text(), "FLIR T640");
+  EXPECT_EQ(window->_lbl_serial->text(), "--");
+  EXPECT_EQ(window->_lbl_lens->text(), "FOL25");
+  window->_show_camera_info(std::nullopt);
+  EXPECT_EQ(window->_lbl_model->text(), "--");
+  EXPECT_EQ(window->_lbl_lens->text(), "--");
+
+  flir_sdk::ThermalParameters params;
+  params.emissivity = 0.95;
+  params.distance = 1.0;
+  params.reflected_temp = 20.0;
+  params.humidity = 0.5;
+  params.atmospheric_temp = 68.04;
+  window->_show_thermal_parameters(params, QStringLiteral("\u00B0F"));
+  EXPECT_EQ(window->_lbl_emissivity->text(), "0.950");
+  EXPECT_EQ(window->_lbl_distance->text(), "1.00 m");
+  EXPECT_EQ(window->_lbl_refl_temp->text(), QStringLiteral("20.0\u00B0F"));
+  EXPECT_EQ(window->_lbl_humidity->text(), "50.0%");
+  EXPECT_EQ(window->_lbl_atm_temp->text(), QStringLiteral("68.0\u00B0F"));
+}
+
+TEST_F(SidePanelTest, TextAnnotationsOneRowEach) {
+  window->_show_text_annotations({{"Building", "North wing"}, {"Floor", "2"}});
+  EXPECT_TRUE(window->_text_annot_container->isVisibleTo(window->_panel_inner));
+  EXPECT_FALSE(window->_lbl_no_text_annot->isVisibleTo(window->_panel_inner));
+  const auto rows = layout_widgets(window->_text_annot_layout);
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(row_texts(rows[0]), QStringList({"Building", "North wing"}));
+  EXPECT_EQ(row_texts(rows[1]), QStringList({"Floor", "2"}));
+
+  window->_show_text_annotations({});
+  EXPECT_EQ(window->_text_annot_layout->count(), 0);
+  EXPECT_FALSE(window->_text_annot_container->isVisibleTo(window->_panel_inner));
+  EXPECT_TRUE(window->_lbl_no_text_annot->isVisibleTo(window->_panel_inner));
+}
+
+TEST_F(SidePanelTest, MeterLinkFromOneDeviceHasOneDeviceLine) {
+  window->_show_meterlink({{"Temperature", 20.0, "\u00B0C", "MR77"},
+                           {"Humidity", 45.0, "%", "MR77"},
+                           {"Mixing ratio", 8.5, "g/kg", "MR77"},
+                           {"Count", 3.0, "", ""}});
+  const auto rows = layout_widgets(window->_meterlink_layout);
+  ASSERT_EQ(rows.size(), 5);
+  auto* device_line = qobject_cast<QLabel*>(rows[0]);
+  ASSERT_NE(device_line, nullptr);
+  EXPECT_EQ(device_line->text(), "Device: MR77");
+  EXPECT_EQ(row_texts(rows[1]), QStringList({"Temperature", QStringLiteral("20.0 \u00B0C")}));
+  EXPECT_EQ(row_texts(rows[2]), QStringList({"Humidity", "45.0 %"}));
+  EXPECT_EQ(row_texts(rows[3]), QStringList({"Mixing ratio", "8.50 g/kg"}));
+  EXPECT_EQ(row_texts(rows[4]), QStringList({"Count", "3.00 "}));
+  EXPECT_FALSE(window->_lbl_no_meterlink->isVisibleTo(window->_panel_inner));
+}
+
+TEST_F(SidePanelTest, MeterLinkFromTwoDevicesNamesEachRowsDevice) {
+  window->_show_meterlink(
+      {{"Temperature", 20.0, "\u00B0C", "MR77"}, {"Current", 1.234, "A", "CM83"}, {"Note", 1.0, "", ""}});
+  const auto rows = layout_widgets(window->_meterlink_layout);
+  ASSERT_EQ(rows.size(), 3);
+  EXPECT_EQ(row_texts(rows[0]), QStringList({"Temperature", QStringLiteral("20.0 \u00B0C"), "MR77"}));
+  EXPECT_EQ(row_texts(rows[1]), QStringList({"Current", "1.23 A", "CM83"}));
+  EXPECT_EQ(row_texts(rows[2]), QStringList({"Note", "1.00 "}));
+
+  window->_show_meterlink({});
+  EXPECT_EQ(window->_meterlink_layout->count(), 0);
+  EXPECT_TRUE(window->_lbl_no_meterlink->isVisibleTo(window->_panel_inner));
+}
+
+TEST_F(SidePanelTest, RowsOfTheCurrentLanguage) {
+  i18n::set_language("fi");
+  window->_rebuild_ui();
+  window->_show_measurements({MeasurementData("spot", "", 3)}, kCelsius);
+  EXPECT_EQ(cell(0, 0), "#3");
+  EXPECT_EQ(cell(0, 1), QString::fromStdString(i18n::t("label.meas_spot")));
+  EXPECT_EQ(window->_meas_table->horizontalHeaderItem(0)->text(),
+            QString::fromStdString(i18n::t("label.meas_label")));
+  i18n::set_language("en");
+}
+
+}  // namespace
+}  // namespace quarn::viewer
