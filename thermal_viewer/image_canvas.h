@@ -25,6 +25,9 @@
 
 namespace quarn::viewer {
 
+// The label drawn beside a shape: its own, else a kind prefix and the id (Sp1, Bx2, El3).
+QString measurement_display_label(const flir_sdk::MeasurementData& measurement);
+
 class ImageCanvas : public QLabel {
   Q_OBJECT
 

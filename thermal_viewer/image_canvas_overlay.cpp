@@ -19,8 +19,9 @@ QPen outline_pen(const QColor& color, double width) {
   return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
-// The label of a shape without one: a kind prefix and the id (Sp1, Bx2, El3).
-QString display_label(const flir_sdk::MeasurementData& measurement) {
+}  // namespace
+
+QString measurement_display_label(const flir_sdk::MeasurementData& measurement) {
   if (!measurement.label.empty()) return QString::fromStdString(measurement.label);
   QString prefix;
   if (measurement.mtype == "spot") prefix = "Sp";
@@ -28,8 +29,6 @@ QString display_label(const flir_sdk::MeasurementData& measurement) {
   if (measurement.mtype == "ellipse") prefix = "El";
   return prefix + QString::number(measurement.mid);
 }
-
-}  // namespace
 
 void ImageCanvas::_outlined_text(QPainter& painter, QPointF baseline, const QString& text, const QFont& font,
                                  const QColor& fill, const QColor& outline, double outline_width) {
@@ -95,7 +94,7 @@ void ImageCanvas::_draw_measurement(QPainter& painter, const flir_sdk::Measureme
   // Same width for both passes: the black shows only at the antialiased edge.
   painter.strokePath(shape, outline_pen(Qt::black, line_width));
   painter.strokePath(shape, outline_pen(Qt::white, line_width));
-  _outlined_text(painter, label_at, display_label(measurement), label_font, Qt::white, Qt::black);
+  _outlined_text(painter, label_at, measurement_display_label(measurement), label_font, Qt::white, Qt::black);
   if (!has_markers) return;
 
   if (measurement.has_max_marker && measurement.max_marker_pos) {

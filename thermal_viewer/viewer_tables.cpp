@@ -1,6 +1,7 @@
 #include "viewer_tables.h"
 
 #include <QStringList>
+#include <charconv>
 
 namespace quarn::viewer {
 
@@ -12,6 +13,13 @@ QString from_utf8(std::string_view text) {
 
 }  // namespace
 
+QString format_fixed(double value, int decimals) {
+  char text[400];  // enough for any double in fixed notation
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+  if (result.ec != std::errc()) return QStringLiteral("--");
+  return QString::fromLatin1(text, static_cast<qsizetype>(result.ptr - text));
+}
+
 QString unit_suffix(flir_sdk::TemperatureUnit unit) {
   for (const auto& row : UNIT_LABELS) {
     if (row.unit == unit) return from_utf8(row.suffix);
@@ -20,8 +28,7 @@ QString unit_suffix(flir_sdk::TemperatureUnit unit) {
 }
 
 QString format_temperature(double value, flir_sdk::TemperatureUnit unit) {
-  // printf's %.1f: the locale-independent decimal point the viewer shows everywhere.
-  return QString::asprintf("%.1f", value) + unit_suffix(unit);
+  return format_fixed(value, 1) + unit_suffix(unit);
 }
 
 std::optional<flir_sdk::PalettePreset> preset_for_stored_palette(const QString& stored_name) {

@@ -26,6 +26,10 @@ inline constexpr std::array<UnitLabel, 3> UNIT_LABELS = {{
 
 QString unit_suffix(flir_sdk::TemperatureUnit unit);
 
+// A number with exactly `decimals` decimals, rounded as printf's %.Nf rounds
+// (exact halves to even) but with a dot whatever the C locale says.
+QString format_fixed(double value, int decimals);
+
 // One decimal and the unit's suffix: "23.4°C", "296.6 K".
 QString format_temperature(double value, flir_sdk::TemperatureUnit unit);
 

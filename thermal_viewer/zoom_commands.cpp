@@ -6,6 +6,7 @@
 #include "handler_guard.h"
 #include "image_canvas.h"
 #include "thermal_viewer_app.h"
+#include "viewer_tables.h"
 #include "zoom_label.h"
 
 namespace quarn::viewer {
@@ -18,8 +19,9 @@ constexpr int kFitRetryMs = 50;
 }  // namespace
 
 QString zoom_label_text(double zoom) {
-  // printf's %.0f: halves go to the even neighbour.
-  return QString::asprintf("%.0f%%", zoom * 100.0);
+  // Exact halves go to the even neighbour, as printf's %.0f; Qt's own
+  // formatting (QString::asprintf) would round them up.
+  return format_fixed(zoom * 100.0, 0) + '%';
 }
 
 void ThermalViewerApp::_zoom_in() {

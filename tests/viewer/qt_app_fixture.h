@@ -70,6 +70,9 @@ inline QString samples_file(const QString& name) {
 
 class QtAppTest : public ::testing::Test {
  protected:
+  // Before any member widget of a derived fixture is constructed.
+  QtAppTest() { qt_app(); }
+
   void SetUp() override {
     qt_app();
     engine_available();

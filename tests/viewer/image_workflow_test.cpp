@@ -1,0 +1,344 @@
+// The image workflow on real camera files: open, render, read-out, failures,
+// folder navigation, fusion fallback, palette from the file, zoom, span bar.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <cmath>
+
+#include "i18n/i18n.h"
+#include "image_canvas.h"
+#include "menus_test_support.h"
+#include "range_slider.h"
+#include "span_limits.h"
+#include "thermal_viewer_app.h"
+#include "viewer/qt_app_fixture.h"
+#include "viewer_tables.h"
+#include "zoom_label.h"
+
+namespace quarn::viewer {
+namespace {
+
+using flir_sdk::FusionMode;
+using flir_sdk::PalettePreset;
+using flir_sdk::TemperatureUnit;
+
+constexpr const char* kNoVisual = "sc660_IR_2412.jpg";   // 640 x 480, Iron, oracle 22.74 .. 35.25 °C
+constexpr const char* kWithVisual = "e40_FLIR8565.jpg";  // 160 x 120, visual 2048 x 1536
+constexpr const char* kRainbow = "a645sc_img_1.jpg";     // stored palette Rainbow
+constexpr const char* kFff = "t420_frame_000000_le.fff";
+
+void wait_ms(int milliseconds) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+double number_in(const QString& temperature_text) {
+  bool ok = false;
+  const double value = temperature_text.section(QRegularExpression("[^-0-9.]"), 0, 0).toDouble(&ok);
+  EXPECT_TRUE(ok) << temperature_text.toStdString();
+  return value;
+}
+
+class ImageWorkflowTest : public QtAppTest {
+ protected:
+  void SetUp() override {
+    QtAppTest::SetUp();
+    i18n::set_language("en");
+    std::string reason;
+    if (!engine_available(&reason)) GTEST_SKIP() << "engine not loadable: " << reason;
+    if (samples_file(kNoVisual).isEmpty() || samples_file(kWithVisual).isEmpty()) {
+      GTEST_SKIP() << "QUARN_SAMPLES_DIR is not set or lacks the samples";
+    }
+    ASSERT_TRUE(folder.isValid());
+    window = std::make_unique<ThermalViewerApp>();
+  }
+  void TearDown() override {
+    window.reset();
+    QtAppTest::TearDown();
+  }
+
+  // A link in the test folder to a sample, under another name.
+  QString link(const char* sample, const QString& name) {
+    const QString path = folder.filePath(name);
+    EXPECT_TRUE(QFile::link(samples_file(sample), path));
+    return path;
+  }
+  QString garbage(const QString& name) {
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xFF\xD8\xFF\xE0 this is not a thermal image");
+    return path;
+  }
+  // Opens with every message box answered; returns what the boxes said.
+  std::vector<testing::SeenDialog> open(const QString& path) {
+    testing::ModalAnswerer answerer;
+    window->_open_image(path);
+    return answerer.seen();
+  }
+
+  QTemporaryDir folder;
+  std::unique_ptr<ThermalViewerApp> window;
+};
+
+TEST_F(ImageWorkflowTest, OpenRendersFitsAndReadsTemperatures) {
+  const QString path = samples_file(kNoVisual);
+  ASSERT_TRUE(open(path).empty());
+
+  EXPECT_EQ(window->windowTitle(), QString("Quarn Thermal Viewer - ") + kNoVisual);
+  EXPECT_EQ(window->_status_label->text(), "Ready");
+  EXPECT_EQ(window->_file_path, path);
+  ASSERT_TRUE(window->_thermal_image.has_value());
+  ASSERT_TRUE(window->_rendered_image.has_value());
+  EXPECT_EQ(window->_rendered_image->size(), QSize(640, 480));
+  ASSERT_TRUE(window->_canvas->image().has_value());
+  EXPECT_EQ(window->_canvas->image()->cacheKey(), window->_rendered_image->cacheKey());
+  EXPECT_EQ(window->_canvas->ir_size(), QSize(640, 480));
+  EXPECT_FALSE(window->_has_visual_image);
+  EXPECT_FALSE(window->_span_auto_check->isChecked());
+  EXPECT_TRUE(window->_range_slider->isEnabled());
+
+  // Zoom fitted to the canvas, and the label says so.
+  const double fit = std::min(window->_canvas->width() / 640.0, window->_canvas->height() / 480.0);
+  EXPECT_DOUBLE_EQ(window->_canvas->get_zoom(), std::clamp(fit, 0.05, 20.0));
+  EXPECT_EQ(window->_zoom_label->text(), zoom_label_text(window->_canvas->get_zoom()));
+
+  const auto [celsius, coordinates] = window->_get_temperature_at_pixel(320, 240);
+  EXPECT_EQ(coordinates, "[320, 240]");
+  EXPECT_TRUE(QRegularExpression("^-?\\d+\\.\\d°C$").match(celsius).hasMatch()) << celsius.toStdString();
+  EXPECT_GE(number_in(celsius), 22.6);
+  EXPECT_LE(number_in(celsius), 35.4);
+
+  window->_on_unit_menu_change(TemperatureUnit::KELVIN);
+  const QString kelvin = window->_get_temperature_at_pixel(320, 240).first;
+  EXPECT_TRUE(kelvin.endsWith(" K")) << kelvin.toStdString();
+  EXPECT_NEAR(number_in(kelvin), number_in(celsius) + 273.15, 0.11);
+  EXPECT_TRUE(window->_span_min_label->text().endsWith(" K"));
+  EXPECT_EQ(window->_get_temperature_at_pixel(5000, 5000).first, "--");
+
+  window->close();
+  EXPECT_FALSE(window->_thermal_image.has_value()) << "closing the window closes the image";
+}
+
+TEST_F(ImageWorkflowTest, FailedOpenKeepsThePreviousPictureAndPlace) {
+  const QString good = samples_file(kNoVisual);
+  ASSERT_TRUE(open(good).empty());
+  const qint64 picture_key = window->_rendered_image->cacheKey();
+  const QString title = window->windowTitle();
+  const QStringList folder_list = window->_folder_images;
+
+  for (const QString& bad : {garbage("broken.jpg"), folder.filePath("missing.jpg")}) {
+    const auto boxes = open(bad);
+    ASSERT_EQ(boxes.size(), 1u) << bad.toStdString();
+    EXPECT_EQ(boxes[0].title, "SDK Error");
+    EXPECT_EQ(boxes[0].icon, QMessageBox::Critical);
+    EXPECT_FALSE(boxes[0].text.isEmpty());
+    EXPECT_FALSE(window->_thermal_image.has_value());
+    ASSERT_TRUE(window->_rendered_image.has_value());
+    EXPECT_EQ(window->_rendered_image->cacheKey(), picture_key);
+    EXPECT_EQ(window->_canvas->image()->cacheKey(), picture_key);
+    EXPECT_EQ(window->windowTitle(), title);
+    EXPECT_EQ(window->_file_path, good);
+    EXPECT_EQ(window->_folder_images, folder_list);
+    EXPECT_EQ(window->_status_label->text(), "Ready");
+    EXPECT_EQ(window->_get_temperature_at_pixel(1, 1).first, "--");
+  }
+  window->_on_span_slider_changed(200, 300);  // no image: ignored
+  EXPECT_EQ(window->_rendered_image->cacheKey(), picture_key);
+}
+
+TEST_F(ImageWorkflowTest, StepsThroughTheFolderWithoutWrapping) {
+  const QString a = link(kNoVisual, "a.jpg");
+  const QString b = link(kWithVisual, "b.JPG");
+  const QString c = link(kFff, "c.fff");
+  garbage(".hidden.jpg");
+  garbage("notes.png");
+
+  ASSERT_TRUE(open(b).empty());
+  EXPECT_EQ(window->_folder_images, (QStringList{a, b, c}));
+  EXPECT_EQ(window->_folder_index, 1);
+  const auto nav_state = [&] {
+    if (!window->_btn_prev || !window->_btn_next || !window->_lbl_nav_counter) return QString("no panel");
+    return QString("%1 %2 %3")
+        .arg(window->_btn_prev->isEnabled())
+        .arg(window->_btn_next->isEnabled())
+        .arg(window->_lbl_nav_counter->text());
+  };
+  if (window->_btn_prev) EXPECT_EQ(nav_state(), "1 1 Image 2 of 3");
+
+  window->_on_next_image();
+  EXPECT_EQ(window->_file_path, c);
+  EXPECT_EQ(window->windowTitle(), "Quarn Thermal Viewer - c.fff");
+  if (window->_btn_prev) EXPECT_EQ(nav_state(), "1 0 Image 3 of 3");
+  window->_on_next_image();  // the last: nothing
+  EXPECT_EQ(window->_file_path, c);
+  EXPECT_EQ(window->_folder_index, 2);
+
+  window->_on_prev_image();
+  window->_on_prev_image();
+  EXPECT_EQ(window->_file_path, a);
+  if (window->_btn_prev) EXPECT_EQ(nav_state(), "0 1 Image 1 of 3");
+  window->_on_prev_image();  // the first: nothing
+  EXPECT_EQ(window->_folder_index, 0);
+
+  // A file added later is found: the failed look-up rebuilds the list.
+  const QString d = link(kNoVisual, "d.jpg");
+  ASSERT_TRUE(open(d).empty());
+  EXPECT_EQ(window->_folder_images, (QStringList{a, b, c, d}));
+  EXPECT_EQ(window->_folder_index, 3);
+
+  // A file of another folder rebuilds the list too.
+  ASSERT_TRUE(open(samples_file(kNoVisual)).empty());
+  EXPECT_TRUE(window->_folder_images.contains(samples_file(kWithVisual)));
+  EXPECT_EQ(window->_folder_images.at(window->_folder_index), samples_file(kNoVisual));
+}
+
+TEST_F(ImageWorkflowTest, FailedStepStaysOnTheFailedEntry) {
+  const QString a = link(kNoVisual, "a.jpg");
+  garbage("b.jpg");
+  const QString c = link(kFff, "c.fff");
+  ASSERT_TRUE(open(a).empty());
+  const QString counter_before = window->_lbl_nav_counter ? window->_lbl_nav_counter->text() : QString();
+
+  testing::ModalAnswerer answerer;
+  window->_on_next_image();
+  EXPECT_EQ(answerer.seen().size(), 1u);
+  EXPECT_EQ(window->_folder_index, 1);
+  EXPECT_EQ(window->_file_path, a);
+  if (window->_lbl_nav_counter) EXPECT_EQ(window->_lbl_nav_counter->text(), counter_before);
+  window->_on_next_image();
+  EXPECT_EQ(window->_file_path, c);
+  EXPECT_EQ(window->_folder_index, 2);
+}
+
+TEST_F(ImageWorkflowTest, ImageWithoutVisualFallsBackToThermalOnly) {
+  ASSERT_TRUE(open(samples_file(kWithVisual)).empty());
+  EXPECT_TRUE(window->_has_visual_image);
+  window->_on_fusion_menu_change(FusionMode::MSX);
+  ASSERT_EQ(window->_current_fusion_mode, FusionMode::MSX);
+
+  ASSERT_TRUE(open(samples_file(kNoVisual)).empty());
+  EXPECT_FALSE(window->_has_visual_image);
+  EXPECT_EQ(window->_current_fusion_mode, FusionMode::THERMAL_ONLY);
+  for (const auto& [action, mode] : window->_fusion_action_group) {
+    EXPECT_EQ(action->isEnabled(), mode == FusionMode::THERMAL_ONLY);
+    EXPECT_EQ(action->isChecked(), mode == FusionMode::THERMAL_ONLY);
+  }
+  // The refused choice leaves thermal only checked.
+  window->_on_fusion_menu_change(FusionMode::THERMAL_ONLY);
+  EXPECT_EQ(window->_current_fusion_mode, FusionMode::THERMAL_ONLY);
+
+  ASSERT_TRUE(open(samples_file(kWithVisual)).empty());
+  EXPECT_TRUE(window->_has_visual_image);
+  EXPECT_EQ(window->_current_fusion_mode, FusionMode::THERMAL_ONLY);
+  for (const auto& [action, mode] : window->_fusion_action_group) EXPECT_TRUE(action->isEnabled());
+}
+
+TEST_F(ImageWorkflowTest, FusionChangeKeepsThePicturesSizeOnScreen) {
+  ASSERT_TRUE(open(samples_file(kWithVisual)).empty());
+  window->_zoom_actual();
+  window->_canvas->set_pan(41, -21);
+  const int thermal_width = window->_rendered_image->width();
+  ASSERT_EQ(thermal_width, 160);
+
+  testing::ModalAnswerer answerer;
+  window->_on_fusion_menu_change(FusionMode::VISUAL_ONLY);
+  ASSERT_TRUE(answerer.seen().empty());
+  EXPECT_EQ(window->_current_fusion_mode, FusionMode::VISUAL_ONLY);
+  const int visual_width = window->_rendered_image->width();
+  ASSERT_NE(visual_width, thermal_width) << "the visual rendering is expected larger";
+  const double factor = static_cast<double>(thermal_width) / visual_width;
+  EXPECT_DOUBLE_EQ(window->_canvas->get_zoom(), std::max(0.05, factor));
+  EXPECT_EQ(window->_canvas->get_pan(),
+            std::make_pair(static_cast<int>(41 * factor), static_cast<int>(-21 * factor)));
+  EXPECT_EQ(window->_zoom_label->text(), zoom_label_text(window->_canvas->get_zoom()));
+
+  // The same mode again changes nothing.
+  window->_on_fusion_menu_change(FusionMode::VISUAL_ONLY);
+  EXPECT_EQ(window->_rendered_image->width(), visual_width);
+}
+
+TEST_F(ImageWorkflowTest, StoredPaletteNameSelectsThePreset) {
+  if (samples_file(kRainbow).isEmpty()) GTEST_SKIP() << "sample " << kRainbow << " missing";
+  ASSERT_TRUE(open(samples_file(kRainbow)).empty());
+  EXPECT_EQ(window->_current_palette, PalettePreset::RAINBOW);
+  for (const auto& [action, preset] : window->_palette_action_group) {
+    EXPECT_EQ(action->isChecked(), preset == PalettePreset::RAINBOW);
+  }
+  ASSERT_TRUE(open(samples_file(kNoVisual)).empty());
+  EXPECT_EQ(window->_current_palette, PalettePreset::IRON);
+
+  const qint64 before = window->_rendered_image->cacheKey();
+  window->_on_palette_change(PalettePreset::LAVA);
+  EXPECT_EQ(window->_current_palette, PalettePreset::LAVA);
+  EXPECT_NE(window->_rendered_image->cacheKey(), before) << "a palette change re-renders";
+}
+
+TEST_F(ImageWorkflowTest, ZoomFitWaitsForTheCanvasToHaveASize) {
+  ASSERT_TRUE(open(samples_file(kNoVisual)).empty());
+  window->hide();
+  window->_canvas->setMinimumSize(0, 0);
+  window->_canvas->resize(1, 1);
+  window->_zoom_actual();
+  window->_zoom_fit();
+  EXPECT_EQ(window->_zoom_label->text(), "100%") << "no size yet: fit waits";
+  window->_canvas->resize(400, 300);
+  wait_ms(120);
+  window->_canvas->resize(400, 300);  // a layout pass may have moved it meanwhile
+  EXPECT_EQ(window->_zoom_label->text(), zoom_label_text(std::min(400 / 640.0, 300 / 480.0)))
+      << "fit ran again once the canvas had a size";
+}
+
+TEST_F(ImageWorkflowTest, SpanBarFollowsStatisticsAndDragsReRenderAtOnce) {
+  ASSERT_TRUE(open(samples_file(kNoVisual)).empty());
+  auto& image = *window->_thermal_image;
+  const flir_sdk::ImageStatistics stats = image.get_statistics();
+  const SpanBarState expected = span_bar_state(stats.min_temp, stats.max_temp, image.get_scale_range());
+  EXPECT_EQ(window->_range_slider->range(), std::make_pair(expected.lower, expected.upper));
+  EXPECT_EQ(window->_range_slider->values(), std::make_pair(expected.low, expected.high));
+  EXPECT_EQ(window->_span_min_label->text(),
+            format_temperature(expected.low_value, TemperatureUnit::CELSIUS));
+  EXPECT_EQ(window->_span_max_label->text(),
+            format_temperature(expected.high_value, TemperatureUnit::CELSIUS));
+
+  const int low = expected.low + 10;
+  const int high = expected.low + 60;
+  const qint64 before = window->_canvas->image()->cacheKey();
+  window->_on_span_slider_changed(low, high);
+  EXPECT_EQ(window->_span_min_label->text(), format_temperature(low / 10.0, TemperatureUnit::CELSIUS));
+  EXPECT_EQ(window->_span_max_label->text(), format_temperature(high / 10.0, TemperatureUnit::CELSIUS));
+  const auto [span_low, span_high] = image.get_scale_range();
+  EXPECT_NEAR(span_low, low / 10.0, 1e-9);
+  EXPECT_NEAR(span_high, high / 10.0, 1e-9);
+  EXPECT_NE(window->_canvas->image()->cacheKey(), before);
+  EXPECT_EQ(window->_canvas->image()->cacheKey(), window->_rendered_image->cacheKey());
+
+  const QString labels = window->_span_min_label->text() + window->_span_max_label->text();
+  window->_on_span_slider_changed(300, 300);  // low >= high: ignored
+  EXPECT_EQ(window->_span_min_label->text() + window->_span_max_label->text(), labels);
+
+  window->_span_auto_check->setChecked(true);  // automatic: the data range, slider off
+  EXPECT_FALSE(window->_range_slider->isEnabled());
+  const SpanBarState automatic = span_bar_state(stats.min_temp, stats.max_temp, std::nullopt);
+  EXPECT_EQ(window->_range_slider->values(), std::make_pair(automatic.low, automatic.high));
+  const qint64 automatic_key = window->_canvas->image()->cacheKey();
+  window->_on_span_slider_changed(low, high);  // ignored while automatic
+  EXPECT_EQ(window->_canvas->image()->cacheKey(), automatic_key);
+
+  window->_span_auto_check->setChecked(false);  // manual again: the picture stays
+  EXPECT_TRUE(window->_range_slider->isEnabled());
+  EXPECT_EQ(window->_canvas->image()->cacheKey(), automatic_key);
+  const auto [read_low, read_high] = image.get_scale_range();
+  const SpanBarState manual = span_bar_state(stats.min_temp, stats.max_temp, std::pair{read_low, read_high});
+  EXPECT_EQ(window->_range_slider->values(), std::make_pair(manual.low, manual.high));
+}
+
+}  // namespace
+}  // namespace quarn::viewer
