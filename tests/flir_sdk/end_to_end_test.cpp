@@ -1,6 +1,6 @@
 // The access layer over the real engine and real camera files. Skipped when
-// the engine folder (ATLAS_C_SDK_DIR) or the samples (QUARN_SAMPLES_DIR) are
-// not given, as outside ctest.
+// the samples (QUARN_SAMPLES_DIR) are not given; the engine comes from
+// ATLAS_C_SDK_DIR or, without it, from this build tree.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,7 +23,7 @@ class EndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
     const char* samples = std::getenv("QUARN_SAMPLES_DIR");
-    if (std::getenv("ATLAS_C_SDK_DIR") == nullptr || samples == nullptr) GTEST_SKIP() << "run through ctest";
+    if (samples == nullptr) GTEST_SKIP() << "QUARN_SAMPLES_DIR not set (run through ctest)";
     samples_ = samples;
     try {
       initialize_sdk();

@@ -84,11 +84,12 @@ TEST(SdkLoader, MissingLibraryIsFileNotFoundNamingThePath) {
 }
 
 TEST(SdkLoader, LoadsTheEngineAndBindsItsFunctions) {
-  const char* dir = std::getenv("ATLAS_C_SDK_DIR");
-  if (dir == nullptr) GTEST_SKIP() << "ATLAS_C_SDK_DIR not set (run through ctest)";
+  const char* env = std::getenv("ATLAS_C_SDK_DIR");
+  const fs::path dir = env ? fs::path(env) : fs::path(QUARN_ENGINE_DIR);
+  if (!fs::exists(dir / "lib" / "libatlas_c_sdk.so")) GTEST_SKIP() << "engine library not built";
   initialize_sdk();  // stays loaded: the table is process-wide
   EXPECT_TRUE(is_sdk_loaded());
-  EXPECT_EQ(get_sdk_version(), (fs::path(dir) / "lib" / "libatlas_c_sdk.so").string());
+  EXPECT_EQ(fs::weakly_canonical(get_sdk_version()), fs::weakly_canonical(dir / "lib" / "libatlas_c_sdk.so"));
   // The error functions exist in every engine build.
   EXPECT_EQ(sdk().ACS_getLastErrorCode(), 0);
   ACS_String* text = sdk().ACS_getErrorMessage(ACS_Error{ACS_ERR_FILE_NOT_FOUND, nullptr});
