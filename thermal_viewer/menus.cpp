@@ -50,6 +50,8 @@ void add_view_menu(ThermalViewerApp& app, QMenuBar* bar) {
 
 void add_palette_menu(ThermalViewerApp& app, QMenuBar* bar) {
   QMenu* menu = bar->addMenu(ui_text("menu.palette"));
+  // Room for the 64 x 14 gradients; the default small icon size would squash them.
+  menu->setStyleSheet(QStringLiteral("QMenu { icon-size: 64px; }"));
   app._palette_action_group.clear();
   for (const auto& row : PALETTE_NAMES) {
     const auto preset = row.preset;
