@@ -45,17 +45,31 @@ std::array<double, 2> luminance_limits(const std::vector<float>& lum) {
 
 }  // namespace
 
-RgbaImage msx(const RgbaImage& thermal, const RgbaImage& visual, const IrField& field, double alpha) {
-  RgbaImage out = upsample_to_field(thermal, field);
-  const auto lum = luminance_of(crop_field(visual, field));
+std::vector<float> msx_detail(const RgbaImage& visual, const IrField& field) {
+  auto lum = luminance_of(crop_field(visual, field));
   // Detail finer than about one IR pixel is what the thermal image lacks.
   const int radius = std::clamp(static_cast<int>(std::lround(field.scale_x())), 1, 8);
-  const auto smooth = box_blur(lum, out.width, out.height, radius);
+  const auto smooth = box_blur(lum, field.output_width(), field.output_height(), radius);
+  for (size_t i = 0; i < lum.size(); ++i) lum[i] -= smooth[i];
+  return lum;
+}
+
+RgbaImage apply_msx(const RgbaImage& thermal, const IrField& field, std::span<const float> detail,
+                    double alpha) {
+  RgbaImage out = upsample_to_field(thermal, field);
   const double gain = 2.0 * std::clamp(alpha, 0.0, 100.0) / 100.0;
+  if (gain == 0.0 || detail.size() != out.pixels.size()) return out;
   for (size_t i = 0; i < out.pixels.size(); ++i) {
-    out.pixels[i] = pack_rgba(add_to_all(unpack_rgb(out.pixels[i]), gain * (lum[i] - smooth[i])));
+    const int amount = static_cast<int>(std::lround(gain * detail[i]));
+    const Rgb8 c = unpack_rgb(out.pixels[i]);
+    const auto add = [amount](uint8_t v) { return static_cast<uint8_t>(std::clamp(v + amount, 0, 255)); };
+    out.pixels[i] = pack_rgba(Rgb8{add(c.r), add(c.g), add(c.b)});
   }
   return out;
+}
+
+RgbaImage msx(const RgbaImage& thermal, const RgbaImage& visual, const IrField& field, double alpha) {
+  return apply_msx(thermal, field, msx_detail(visual, field), alpha);
 }
 
 RgbaImage blend(const RgbaImage& thermal, const RgbaImage& visual, const IrField& field, double level,

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "atlas_c_sdk.h"
 #include "render/ir_field.h"
@@ -33,6 +34,11 @@ RgbaImage visual_only(const RgbaImage& visual, bool black_and_white);
 RgbaImage picture_in_picture(const RgbaImage& thermal, const RgbaImage& visual, const IrField& field,
                              const ACS_Rectangle& area, bool black_and_white);
 RgbaImage msx(const RgbaImage& thermal, const RgbaImage& visual, const IrField& field, double alpha);
+// MSX in two steps, so the photo's detail layer (which no thermal setting
+// changes) can be kept between renderings: one value per output pixel.
+std::vector<float> msx_detail(const RgbaImage& visual, const IrField& field);
+RgbaImage apply_msx(const RgbaImage& thermal, const IrField& field, std::span<const float> detail,
+                    double alpha);
 RgbaImage blend(const RgbaImage& thermal, const RgbaImage& visual, const IrField& field, double level,
                 bool black_and_white);
 RgbaImage thermal_fusion(const RgbaImage& thermal, std::span<const uint8_t> in_span, const RgbaImage& visual,

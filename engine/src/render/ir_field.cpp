@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace quarn::render {
 
@@ -54,31 +55,80 @@ Rgb8 sample_bilinear(const RgbaImage& image, double x, double y) noexcept {
   return Rgb8{mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b)};
 }
 
-RgbaImage upsample_to_field(const RgbaImage& thermal, const IrField& field) {
+namespace {
+
+// Source positions of one output axis: two neighbours and the weight of the
+// second in 1/256.
+struct AxisSamples {
+  std::vector<int> first;
+  std::vector<int> second;
+  std::vector<uint32_t> weight;
+};
+
+AxisSamples axis_samples(int count, int source_size, double start, double step) {
+  AxisSamples samples;
+  samples.first.resize(count);
+  samples.second.resize(count);
+  samples.weight.resize(count);
+  for (int i = 0; i < count; ++i) {
+    const double at = std::clamp(start + (i + 0.5) * step - 0.5, 0.0, source_size - 1.0);
+    const int lo = static_cast<int>(at);
+    samples.first[i] = lo;
+    samples.second[i] = std::min(lo + 1, source_size - 1);
+    samples.weight[i] = static_cast<uint32_t>(std::lround((at - lo) * 256.0));
+  }
+  return samples;
+}
+
+// Bilinear mix of four packed pixels, each channel in fixed point.
+uint32_t mix4(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t fx, uint32_t fy) {
+  uint32_t result = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const uint32_t pa = (a >> shift) & 0xFF, pb = (b >> shift) & 0xFF;
+    const uint32_t pc = (c >> shift) & 0xFF, pd = (d >> shift) & 0xFF;
+    const uint32_t top = pa * (256 - fx) + pb * fx;
+    const uint32_t bottom = pc * (256 - fx) + pd * fx;
+    result |= (((top * (256 - fy) + bottom * fy) + 32768) >> 16) << shift;
+  }
+  return result | (0xFFu << 24);
+}
+
+// Resamples `source` onto a width x height grid whose pixel (x, y) sits at
+// source coordinates start + (x + 0.5) * step - 0.5 (pixel centres).
+RgbaImage resample(const RgbaImage& source, int width, int height, double start_x, double start_y,
+                   double step_x, double step_y) {
   RgbaImage out;
-  out.resize(field.output_width(), field.output_height());
-  const double step_x = static_cast<double>(thermal.width) / out.width;
-  const double step_y = static_cast<double>(thermal.height) / out.height;
-  for (int y = 0; y < out.height; ++y) {
-    const double v = (y + 0.5) * step_y - 0.5;
-    for (int x = 0; x < out.width; ++x)
-      out.at(x, y) = pack_rgba(sample_bilinear(thermal, (x + 0.5) * step_x - 0.5, v));
+  out.resize(width, height);
+  if (source.empty()) return out;
+  const auto columns = axis_samples(width, source.width, start_x, step_x);
+  const auto rows = axis_samples(height, source.height, start_y, step_y);
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* row0 = &source.pixels[static_cast<size_t>(rows.first[y]) * source.width];
+    const uint32_t* row1 = &source.pixels[static_cast<size_t>(rows.second[y]) * source.width];
+    const uint32_t fy = rows.weight[y];
+    uint32_t* target = &out.pixels[static_cast<size_t>(y) * width];
+    for (int x = 0; x < width; ++x) {
+      const int x0 = columns.first[x];
+      const int x1 = columns.second[x];
+      target[x] = mix4(row0[x0], row0[x1], row1[x0], row1[x1], columns.weight[x], fy);
+    }
   }
   return out;
 }
 
+}  // namespace
+
+RgbaImage upsample_to_field(const RgbaImage& thermal, const IrField& field) {
+  const int width = field.output_width();
+  const int height = field.output_height();
+  return resample(thermal, width, height, 0.0, 0.0, static_cast<double>(thermal.width) / width,
+                  static_cast<double>(thermal.height) / height);
+}
+
 RgbaImage crop_field(const RgbaImage& visual, const IrField& field) {
-  RgbaImage out;
-  out.resize(field.output_width(), field.output_height());
-  const double step_x = field.width / out.width;
-  const double step_y = field.height / out.height;
-  for (int y = 0; y < out.height; ++y) {
-    const double v = field.top + (y + 0.5) * step_y - 0.5;
-    for (int x = 0; x < out.width; ++x) {
-      out.at(x, y) = pack_rgba(sample_bilinear(visual, field.left + (x + 0.5) * step_x - 0.5, v));
-    }
-  }
-  return out;
+  const int width = field.output_width();
+  const int height = field.output_height();
+  return resample(visual, width, height, field.left, field.top, field.width / width, field.height / height);
 }
 
 }  // namespace quarn::render

@@ -13,9 +13,12 @@
 namespace quarn::render {
 namespace {
 
+// The photo's bytes do not change after loading; 4,096 spread samples and
+// the size tell a re-opened image's photo from the last one.
 uint64_t fingerprint(std::span<const uint8_t> bytes) noexcept {
-  uint64_t hash = 0xCBF29CE484222325ull;
-  for (const uint8_t byte : bytes) hash = (hash ^ byte) * 0x100000001B3ull;
+  uint64_t hash = 0xCBF29CE484222325ull ^ bytes.size();
+  const size_t step = std::max<size_t>(1, bytes.size() / 4096);
+  for (size_t i = 0; i < bytes.size(); i += step) hash = (hash ^ bytes[i]) * 0x100000001B3ull;
   return hash;
 }
 
@@ -29,6 +32,21 @@ std::vector<uint8_t> in_span_weights(const ImageData& data, const SpanBounds& sp
     weights[i] = inside ? 255 : 0;
   }
   return weights;
+}
+
+const std::vector<float>& cached_msx_detail(ViewSettings& view, const IrField& field) {
+  auto& cache = view.msx_detail;
+  const auto& photo = view.visual.photo;
+  if (cache.photo != photo || cache.left != field.left || cache.top != field.top ||
+      cache.width != field.width || cache.height != field.height) {
+    cache.detail = msx_detail(*photo, field);
+    cache.photo = photo;
+    cache.left = field.left;
+    cache.top = field.top;
+    cache.width = field.width;
+    cache.height = field.height;
+  }
+  return cache.detail;
 }
 
 }  // namespace
@@ -83,7 +101,7 @@ void fuse(const ImageData& data, ViewSettings& view, const RgbaImage& thermal, c
       break;
     }
     case ACS_FUSION_MSX:
-      out = msx(thermal, photo, field, fusion.msx_alpha);
+      out = apply_msx(thermal, field, cached_msx_detail(view, field), fusion.msx_alpha);
       break;
     case ACS_FUSION_BLENDING:
       out = blend(thermal, photo, field, fusion.blending_level,

@@ -45,6 +45,13 @@ struct VisualPhotoCache {
   std::shared_ptr<const RgbaImage> photo;
 };
 
+// The photo's MSX detail layer for one IR field.
+struct MsxDetailCache {
+  std::shared_ptr<const RgbaImage> photo;  // held, so its address cannot be reused
+  double left = 0.0, top = 0.0, width = 0.0, height = 0.0;
+  std::vector<float> detail;
+};
+
 struct StoredPaletteCache {
   std::vector<uint8_t> record;  // the record the palette was decoded from
   std::optional<Palette> palette;
@@ -62,6 +69,7 @@ struct ViewSettings {
 
   ThermalColorizer colorizer;
   VisualPhotoCache visual;
+  MsxDetailCache msx_detail;
   StoredPaletteCache stored_palette;
   RgbaImage thermal_scratch;
 
