@@ -250,6 +250,18 @@ TEST(ImageApi, ValuesTheModelCannotUseAreRefusedAndChangeNothing) {
   EXPECT_DOUBLE_EQ(ACS_ThermalParameters_getObjectEmissivity(params), 0.949999988079071);  // the file's f32
 }
 
+TEST(ImageApi, HumidityStoredAsPercentReadsAsAFraction) {
+  CameraFixture camera;
+  camera.humidity = 45.0f;
+  ImagePtr image = open_bytes(fff_block(
+      ByteOrder::big,
+      {{0x20, 1, camera_info_record(camera)},
+       {0x01, 2, raw_record(RawEncoding::uncompressed, ByteOrder::little, 4, 3, fixture_counts())}}));
+  ASSERT_TRUE(image) << ACS_getLastErrorMessage();
+  EXPECT_NEAR(ACS_ThermalParameters_getRelativeHumidity(ACS_ThermalImage_getThermalParameters(image.get())),
+              0.45, 1e-9);
+}
+
 TEST(ImageApi, StatisticsAreAViewOfTheImageWithFirstHotAndColdPixels) {
   ImagePtr image = fixture_image();
   const ACS_ImageStatistics* stats = ACS_ThermalImage_getStatistics(image.get());

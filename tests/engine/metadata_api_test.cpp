@@ -137,9 +137,9 @@ TEST(MetadataApi, DamagedI7SampleIsRefusedWithAClearMessage) {
   ImagePtr image(ACS_ThermalImage_alloc());
   ACS_ThermalImage_openFromFile(image.get(), (samples_dir() / "i7_exiftool_stripped.jpg").c_str());
   EXPECT_EQ(ACS_getLastErrorCode(), ACS_ERR_CORRUPT);
-  EXPECT_STREQ(
-      ACS_getLastErrorMessage(),
-      "raw thermal data is a 8x8 8-bit PNG with 3 channel(s), but 120x120 16-bit counts are declared");
+  EXPECT_STREQ(ACS_getLastErrorMessage(),
+               "raw thermal PNG holds 8x8 pixels of 8 bits with 3 channel(s), but 120x120 16-bit counts are "
+               "declared");
   EXPECT_FALSE(ACS_ThermalImage_isThermalImageFromFile((samples_dir() / "i7_exiftool_stripped.jpg").c_str()));
 }
 

@@ -44,8 +44,8 @@ std::vector<uint16_t> decode_jpegls_gray16(ByteView stream, int expected_width, 
   if (frame.component_count != 1 || frame.bits_per_sample <= 8 || frame.bits_per_sample > 16 ||
       frame.width != static_cast<uint32_t>(expected_width) ||
       frame.height != static_cast<uint32_t>(expected_height)) {
-    throw EngineError(ACS_ERR_CORRUPT, "raw thermal data is a " + std::to_string(frame.width) + "x" +
-                                           std::to_string(frame.height) + " JPEG-LS image with " +
+    throw EngineError(ACS_ERR_CORRUPT, "raw thermal JPEG-LS image holds " + std::to_string(frame.width) +
+                                           "x" + std::to_string(frame.height) + " pixels with " +
                                            std::to_string(frame.component_count) + " component(s) of " +
                                            std::to_string(frame.bits_per_sample) + " bits, but " +
                                            std::to_string(expected_width) + "x" +

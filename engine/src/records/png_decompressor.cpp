@@ -91,8 +91,8 @@ bool run_libpng(PngJob& job) {
 }
 
 std::string describe_shape(const PngJob& job) {
-  return std::to_string(job.width) + "x" + std::to_string(job.height) + " " + std::to_string(job.bit_depth) +
-         "-bit PNG with " + std::to_string(job.channels) + " channel(s)";
+  return std::to_string(job.width) + "x" + std::to_string(job.height) + " pixels of " +
+         std::to_string(job.bit_depth) + " bits with " + std::to_string(job.channels) + " channel(s)";
 }
 
 }  // namespace
@@ -116,7 +116,7 @@ std::vector<uint16_t> decode_png_gray16(ByteView png, int expected_width, int ex
   job.expected_height = expected_height;
   if (!run_libpng(job)) throw EngineError(ACS_ERR_CORRUPT, "raw thermal PNG is damaged: " + job.error);
   if (!job.shape_matches) {
-    throw EngineError(ACS_ERR_CORRUPT, "raw thermal data is a " + describe_shape(job) + ", but " +
+    throw EngineError(ACS_ERR_CORRUPT, "raw thermal PNG holds " + describe_shape(job) + ", but " +
                                            std::to_string(expected_width) + "x" +
                                            std::to_string(expected_height) + " 16-bit counts are declared");
   }
