@@ -248,5 +248,38 @@ TEST_F(SidePanelTest, RowsOfTheCurrentLanguage) {
   i18n::set_language("en");
 }
 
+TEST_F(SidePanelTest, RefreshFromASampleAndFailedReadsKeepRows) {
+  const QString sample = samples_file("sc660_IR_2412.jpg");
+  if (sample.isEmpty() || !engine_available()) GTEST_SKIP() << "needs QUARN_SAMPLES_DIR and the engine";
+  window->_thermal_image.emplace(sample.toStdString());
+  window->_update_panel();
+  EXPECT_EQ(window->_lbl_size->text(), "640 x 480");
+  EXPECT_EQ(window->_lbl_emissivity->text(), "0.950");
+  EXPECT_EQ(window->_lbl_distance->text(), "1.00 m");
+  EXPECT_EQ(window->_lbl_humidity->text(), "50.0%");
+  EXPECT_TRUE(window->_lbl_min->text().endsWith(kCelsius));
+  EXPECT_GE(window->_meas_table->rowCount(), 1);
+  EXPECT_TRUE(window->_lbl_no_text_annot->isVisibleTo(window->_panel_inner));
+
+  QStringList rows;
+  const auto kept_rows = [this] {
+    QStringList texts;
+    for (QLabel* label : {window->_lbl_min, window->_lbl_std, window->_lbl_hot, window->_lbl_emissivity,
+                          window->_lbl_distance, window->_lbl_atm_temp}) {
+      texts << label->text();
+    }
+    return texts;
+  };
+  rows = kept_rows();
+  // A released image fails the statistics and parameter reads: those rows keep
+  // their texts, and the failed measurement read counts as none.
+  window->_thermal_image->close();
+  window->_update_panel();
+  EXPECT_EQ(kept_rows(), rows);
+  EXPECT_EQ(window->_meas_table->rowCount(), 0);
+  EXPECT_TRUE(window->_lbl_no_meas->isVisibleTo(window->_panel_inner));
+  window->_thermal_image.reset();
+}
+
 }  // namespace
 }  // namespace quarn::viewer
