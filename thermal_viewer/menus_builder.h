@@ -16,6 +16,9 @@ namespace quarn::viewer {
 inline QAction* add_menu_item(QMenu* menu, const QString& text, const QString& key,
                               std::function<void()> handler) {
   QAction* action = menu->addAction(text);
+  // No guessing from the text (Qt's default would move items such as "About"
+  // or "Preferences" into the macOS application menu); About sets its own role.
+  action->setMenuRole(QAction::NoRole);
   if (!key.isEmpty()) action->setShortcut(QKeySequence(key));
   QObject::connect(action, &QAction::triggered, menu,
                    guarded([handler = std::move(handler)](bool) { handler(); }));

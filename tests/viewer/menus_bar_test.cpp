@@ -115,6 +115,11 @@ TEST_F(MenusTest, FinnishMenusHaveEveryItemKeyAndCheckState) {
   EXPECT_TRUE(help[1]->isSeparator());
   EXPECT_EQ(help[2]->text(), tr_text("menu.about"));
   EXPECT_EQ(help[2]->menuRole(), QAction::AboutRole);
+  for (QMenu* menu : menus) {
+    for (QAction* action : menu->actions()) {
+      if (!action->isSeparator() && action != help[2]) EXPECT_EQ(action->menuRole(), QAction::NoRole);
+    }
+  }
   EXPECT_TRUE(help[0]->shortcut().isEmpty());
   EXPECT_TRUE(help[2]->shortcut().isEmpty());
 }

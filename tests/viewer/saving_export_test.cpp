@@ -121,7 +121,7 @@ TEST_F(SavingTest, ExportWithoutPictureOrWithCancelledDialogWritesNothing) {
   EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
-TEST_F(SavingTest, ExportFailureShowsSaveFailedAndKeepsExistingFile) {
+TEST_F(SavingTest, ExportFailureIsReportedAsSaveFailed) {
   window->_rendered_image = gradient_picture(4, 4);
   const QString path = dir.filePath("missing-folder/out.png");
   testing::ModalAnswerer answerer(path);
