@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,7 +18,13 @@
 
 namespace quarn::test {
 
-enum class RawEncoding { uncompressed, png_little_endian_samples, png_big_endian_samples, jpegls };
+enum class RawEncoding {
+  uncompressed,
+  png_little_endian_samples,
+  png_big_endian_samples,
+  jpegls,
+  jpegls_with_comment
+};
 
 struct FixtureRecord {
   uint16_t type = 0;
@@ -124,17 +131,22 @@ inline std::vector<uint8_t> png_rgb8(int width, int height) {
   return png;
 }
 
-inline std::vector<uint8_t> jpegls_gray16(int width, int height, const std::vector<uint16_t>& samples) {
+// With a comment, a COM segment comes between SOI and the frame header.
+inline std::vector<uint8_t> jpegls_gray16(int width, int height, const std::vector<uint16_t>& samples,
+                                          const char* comment = nullptr) {
   charls_jpegls_encoder* encoder = charls_jpegls_encoder_create();
   charls_frame_info frame{static_cast<uint32_t>(width), static_cast<uint32_t>(height), 16, 1};
   std::vector<uint8_t> out(samples.size() * 4 + 1024);
   size_t written = 0;
-  const bool ok = charls_jpegls_encoder_set_frame_info(encoder, &frame) == charls::jpegls_errc::success &&
-                  charls_jpegls_encoder_set_destination_buffer(encoder, out.data(), out.size()) ==
-                      charls::jpegls_errc::success &&
-                  charls_jpegls_encoder_encode_from_buffer(encoder, samples.data(), samples.size() * 2, 0) ==
-                      charls::jpegls_errc::success &&
-                  charls_jpegls_encoder_get_bytes_written(encoder, &written) == charls::jpegls_errc::success;
+  const bool ok =
+      charls_jpegls_encoder_set_frame_info(encoder, &frame) == charls::jpegls_errc::success &&
+      charls_jpegls_encoder_set_destination_buffer(encoder, out.data(), out.size()) ==
+          charls::jpegls_errc::success &&
+      (comment == nullptr || charls_jpegls_encoder_write_comment(encoder, comment, std::strlen(comment)) ==
+                                 charls::jpegls_errc::success) &&
+      charls_jpegls_encoder_encode_from_buffer(encoder, samples.data(), samples.size() * 2, 0) ==
+          charls::jpegls_errc::success &&
+      charls_jpegls_encoder_get_bytes_written(encoder, &written) == charls::jpegls_errc::success;
   charls_jpegls_encoder_destroy(encoder);
   if (!ok) throw std::runtime_error("JPEG-LS encoding failed");
   out.resize(written);
@@ -163,7 +175,9 @@ inline std::vector<uint8_t> raw_record(RawEncoding encoding, ByteOrder order, in
       break;
     }
     case RawEncoding::jpegls:
-      out.append(jpegls_gray16(width, height, counts));
+    case RawEncoding::jpegls_with_comment:
+      out.append(jpegls_gray16(width, height, counts,
+                               encoding == RawEncoding::jpegls_with_comment ? "written by a test" : nullptr));
       out.zeros(3);  // padding after EOI, as cameras write it
       break;
   }

@@ -32,6 +32,8 @@ const ValidCase kValidCases[] = {
     {"PNG with big-endian samples", ByteOrder::big, ByteOrder::little, RawEncoding::png_big_endian_samples,
      true},
     {"JPEG-LS with padding after EOI", ByteOrder::little, ByteOrder::little, RawEncoding::jpegls, false},
+    {"JPEG-LS with a comment before its frame", ByteOrder::big, ByteOrder::little,
+     RawEncoding::jpegls_with_comment, true},
 };
 
 TEST(SyntheticOpen, EveryByteOrderAndEncodingGivesTheSameCountsAndTemperatures) {

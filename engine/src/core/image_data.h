@@ -43,6 +43,9 @@
 //   measurement_record()     bytes of the measurement record (0x21), undecoded.
 //   source()                 the container the image came from and its bytes
 //                            (EXIF and main JPEG for a save that keeps them).
+//
+// Not thread-safe: the caches are filled by const calls, so one image is
+// used by one thread at a time.
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "container/jpeg_segments.h"
 #include "core/engine_error.h"
 
 namespace quarn {
@@ -16,6 +17,8 @@ struct DecoderDeleter {
 };
 using Decoder = std::unique_ptr<charls_jpegls_decoder, DecoderDeleter>;
 
+constexpr uint8_t kStartOfFrameJpegLs = 0xF7;
+
 void check(charls_jpegls_errc result, const char* step) {
   if (result != charls::jpegls_errc::success) {
     throw EngineError(ACS_ERR_CORRUPT, std::string("raw thermal JPEG-LS ") + step +
@@ -25,12 +28,18 @@ void check(charls_jpegls_errc result, const char* step) {
 
 }  // namespace
 
-bool looks_like_jpegls(ByteView bytes) noexcept {
-  static constexpr uint8_t kJpegLsStart[] = {0xFF, 0xD8, 0xFF, 0xF7};
-  if (bytes.starts_with(kJpegLsStart)) return true;
-  // An LSE preset segment may come before the JPEG-LS frame header.
-  static constexpr uint8_t kJpegLsPresets[] = {0xFF, 0xD8, 0xFF, 0xF8};
-  return bytes.starts_with(kJpegLsPresets);
+// A JPEG-LS stream is a JPEG stream whose frame header is SOF55; tables,
+// presets or application segments may come before it.
+bool looks_like_jpegls(ByteView bytes) {
+  if (!looks_like_jpeg(bytes)) return false;
+  try {
+    for (const JpegSegment& segment : scan_jpeg_segments(bytes)) {
+      if (segment.marker == kStartOfFrameJpegLs) return true;
+    }
+  } catch (const EngineError&) {
+    // a broken marker structure is not JPEG-LS
+  }
+  return false;
 }
 
 std::vector<uint16_t> decode_jpegls_gray16(ByteView stream, int expected_width, int expected_height) {

@@ -13,6 +13,6 @@ namespace quarn {
 // marker (zero padding) are ignored. Throws EngineError(ACS_ERR_CORRUPT).
 std::vector<uint16_t> decode_jpegls_gray16(ByteView stream, int expected_width, int expected_height);
 
-bool looks_like_jpegls(ByteView bytes) noexcept;
+bool looks_like_jpegls(ByteView bytes);
 
 }  // namespace quarn
