@@ -4,7 +4,6 @@
 #define ATLAS_C_SDK_FUNCTIONS_H
 
 #define ACS_FUNCTIONS(X) \
-  X(ACS_ERROR_CODES) \
   X(ACS_getLastError) \
   X(ACS_getLastErrorCode) \
   X(ACS_getLastErrorMessage) \

@@ -7,10 +7,6 @@
 #include <atlas_c_sdk.h>
 #include <atlas_c_sdk_functions.h>
 
-// The shared name list also carries the error-code table macro, which is no
-// function; this declaration (never defined) gives its table slot a type.
-void(ACS_ERROR_CODES)();
-
 namespace flir_sdk {
 
 struct SdkApi {
