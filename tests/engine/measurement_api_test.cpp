@@ -129,3 +129,22 @@ TEST(MeasurementApi, SpotOutsideTheImageReportsAnError) {
   EXPECT_EQ(ACS_Measurements_addRectangle(m, 0, 0, 0, 5, true, true), nullptr);
   EXPECT_EQ(ACS_getLastErrorCode(), ACS_ERR_INVALID_ARGUMENT);
 }
+
+TEST(MeasurementApi, ReopeningAHandleForgetsThePreviousFilesShapes) {
+  QUARN_REQUIRE_SAMPLES();
+  auto image = open_file(samples_dir() / "a320_file-20171218-161159.jpg");
+  ASSERT_NE(image, nullptr);
+  ACS_Measurements* m = ACS_ThermalImage_getMeasurements(image.get());
+  ACS_Measurements_addSpot(m, 1, 1);
+  ACS_ThermalImage_setPalettePreset(image.get(), ACS_PALETTE_RAINBOW);
+  ACS_ThermalImage_openFromFile(image.get(), (samples_dir() / "a645sc_img_1.jpg").c_str());
+  ASSERT_EQ(ACS_getLastErrorCode(), 0);
+  ACS_ListMeasurementSpot* spots =
+      ACS_Measurements_getAllSpots(ACS_ThermalImage_getMeasurements(image.get()));
+  EXPECT_EQ(ACS_ListMeasurementSpot_size(spots), 0u);
+  ACS_ListMeasurementSpot_free(spots);
+  ACS_Palette* palette = ACS_ThermalImage_getPalette(image.get());
+  ASSERT_NE(palette, nullptr);
+  EXPECT_STREQ(ACS_Palette_getName(palette), "Rainbow") << "the file's own palette, not the earlier preset";
+  ACS_Palette_free(palette);
+}

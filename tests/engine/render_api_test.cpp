@@ -165,13 +165,13 @@ TEST(RenderApi, StoredSpanAndStoredPaletteLookLikeTheCamerasPicture) {
   ASSERT_EQ(picture.width, 4);
   ASSERT_EQ(picture.height, 2);
   EXPECT_EQ(picture.stride, 16);
-  EXPECT_EQ(picture.pixel(0, 0), (std::vector<uint8_t>{50, 50, 50, 255}));     // below: below colour
+  EXPECT_EQ(picture.pixel(0, 0), (std::vector<uint8_t>{16, 16, 16, 255}));     // below: first colour
   EXPECT_EQ(picture.pixel(1, 0), (std::vector<uint8_t>{16, 16, 16, 255}));     // span minimum: first colour
   EXPECT_EQ(picture.pixel(3, 0), (std::vector<uint8_t>{235, 235, 235, 255}));  // span maximum: last colour
   // Linear in raw counts: (18604 - 17952) / 1304 = 0.5 of the 224 colours.
   const int middle = 16 + (219 * 112) / 223;
   EXPECT_NEAR(picture.pixel(2, 0)[0], middle, 1);
-  EXPECT_EQ(picture.pixel(0, 1)[0], 170);  // above: above colour
+  EXPECT_EQ(picture.pixel(0, 1)[0], 235);  // above: last colour, as the camera paints it
 }
 
 TEST(RenderApi, EveryDistributionModeRendersAndBadCodesAreRejected) {

@@ -107,7 +107,7 @@ TEST(SpanMapping, TemperatureLinearIsLinearInTemperature) {
   EXPECT_GT(std::abs(g[100] - linear[100]), 5);  // the table is curved
 }
 
-TEST(SpanMapping, OutsideTheSpanTakesTheStoredPalettesBelowAndAboveColours) {
+TEST(SpanMapping, OutsideTheSpanTakesTheEndColoursAndInvalidPixelsTheBelowColour) {
   Palette stored{"stored", {{0, 0, 0}, {255, 255, 255}}, Rgb8{10, 20, 30}, Rgb8{200, 100, 50}};
   Frame f{5, 1, {50, 1499, 1500, 2500, 2501}};  // invalid, below, min, max, above
   ThermalColorizer colorizer;
@@ -115,10 +115,10 @@ TEST(SpanMapping, OutsideTheSpanTakesTheStoredPalettesBelowAndAboveColours) {
   colorizer.colorize(f.view(), stored, span_from_raw(1500, 2500, TableScale(table())), ACS_DIST_SIGNAL_LINEAR,
                      out);
   EXPECT_EQ(unpack_rgb(out.pixels[0]), (Rgb8{10, 20, 30}));  // no valid temperature
-  EXPECT_EQ(unpack_rgb(out.pixels[1]), (Rgb8{10, 20, 30}));
+  EXPECT_EQ(unpack_rgb(out.pixels[1]), (Rgb8{0, 0, 0}));     // below: the coldest colour, as cameras paint it
   EXPECT_EQ(unpack_rgb(out.pixels[2]), (Rgb8{0, 0, 0}));
   EXPECT_EQ(unpack_rgb(out.pixels[3]), (Rgb8{255, 255, 255}));
-  EXPECT_EQ(unpack_rgb(out.pixels[4]), (Rgb8{200, 100, 50}));
+  EXPECT_EQ(unpack_rgb(out.pixels[4]), (Rgb8{255, 255, 255}));
 }
 
 TEST(SpanMapping, SpanFromTemperaturesHitsTheSameEndsAsTheRawSpan) {
@@ -230,8 +230,8 @@ TEST(Distribution, InvalidPixelsAndOutOfSpanPixelsStayOutsideInEveryMode) {
     RgbaImage out;
     colorizer.colorize(f.view(), stored, scene_span(), mode, out);
     EXPECT_EQ(unpack_rgb(out.pixels[0]), (Rgb8{0, 0, 255})) << "mode " << mode;
-    EXPECT_EQ(unpack_rgb(out.pixels[1]), (Rgb8{0, 0, 255})) << "mode " << mode;
-    EXPECT_EQ(unpack_rgb(out.pixels[2]), (Rgb8{255, 0, 0})) << "mode " << mode;
+    EXPECT_EQ(unpack_rgb(out.pixels[1]), stored.colors.front()) << "mode " << mode;
+    EXPECT_EQ(unpack_rgb(out.pixels[2]), stored.colors.back()) << "mode " << mode;
   }
 }
 

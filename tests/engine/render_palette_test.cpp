@@ -83,14 +83,14 @@ TEST(PalettePresets, UnknownCodeIsAnInvalidArgument) {
   }
 }
 
-TEST(PalettePosition, EndsMapToEndColoursAndOutsideToBelowAndAbove) {
+TEST(PalettePosition, OutOfSpanClampsToTheEndsAndInvalidTakesTheBelowColour) {
   Palette palette{"p", {{0, 0, 0}, {100, 100, 100}, {200, 200, 200}}, Rgb8{1, 2, 3}, Rgb8{4, 5, 6}};
   EXPECT_EQ(palette.color_at(0.0), (Rgb8{0, 0, 0}));
   EXPECT_EQ(palette.color_at(0.5), (Rgb8{100, 100, 100}));
   EXPECT_EQ(palette.color_at(1.0), (Rgb8{200, 200, 200}));
-  EXPECT_EQ(palette.color_at(-0.001), (Rgb8{1, 2, 3}));
-  EXPECT_EQ(palette.color_at(std::nan("")), (Rgb8{1, 2, 3}));
-  EXPECT_EQ(palette.color_at(1.001), (Rgb8{4, 5, 6}));
+  EXPECT_EQ(palette.color_at(-0.001), (Rgb8{0, 0, 0})) << "out of span clamps to the ends";
+  EXPECT_EQ(palette.color_at(std::nan("")), (Rgb8{1, 2, 3})) << "no valid temperature";
+  EXPECT_EQ(palette.color_at(1.001), (Rgb8{200, 200, 200}));
   palette.below.reset();
   palette.above.reset();
   EXPECT_EQ(palette.color_at(-5.0), (Rgb8{0, 0, 0}));

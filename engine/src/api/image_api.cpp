@@ -60,6 +60,14 @@ void open_bytes(ACS_ThermalImage* image, std::vector<uint8_t> bytes) {
   auto& target = require(image, "image");
   // Decode fully before touching the image, so a failed open leaves it as it was.
   target.data = quarn::load_image(std::move(bytes));
+  // Shapes and view choices belong to the previous file; caches notice the
+  // new data by themselves.
+  target.measurements = ACS_Measurements_{};
+  target.view.palette_preset.reset();
+  target.view.scale = {};
+  target.view.distribution = quarn::render::ViewSettings{}.distribution;
+  target.view.rotation = 0;
+  target.view.fusion = {};
 }
 
 }  // namespace

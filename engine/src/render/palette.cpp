@@ -5,8 +5,11 @@
 namespace quarn::render {
 
 Rgb8 Palette::color_at(double position) const noexcept {
-  if (!(position >= 0.0)) return below.value_or(colors.front());
-  if (position > 1.0) return above.value_or(colors.back());
+  // Cameras paint out-of-span pixels with the palette's end colours; the
+  // stored below colour only marks pixels without a valid temperature.
+  if (std::isnan(position)) return below.value_or(colors.front());
+  if (position < 0.0) return colors.front();
+  if (position > 1.0) return colors.back();
   const auto last = colors.size() - 1;
   return colors[static_cast<size_t>(std::lround(position * static_cast<double>(last)))];
 }

@@ -1,6 +1,7 @@
 // A colour table spread over the temperature span: entry 0 is the coldest
-// colour, the last entry the hottest. Pixels outside the span take the
-// below/above colours when the palette has them, else the end colours.
+// colour, the last entry the hottest. Pixels outside the span take the end
+// colours, as in the camera's own pictures; pixels without a valid
+// temperature take the below colour when the palette has one.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +21,7 @@ struct Palette {
   std::optional<Rgb8> above;
 
   // Colour at a position of the span: 0 = minimum, 1 = maximum; positions
-  // outside 0..1 are below or above the span, NaN counts as below.
+  // outside 0..1 clamp to the ends; NaN (no valid temperature) is `below`.
   Rgb8 color_at(double position) const noexcept;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "atlas_c_sdk.h"
 #include "core/engine_error.h"
@@ -154,12 +155,13 @@ void ThermalColorizer::colorize_per_pixel(const ThermalFrame& frame, const Palet
     colors[step] = pack_rgba(palette.color_at(double(step) / kSteps));
   const uint32_t below = pack_rgba(palette.color_at(-1.0));
   const uint32_t above = pack_rgba(palette.color_at(2.0));
+  const uint32_t invalid = pack_rgba(palette.color_at(std::nan("")));
   for (size_t i = 0; i < out.pixels.size(); ++i) {
     const float position = positions_[i];
     if (position >= 0.0f && position <= 1.0f) {
       out.pixels[i] = colors[static_cast<size_t>(position * kSteps + 0.5f)];
     } else {
-      out.pixels[i] = position > 1.0f ? above : below;
+      out.pixels[i] = position > 1.0f ? above : position < 0.0f ? below : invalid;
     }
   }
 }
