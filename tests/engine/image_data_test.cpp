@@ -44,8 +44,9 @@ TEST(ImageDataContent, VisualPhotoPaletteAndAlignmentRecords) {
     const auto visual = image.visual_image();
     ASSERT_EQ(visual.empty(), c.visual_start.empty());
     ASSERT_EQ(image.pip_alignment().has_value(), !c.visual_start.empty());
-    if (!visual.empty())
+    if (!visual.empty()) {
       EXPECT_TRUE(std::equal(c.visual_start.begin(), c.visual_start.end(), visual.begin()));
+    }
     EXPECT_EQ(image.palette_record().size(), c.palette ? 784u : 0u);
   }
   const ImageData e40 = load_sample("e40_FLIR8565.jpg");

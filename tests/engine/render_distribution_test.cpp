@@ -138,7 +138,9 @@ TEST(Distribution, EveryModeGivesItsOwnPicture) {
   }
   for (const auto& [a, pa] : pictures) {
     for (const auto& [b, pb] : pictures) {
-      if (a < b) EXPECT_NE(pa, pb) << "modes " << a << " and " << b << " look the same";
+      if (a < b) {
+        EXPECT_NE(pa, pb) << "modes " << a << " and " << b << " look the same";
+      }
     }
   }
 }

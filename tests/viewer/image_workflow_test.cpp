@@ -171,12 +171,16 @@ TEST_F(ImageWorkflowTest, StepsThroughTheFolderWithoutWrapping) {
         .arg(window->_btn_next->isEnabled())
         .arg(window->_lbl_nav_counter->text());
   };
-  if (window->_btn_prev) EXPECT_EQ(nav_state(), "1 1 Image 2 of 3");
+  if (window->_btn_prev) {
+    EXPECT_EQ(nav_state(), "1 1 Image 2 of 3");
+  }
 
   window->_on_next_image();
   EXPECT_EQ(window->_file_path, c);
   EXPECT_EQ(window->windowTitle(), "Quarn Thermal Viewer - c.fff");
-  if (window->_btn_prev) EXPECT_EQ(nav_state(), "1 0 Image 3 of 3");
+  if (window->_btn_prev) {
+    EXPECT_EQ(nav_state(), "1 0 Image 3 of 3");
+  }
   window->_on_next_image();  // the last: nothing
   EXPECT_EQ(window->_file_path, c);
   EXPECT_EQ(window->_folder_index, 2);
@@ -184,7 +188,9 @@ TEST_F(ImageWorkflowTest, StepsThroughTheFolderWithoutWrapping) {
   window->_on_prev_image();
   window->_on_prev_image();
   EXPECT_EQ(window->_file_path, a);
-  if (window->_btn_prev) EXPECT_EQ(nav_state(), "0 1 Image 1 of 3");
+  if (window->_btn_prev) {
+    EXPECT_EQ(nav_state(), "0 1 Image 1 of 3");
+  }
   window->_on_prev_image();  // the first: nothing
   EXPECT_EQ(window->_folder_index, 0);
 
@@ -212,7 +218,9 @@ TEST_F(ImageWorkflowTest, FailedStepStaysOnTheFailedEntry) {
   EXPECT_EQ(answerer.seen().size(), 1u);
   EXPECT_EQ(window->_folder_index, 1);
   EXPECT_EQ(window->_file_path, a);
-  if (window->_lbl_nav_counter) EXPECT_EQ(window->_lbl_nav_counter->text(), counter_before);
+  if (window->_lbl_nav_counter) {
+    EXPECT_EQ(window->_lbl_nav_counter->text(), counter_before);
+  }
   window->_on_next_image();
   EXPECT_EQ(window->_file_path, c);
   EXPECT_EQ(window->_folder_index, 2);

@@ -117,7 +117,9 @@ TEST_F(MenusTest, FinnishMenusHaveEveryItemKeyAndCheckState) {
   EXPECT_EQ(help[2]->menuRole(), QAction::AboutRole);
   for (QMenu* menu : menus) {
     for (QAction* action : menu->actions()) {
-      if (!action->isSeparator() && action != help[2]) EXPECT_EQ(action->menuRole(), QAction::NoRole);
+      if (!action->isSeparator() && action != help[2]) {
+        EXPECT_EQ(action->menuRole(), QAction::NoRole);
+      }
     }
   }
   EXPECT_TRUE(help[0]->shortcut().isEmpty());
