@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -160,8 +161,12 @@ inline std::vector<uint16_t> ramp(int width, int height, uint16_t first, uint16_
   return raw;
 }
 
+// The samples folder, or null when it is not given or not there (the tests
+// that need it then skip).
 inline const char* samples_dir() {
-  return std::getenv("QUARN_SAMPLES_DIR");
+  const char* dir = std::getenv("QUARN_SAMPLES_DIR");
+  std::error_code ec;
+  return dir != nullptr && std::filesystem::is_directory(dir, ec) ? dir : nullptr;
 }
 
 }  // namespace quarn::render::test

@@ -23,7 +23,8 @@ class EndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
     const char* samples = std::getenv("QUARN_SAMPLES_DIR");
-    if (samples == nullptr) GTEST_SKIP() << "QUARN_SAMPLES_DIR not set (run through ctest)";
+    if (samples == nullptr || !fs::is_directory(samples))
+      GTEST_SKIP() << "real camera samples not available (QUARN_SAMPLES_DIR not set or missing)";
     samples_ = samples;
     try {
       initialize_sdk();

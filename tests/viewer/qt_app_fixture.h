@@ -27,10 +27,12 @@ namespace quarn::viewer {
 inline QApplication* qt_app() {
   if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return existing;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // QSettings on Linux writes below XDG_CONFIG_HOME: point it into the test area.
+  // QSettings on Linux writes below XDG_CONFIG_HOME: point it into the test
+  // area, one folder per process, since ctest runs test processes in parallel.
   const QString tmp = qEnvironmentVariableIsEmpty("QUARN_TEST_TMP") ? QDir::tempPath()
                                                                     : qEnvironmentVariable("QUARN_TEST_TMP");
-  const QString config = QDir(tmp).absoluteFilePath(QStringLiteral("viewer-test-config"));
+  const QString config = QDir(tmp).absoluteFilePath(
+      QStringLiteral("viewer-test-config-%1").arg(QCoreApplication::applicationPid()));
   QDir().mkpath(config);
   qputenv("XDG_CONFIG_HOME", config.toLocal8Bit());
   QStandardPaths::setTestModeEnabled(true);
