@@ -14,7 +14,6 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QSettings>
-#include <QStandardPaths>
 #include <cstdlib>
 #include <string>
 
@@ -35,7 +34,8 @@ inline QApplication* qt_app() {
       QStringLiteral("viewer-test-config-%1").arg(QCoreApplication::applicationPid()));
   QDir().mkpath(config);
   qputenv("XDG_CONFIG_HOME", config.toLocal8Bit());
-  QStandardPaths::setTestModeEnabled(true);
+  // No QStandardPaths test mode: it would send every process to one shared
+  // ~/.qttest folder instead.
   static int argc = 1;
   static char program_name[] = "test_viewer";
   static char* argv[] = {program_name, nullptr};
