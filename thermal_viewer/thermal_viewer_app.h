@@ -195,7 +195,8 @@ class ThermalViewerApp : public QMainWindow {
   void _update_meterlink();
   // What the updates show, from values already read (also the seam for tests).
   void _show_statistics(const flir_sdk::ImageStatistics& stats, const QString& unit_suffix);
-  void _show_measurements(const std::vector<flir_sdk::MeasurementData>& measurements, const QString& unit_suffix);
+  void _show_measurements(const std::vector<flir_sdk::MeasurementData>& measurements,
+                          const QString& unit_suffix);
   void _show_camera_info(const std::optional<flir_sdk::CameraInfo>& info);
   void _show_thermal_parameters(const flir_sdk::ThermalParameters& params, const QString& unit_suffix);
   void _show_text_annotations(const std::vector<fff_parser::TextAnnotation>& annotations);

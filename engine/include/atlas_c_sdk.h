@@ -36,20 +36,20 @@ extern "C" {
 #endif
 
 /* ---- Error codes (ACS_Error.code) and their messages ----------------- */
-#define ACS_ERROR_CODES(X)                                                     \
-  X(ACS_SUCCESS, 0, "Success")                                                 \
-  X(ACS_ERR_INVALID_ARGUMENT, 1, "Invalid argument")                           \
-  X(ACS_ERR_NULL_HANDLE, 2, "Invalid or null handle")                          \
-  X(ACS_ERR_FILE_NOT_FOUND, 3, "File not found")                               \
-  X(ACS_ERR_FILE_READ, 4, "File could not be read")                            \
-  X(ACS_ERR_FILE_WRITE, 5, "File could not be written")                        \
-  X(ACS_ERR_NOT_THERMAL, 6, "Not a thermal image")                             \
-  X(ACS_ERR_CORRUPT, 7, "Corrupt or truncated file")                           \
-  X(ACS_ERR_UNSUPPORTED, 8, "Unsupported data")                                \
-  X(ACS_ERR_OUT_OF_RANGE, 9, "Value out of range")                             \
-  X(ACS_ERR_NO_DATA, 10, "Requested data not present")                         \
-  X(ACS_ERR_NOT_IMPLEMENTED, 11, "Not implemented")                            \
-  X(ACS_ERR_OUT_OF_MEMORY, 12, "Out of memory")                                \
+#define ACS_ERROR_CODES(X)                              \
+  X(ACS_SUCCESS, 0, "Success")                          \
+  X(ACS_ERR_INVALID_ARGUMENT, 1, "Invalid argument")    \
+  X(ACS_ERR_NULL_HANDLE, 2, "Invalid or null handle")   \
+  X(ACS_ERR_FILE_NOT_FOUND, 3, "File not found")        \
+  X(ACS_ERR_FILE_READ, 4, "File could not be read")     \
+  X(ACS_ERR_FILE_WRITE, 5, "File could not be written") \
+  X(ACS_ERR_NOT_THERMAL, 6, "Not a thermal image")      \
+  X(ACS_ERR_CORRUPT, 7, "Corrupt or truncated file")    \
+  X(ACS_ERR_UNSUPPORTED, 8, "Unsupported data")         \
+  X(ACS_ERR_OUT_OF_RANGE, 9, "Value out of range")      \
+  X(ACS_ERR_NO_DATA, 10, "Requested data not present")  \
+  X(ACS_ERR_NOT_IMPLEMENTED, 11, "Not implemented")     \
+  X(ACS_ERR_OUT_OF_MEMORY, 12, "Out of memory")         \
   X(ACS_ERR_INTERNAL, 13, "Internal error")
 
 enum ACS_ErrorCode {
@@ -182,7 +182,11 @@ enum ACS_RecorderState {
   ACS_RECORDER_STATE_PAUSED = 1,
   ACS_RECORDER_STATE_RECORDING = 2
 };
-enum ACS_AuthStatus { ACS_AUTH_STATUS_UNKNOWN = 0, ACS_AUTH_STATUS_APPROVED = 1, ACS_AUTH_STATUS_PENDING = 2 };
+enum ACS_AuthStatus {
+  ACS_AUTH_STATUS_UNKNOWN = 0,
+  ACS_AUTH_STATUS_APPROVED = 1,
+  ACS_AUTH_STATUS_PENDING = 2
+};
 #define ACS_AUTH_USE_DEFAULT_TIMEOUT (-1)
 enum ACS_IsothermTypeCode {
   ACS_ISOTHERM_UNSUPPORTED = 0,
@@ -480,21 +484,25 @@ ACS_API float ACS_Image_CameraInformation_getFocalLength(const ACS_Image_CameraI
 ACS_API ACS_ThermalParameters* ACS_ThermalImage_getThermalParameters(ACS_ThermalImage* image);
 ACS_API double ACS_ThermalParameters_getObjectDistance(const ACS_ThermalParameters* params);
 ACS_API double ACS_ThermalParameters_getObjectEmissivity(const ACS_ThermalParameters* params);
-ACS_API ACS_ThermalValue ACS_ThermalParameters_getObjectReflectedTemperature(const ACS_ThermalParameters* params);
+ACS_API ACS_ThermalValue
+ACS_ThermalParameters_getObjectReflectedTemperature(const ACS_ThermalParameters* params);
 ACS_API double ACS_ThermalParameters_getRelativeHumidity(const ACS_ThermalParameters* params);
 ACS_API ACS_ThermalValue ACS_ThermalParameters_getAtmosphericTemperature(const ACS_ThermalParameters* params);
 ACS_API double ACS_ThermalParameters_getAtmosphericTransmission(const ACS_ThermalParameters* params);
-ACS_API ACS_ThermalValue ACS_ThermalParameters_getExternalOpticsTemperature(const ACS_ThermalParameters* params);
+ACS_API ACS_ThermalValue
+ACS_ThermalParameters_getExternalOpticsTemperature(const ACS_ThermalParameters* params);
 ACS_API double ACS_ThermalParameters_getExternalOpticsTransmission(const ACS_ThermalParameters* params);
 ACS_API void ACS_ThermalParameters_setObjectDistance(ACS_ThermalParameters* params, double meters);
 ACS_API void ACS_ThermalParameters_setObjectEmissivity(ACS_ThermalParameters* params, double emissivity);
 ACS_API void ACS_ThermalParameters_setObjectReflectedTemperature(ACS_ThermalParameters* params,
                                                                  ACS_ThermalValue value);
 ACS_API void ACS_ThermalParameters_setRelativeHumidity(ACS_ThermalParameters* params, double fraction);
-ACS_API void ACS_ThermalParameters_setAtmosphericTemperature(ACS_ThermalParameters* params, ACS_ThermalValue value);
+ACS_API void ACS_ThermalParameters_setAtmosphericTemperature(ACS_ThermalParameters* params,
+                                                             ACS_ThermalValue value);
 ACS_API void ACS_ThermalParameters_setExternalOpticsTemperature(ACS_ThermalParameters* params,
                                                                 ACS_ThermalValue value);
-ACS_API void ACS_ThermalParameters_setExternalOpticsTransmission(ACS_ThermalParameters* params, double fraction);
+ACS_API void ACS_ThermalParameters_setExternalOpticsTransmission(ACS_ThermalParameters* params,
+                                                                 double fraction);
 
 ACS_API ACS_GpsInformation ACS_ThermalImage_getGpsInformation(const ACS_ThermalImage* image);
 ACS_API ACS_VoiceAnnotation* ACS_ThermalImage_getVoiceAnnotation(const ACS_ThermalImage* image);
@@ -511,7 +519,7 @@ ACS_API void ACS_ThermalImage_saveAsWithOverlay(ACS_ThermalImage* image, const A
 /* ---- Measurements ------------------------------------------------------------ */
 ACS_API ACS_Measurements* ACS_ThermalImage_getMeasurements(ACS_ThermalImage* image);
 
-#define ACS_DECLARE_MEASUREMENT_LIST(Kind)                                                               \
+#define ACS_DECLARE_MEASUREMENT_LIST(Kind)                                                             \
   ACS_API ACS_ListMeasurement##Kind* ACS_Measurements_getAll##Kind##s(ACS_Measurements* measurements); \
   ACS_API size_t ACS_ListMeasurement##Kind##_size(const ACS_ListMeasurement##Kind* list);              \
   ACS_API ACS_Measurement##Kind* ACS_ListMeasurement##Kind##_item(ACS_ListMeasurement##Kind* list,     \
@@ -541,7 +549,8 @@ ACS_API ACS_Point ACS_MeasurementEllipse_getPosition(const ACS_MeasurementEllips
 ACS_API int32_t ACS_MeasurementEllipse_getRadiusX(const ACS_MeasurementEllipse* ellipse);
 ACS_API int32_t ACS_MeasurementEllipse_getRadiusY(const ACS_MeasurementEllipse* ellipse);
 ACS_API ACS_ListPoint* ACS_MeasurementPolyline_getPolylinePoints(const ACS_MeasurementPolyline* polyline);
-ACS_API void ACS_MeasurementPolyline_offsetPolyline(ACS_MeasurementPolyline* polyline, int32_t dx, int32_t dy);
+ACS_API void ACS_MeasurementPolyline_offsetPolyline(ACS_MeasurementPolyline* polyline, int32_t dx,
+                                                    int32_t dy);
 ACS_API ACS_MeasurementMarker* ACS_MeasurementLine_asMeasurementMarker(ACS_MeasurementLine* line);
 ACS_API ACS_ThermalValue ACS_MeasurementMarker_getMinValue(const ACS_MeasurementMarker* marker);
 ACS_API ACS_ThermalValue ACS_MeasurementMarker_getMaxValue(const ACS_MeasurementMarker* marker);
@@ -555,11 +564,12 @@ ACS_API ACS_ThermalValue ACS_MeasurementReference_getValue(const ACS_Measurement
 ACS_API void ACS_MeasurementReference_setValue(ACS_MeasurementReference* reference, ACS_ThermalValue value);
 
 ACS_API ACS_MeasurementSpot* ACS_Measurements_addSpot(ACS_Measurements* measurements, int32_t x, int32_t y);
-ACS_API ACS_MeasurementRectangle* ACS_Measurements_addRectangle(ACS_Measurements* measurements, int32_t x, int32_t y,
-                                                                int32_t width, int32_t height, bool markerMin,
-                                                                bool markerMax);
-ACS_API ACS_MeasurementEllipse* ACS_Measurements_addEllipse(ACS_Measurements* measurements, int32_t cx, int32_t cy,
-                                                            int32_t rx, int32_t ry, bool markerMin, bool markerMax);
+ACS_API ACS_MeasurementRectangle* ACS_Measurements_addRectangle(ACS_Measurements* measurements, int32_t x,
+                                                                int32_t y, int32_t width, int32_t height,
+                                                                bool markerMin, bool markerMax);
+ACS_API ACS_MeasurementEllipse* ACS_Measurements_addEllipse(ACS_Measurements* measurements, int32_t cx,
+                                                            int32_t cy, int32_t rx, int32_t ry,
+                                                            bool markerMin, bool markerMax);
 ACS_API ACS_MeasurementPolyline* ACS_Measurements_addPolyline(ACS_Measurements* measurements,
                                                               const ACS_ListPoint* points, bool markerMin,
                                                               bool markerMax);
@@ -576,8 +586,8 @@ ACS_API ACS_MeasurementSpot* ACS_Measurements_moveSpot(ACS_Measurements* measure
 ACS_API ACS_MeasurementRectangle* ACS_Measurements_moveRectangle(ACS_Measurements* measurements, int32_t id,
                                                                  int32_t x, int32_t y, int32_t width,
                                                                  int32_t height);
-ACS_API ACS_MeasurementEllipse* ACS_Measurements_moveEllipse(ACS_Measurements* measurements, int32_t id, int32_t cx,
-                                                             int32_t cy, int32_t rx, int32_t ry);
+ACS_API ACS_MeasurementEllipse* ACS_Measurements_moveEllipse(ACS_Measurements* measurements, int32_t id,
+                                                             int32_t cx, int32_t cy, int32_t rx, int32_t ry);
 ACS_API ACS_MeasurementPolyline* ACS_Measurements_movePolyline(ACS_Measurements* measurements, int32_t id,
                                                                const ACS_ListPoint* points);
 ACS_API ACS_MeasurementSpot* ACS_Measurements_findSpot(ACS_Measurements* measurements, int32_t id);
@@ -624,7 +634,8 @@ ACS_API void ACS_ThermalSequencePlayer_setPlaybackRate(ACS_ThermalSequencePlayer
 
 ACS_API ACS_ThermalSequenceRecorder* ACS_ThermalSequenceRecorder_alloc(void);
 ACS_API void ACS_ThermalSequenceRecorder_free(ACS_ThermalSequenceRecorder* recorder);
-ACS_API void ACS_ThermalSequenceRecorder_start(ACS_ThermalSequenceRecorder* recorder, const ACS_NativeChar* path);
+ACS_API void ACS_ThermalSequenceRecorder_start(ACS_ThermalSequenceRecorder* recorder,
+                                               const ACS_NativeChar* path);
 ACS_API void ACS_ThermalSequenceRecorder_stop(ACS_ThermalSequenceRecorder* recorder);
 ACS_API void ACS_ThermalSequenceRecorder_pause(ACS_ThermalSequenceRecorder* recorder);
 ACS_API void ACS_ThermalSequenceRecorder_resume(ACS_ThermalSequenceRecorder* recorder);
@@ -636,10 +647,10 @@ ACS_API size_t ACS_ThermalSequenceRecorder_elapsedMilliSeconds(const ACS_Thermal
 ACS_API int32_t ACS_ThermalSequenceRecorder_getState(const ACS_ThermalSequenceRecorder* recorder);
 ACS_API void ACS_ThermalSequenceRecorder_Settings_setEnableCompression(ACS_ThermalSequenceRecorder* recorder,
                                                                        bool enabled);
-ACS_API void ACS_ThermalSequenceRecorder_Settings_setFrameIntervalTimeEnabled(ACS_ThermalSequenceRecorder* recorder,
-                                                                              bool enabled);
-ACS_API void ACS_ThermalSequenceRecorder_Settings_setFrameIntervalTimeInMs(ACS_ThermalSequenceRecorder* recorder,
-                                                                           size_t milliseconds);
+ACS_API void ACS_ThermalSequenceRecorder_Settings_setFrameIntervalTimeEnabled(
+    ACS_ThermalSequenceRecorder* recorder, bool enabled);
+ACS_API void ACS_ThermalSequenceRecorder_Settings_setFrameIntervalTimeInMs(
+    ACS_ThermalSequenceRecorder* recorder, size_t milliseconds);
 
 /* ---- Camera discovery and connection ------------------------------------------ */
 ACS_API ACS_Discovery* ACS_Discovery_alloc(void);
@@ -661,8 +672,9 @@ ACS_API void ACS_Camera_free(ACS_Camera* camera);
 ACS_API void ACS_Camera_connect(ACS_Camera* camera, const ACS_Identity* identity, const void* reserved,
                                 ACS_OnDisconnected onDisconnected, void* context, const void* reserved2);
 ACS_API ACS_AuthenticationResponse ACS_Camera_authenticate(ACS_Camera* camera, const ACS_Identity* identity,
-                                                           const char* certificateFolder, const char* baseName,
-                                                           const char* commonName, int32_t timeoutMs);
+                                                           const char* certificateFolder,
+                                                           const char* baseName, const char* commonName,
+                                                           int32_t timeoutMs);
 ACS_API void ACS_Camera_disconnect(ACS_Camera* camera);
 ACS_API bool ACS_Camera_isConnected(const ACS_Camera* camera);
 ACS_API size_t ACS_Camera_getStreamCount(const ACS_Camera* camera);
@@ -686,8 +698,8 @@ ACS_API ACS_ThermalStreamer* ACS_ThermalStreamer_alloc_cpu(ACS_StreamSource* sou
 ACS_API void ACS_ThermalStreamer_free(ACS_ThermalStreamer* streamer);
 ACS_API ACS_Colorizer* ACS_ThermalStreamer_asColorizer(ACS_ThermalStreamer* streamer);
 ACS_API ACS_Streamer* ACS_ThermalStreamer_asStreamer(ACS_ThermalStreamer* streamer);
-ACS_API void ACS_ThermalStreamer_withThermalImage(ACS_ThermalStreamer* streamer, ACS_WithThermalImageFunc func,
-                                                  void* context);
+ACS_API void ACS_ThermalStreamer_withThermalImage(ACS_ThermalStreamer* streamer,
+                                                  ACS_WithThermalImageFunc func, void* context);
 ACS_API ACS_VisualStreamer* ACS_VisualStreamer_alloc(ACS_StreamSource* source);
 ACS_API void ACS_VisualStreamer_free(ACS_VisualStreamer* streamer);
 ACS_API ACS_Streamer* ACS_VisualStreamer_asStreamer(ACS_VisualStreamer* streamer);

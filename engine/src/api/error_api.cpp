@@ -11,9 +11,13 @@ using quarn::guarded_void;
 extern "C" {
 
 // Reading the last error does not reset it.
-ACS_API ACS_Error ACS_getLastError(void) { return ACS_Error{quarn::last_error().code, nullptr}; }
+ACS_API ACS_Error ACS_getLastError(void) {
+  return ACS_Error{quarn::last_error().code, nullptr};
+}
 
-ACS_API int32_t ACS_getLastErrorCode(void) { return quarn::last_error().code; }
+ACS_API int32_t ACS_getLastErrorCode(void) {
+  return quarn::last_error().code;
+}
 
 ACS_API const char* ACS_getLastErrorMessage(void) {
   const auto& error = quarn::last_error();
@@ -33,7 +37,9 @@ ACS_API const char* ACS_String_get(const ACS_String* string) {
   return guarded<const char*>(nullptr, [&] { return quarn::require(string, "string").text.c_str(); });
 }
 
-ACS_API void ACS_String_free(ACS_String* string) { delete string; }
+ACS_API void ACS_String_free(ACS_String* string) {
+  delete string;
+}
 
 ACS_API ACS_NativeString* ACS_NativeString_createFrom(const char* utf8) {
   return guarded<ACS_NativeString*>(nullptr, [&] {
