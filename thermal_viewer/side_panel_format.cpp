@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "viewer_tables.h"
 #include "viewer_text.h"
 
 namespace quarn::viewer {
@@ -26,10 +27,15 @@ QString measurement_type_text(const std::string& mtype) {
   return from_std(mtype);
 }
 
+QString signed_one_decimal(double value) {
+  const QString text = format_one_decimal(value);
+  return text.startsWith(QLatin1Char('-')) ? text : QLatin1Char('+') + text;
+}
+
 }  // namespace
 
 QString panel_temperature(double value, const QString& unit_suffix) {
-  return QString::asprintf("%.1f", value) + unit_suffix;
+  return format_one_decimal(value) + unit_suffix;
 }
 
 QString panel_temperature(const std::optional<double>& value, const QString& unit_suffix) {
@@ -57,7 +63,7 @@ QString panel_distance(double metres) {
 }
 
 QString panel_humidity(double fraction) {
-  return QString::asprintf("%.1f%%", fraction * 100.0);
+  return format_one_decimal(fraction * 100.0) + QLatin1Char('%');
 }
 
 MeasurementRow measurement_row(const flir_sdk::MeasurementData& measurement, const QString& unit_suffix) {
@@ -75,8 +81,8 @@ MeasurementRow measurement_row(const flir_sdk::MeasurementData& measurement, con
           ui_text("label.meas_position") + QStringLiteral(": ") + pair_text(*measurement.position);
     }
   } else if (measurement.mtype == "delta") {
-    row.avg = measurement.delta_value ? QString::asprintf("%+.1f", *measurement.delta_value) + unit_suffix
-                                      : kMissingValue;
+    row.avg =
+        measurement.delta_value ? signed_one_decimal(*measurement.delta_value) + unit_suffix : kMissingValue;
   } else if (measurement.mtype == "reference") {
     row.avg = panel_temperature(measurement.value, unit_suffix);
   } else {
@@ -97,7 +103,8 @@ MeasurementRow measurement_row(const flir_sdk::MeasurementData& measurement, con
 
 QString meterlink_value_text(double value, const std::string& unit) {
   const bool one_decimal = unit == "\u00B0C" || unit == "%";
-  return QString::asprintf(one_decimal ? "%.1f" : "%.2f", value) + QLatin1Char(' ') + from_std(unit);
+  const QString number = one_decimal ? format_one_decimal(value) : QString::asprintf("%.2f", value);
+  return number + QLatin1Char(' ') + from_std(unit);
 }
 
 std::vector<std::string> meterlink_devices(const std::vector<fff_parser::MeterLinkReading>& readings) {

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <charconv>
+#include <cmath>
 
 namespace quarn::viewer {
 
@@ -20,6 +21,11 @@ QString format_fixed(double value, int decimals) {
   return QString::fromLatin1(text, static_cast<qsizetype>(result.ptr - text));
 }
 
+QString format_one_decimal(double value) {
+  // Adding zero turns the -0.0 of small negative values into 0.0.
+  return format_fixed(std::round(value * 10.0) / 10.0 + 0.0, 1);
+}
+
 QString unit_suffix(flir_sdk::TemperatureUnit unit) {
   for (const auto& row : UNIT_LABELS) {
     if (row.unit == unit) return from_utf8(row.suffix);
@@ -28,7 +34,7 @@ QString unit_suffix(flir_sdk::TemperatureUnit unit) {
 }
 
 QString format_temperature(double value, flir_sdk::TemperatureUnit unit) {
-  return format_fixed(value, 1) + unit_suffix(unit);
+  return format_one_decimal(value) + unit_suffix(unit);
 }
 
 std::optional<flir_sdk::PalettePreset> preset_for_stored_palette(const QString& stored_name) {

@@ -30,6 +30,10 @@ QString unit_suffix(flir_sdk::TemperatureUnit unit);
 // (exact halves to even) but with a dot whatever the C locale says.
 QString format_fixed(double value, int decimals);
 
+// One decimal, halves rounded away from zero as the camera maker's software
+// rounds its temperatures (21.25 -> "21.3"); never "-0.0".
+QString format_one_decimal(double value);
+
 // One decimal and the unit's suffix: "23.4°C", "296.6 K".
 QString format_temperature(double value, flir_sdk::TemperatureUnit unit);
 

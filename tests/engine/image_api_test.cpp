@@ -279,8 +279,8 @@ TEST(ImageApi, StatisticsAreAViewOfTheImageWithFirstHotAndColdPixels) {
   for (double v : all) squares += (v - mean) * (v - mean);
   EXPECT_NEAR(ACS_ImageStatistics_getAverage(stats).value, mean, 1e-9);
   EXPECT_NEAR(ACS_ImageStatistics_getStandardDeviation(stats).value, std::sqrt(squares / 12), 1e-9);
-  EXPECT_NEAR(ACS_ImageStatistics_getMin(stats).value, 22.93876, 1e-4);
-  EXPECT_NEAR(ACS_ImageStatistics_getMax(stats).value, 30.20783, 1e-4);
+  EXPECT_NEAR(ACS_ImageStatistics_getMin(stats).value, 22.93153, 1e-4);
+  EXPECT_NEAR(ACS_ImageStatistics_getMax(stats).value, 30.18363, 1e-4);
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ TEST(ImageDataContent, StoredSpanGivesTheCamerasScale) {
   ASSERT_TRUE(image.stored_span());
   EXPECT_EQ(image.stored_span()->level, 18604);
   EXPECT_EQ(image.stored_span()->span, 1304);
-  EXPECT_NEAR(image.raw_to_temperature(18604 - 652), 22.94, 0.005);
-  EXPECT_NEAR(image.raw_to_temperature(18604 + 652), 30.21, 0.005);
+  EXPECT_NEAR(image.raw_to_temperature(18604 - 652), 22.93, 0.005);
+  EXPECT_NEAR(image.raw_to_temperature(18604 + 652), 30.18, 0.005);
   EXPECT_NEAR(image.temperature_to_raw(image.raw_to_temperature(18000.5)), 18000.5, 1e-6);
 }
 

@@ -16,7 +16,7 @@ namespace {
 using ImagePtr = std::unique_ptr<ACS_ThermalImage, decltype(&ACS_ThermalImage_free)>;
 using ColorizerPtr = std::unique_ptr<ACS_ImageColorizer, decltype(&ACS_ImageColorizer_free)>;
 
-constexpr uint16_t kLevel = 18604;  // SC660: the span 17952..19256 reads 22.94..30.21 C
+constexpr uint16_t kLevel = 18604;  // SC660: the span 17952..19256 reads 22.93..30.18 C
 constexpr uint16_t kSpan = 1304;
 
 ImagePtr make_handle(ImageData data) {
@@ -97,11 +97,11 @@ TEST(ScaleApi, ReportsTheStoredSpanInTheCurrentUnit) {
   auto image = stored_span_image();
   ACS_Scale* scale = ACS_ThermalImage_getScale(image.get());
   ASSERT_NE(scale, nullptr);
-  EXPECT_NEAR(ACS_Scale_getScaleMin(scale).value, 22.939, 0.005);
-  EXPECT_NEAR(ACS_Scale_getScaleMax(scale).value, 30.208, 0.005);
+  EXPECT_NEAR(ACS_Scale_getScaleMin(scale).value, 22.932, 0.005);
+  EXPECT_NEAR(ACS_Scale_getScaleMax(scale).value, 30.184, 0.005);
   EXPECT_EQ(ACS_Scale_getScaleMax(scale).state, 1);
   ACS_ThermalImage_setTemperatureUnit(image.get(), ACS_FAHRENHEIT);
-  EXPECT_NEAR(ACS_Scale_getScaleMin(scale).value, 22.939 * 1.8 + 32, 0.01);
+  EXPECT_NEAR(ACS_Scale_getScaleMin(scale).value, 22.932 * 1.8 + 32, 0.01);
   EXPECT_EQ(ACS_Scale_getScaleMin(scale).unit, ACS_FAHRENHEIT);
 }
 

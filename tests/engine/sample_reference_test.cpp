@@ -2,9 +2,11 @@
 // set of the reference files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "atlas_c_sdk.h"
 #include "engine_sample_support.h"
@@ -45,26 +47,22 @@ void expect_pixels(ACS_ThermalImage* image, const JsonValue& expected) {
   }
 }
 
-// Where the signal of a pixel lies outside the Planck curve (very cold scenes
-// at low emissivity) the reference gives NaN for it and for its statistics;
-// the engine marks the pixel invalid and leaves it out of the statistics.
-void expect_statistics_over_valid_pixels(const ACS_ImageStatistics* stats, const JsonValue& expected) {
-  const double min = ACS_ImageStatistics_getMin(stats).value;
-  const double max = ACS_ImageStatistics_getMax(stats).value;
-  for (const JsonValue& pixel : expected["pixels"].items) {
-    if (std::isnan(pixel[2].number)) continue;
-    EXPECT_LE(min, pixel[2].number);
-    EXPECT_GE(max, pixel[2].number);
-  }
+// Pixels whose signal lies outside the Planck curve (very cold scenes at low
+// emissivity) have no temperature; statistics are over the others, and the
+// reference counts them as invalid.
+int invalid_pixels(const ACS_ThermalImage* image) {
+  const size_t count =
+      static_cast<size_t>(ACS_ThermalImage_getWidth(image)) * ACS_ThermalImage_getHeight(image);
+  std::vector<double> values(count);
+  ACS_ThermalImage_getValues(image, values.data(), values.size() * sizeof(double), nullptr);
+  return static_cast<int>(
+      std::count_if(values.begin(), values.end(), [](double v) { return std::isnan(v); }));
 }
 
 void expect_matches(ACS_ThermalImage* image, const JsonValue& expected) {
   const ACS_ImageStatistics* stats = ACS_ThermalImage_getStatistics(image);
   ASSERT_NE(stats, nullptr) << ACS_getLastErrorMessage();
-  if (std::isnan(expected["min"].number)) {
-    expect_statistics_over_valid_pixels(stats, expected);
-    return expect_pixels(image, expected);
-  }
+  EXPECT_EQ(invalid_pixels(image), expected["invalid_pixels"].number);
   EXPECT_NEAR(ACS_ImageStatistics_getMin(stats).value, expected["min"].number, kTolerance);
   EXPECT_NEAR(ACS_ImageStatistics_getMax(stats).value, expected["max"].number, kTolerance);
   EXPECT_NEAR(ACS_ImageStatistics_getAverage(stats).value, expected["mean"].number, kTolerance);

@@ -47,9 +47,9 @@ TEST(SyntheticOpen, EveryByteOrderAndEncodingGivesTheSameCountsAndTemperatures) 
     std::vector<uint16_t> counts(12);
     ACS_ThermalImage_getRawValues(image.get(), counts.data(), counts.size() * 2, nullptr);
     EXPECT_EQ(counts, fixture_counts());
-    EXPECT_NEAR(ACS_ThermalImage_getValueAt(image.get(), 0, 0).value, 22.93876, 1e-4);
-    EXPECT_NEAR(ACS_ThermalImage_getValueAt(image.get(), 1, 0).value, 26.64104, 1e-4);
-    EXPECT_NEAR(ACS_ThermalImage_getValueAt(image.get(), 2, 0).value, 30.20783, 1e-4);
+    EXPECT_NEAR(ACS_ThermalImage_getValueAt(image.get(), 0, 0).value, 22.93153, 1e-4);
+    EXPECT_NEAR(ACS_ThermalImage_getValueAt(image.get(), 1, 0).value, 26.62502, 1e-4);
+    EXPECT_NEAR(ACS_ThermalImage_getValueAt(image.get(), 2, 0).value, 30.18363, 1e-4);
   }
 }
 
@@ -58,7 +58,7 @@ TEST(SyntheticOpen, FlirChunksAreJoinedByIndexOrInFileOrderWhenIndexesAreInconsi
   const size_t chunk = fff.size() / 3 + 1;  // three chunks
   ImagePtr shuffled = open_bytes(radiometric_jpeg(fff, chunk, {2, 0, 1}));
   ASSERT_TRUE(shuffled) << ACS_getLastErrorMessage();
-  EXPECT_NEAR(ACS_ThermalImage_getValueAt(shuffled.get(), 1, 0).value, 26.64104, 1e-4);
+  EXPECT_NEAR(ACS_ThermalImage_getValueAt(shuffled.get(), 1, 0).value, 26.62502, 1e-4);
 
   // Duplicate indexes: the chunks are taken as they come, which here is right.
   auto duplicated = radiometric_jpeg(fff, chunk);
@@ -67,7 +67,7 @@ TEST(SyntheticOpen, FlirChunksAreJoinedByIndexOrInFileOrderWhenIndexesAreInconsi
   duplicated[second_index_byte] = 0;
   ImagePtr image = open_bytes(duplicated);
   ASSERT_TRUE(image) << ACS_getLastErrorMessage();
-  EXPECT_NEAR(ACS_ThermalImage_getValueAt(image.get(), 2, 0).value, 30.20783, 1e-4);
+  EXPECT_NEAR(ACS_ThermalImage_getValueAt(image.get(), 2, 0).value, 30.18363, 1e-4);
 }
 
 struct BrokenCase {
@@ -207,7 +207,7 @@ TEST(SyntheticOpen, AFailedOpenKeepsThePreviousImage) {
   ACS_ThermalImage_openFromMemory(image.get(), text.data(), text.size());
   EXPECT_EQ(ACS_getLastErrorCode(), ACS_ERR_NOT_THERMAL);
   EXPECT_EQ(ACS_ThermalImage_getWidth(image.get()), 4);
-  EXPECT_NEAR(ACS_ThermalImage_getValueAt(image.get(), 1, 0).value, 26.64104, 1e-4);
+  EXPECT_NEAR(ACS_ThermalImage_getValueAt(image.get(), 1, 0).value, 26.62502, 1e-4);
 }
 
 }  // namespace

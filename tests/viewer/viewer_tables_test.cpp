@@ -40,9 +40,17 @@ TEST(StoredPaletteTest, EveryPresetIsReachableFromSomeStoredName) {
 
 TEST(TemperatureTextTest, OneDecimalAndTheUnitsSuffix) {
   const std::vector<std::tuple<double, TemperatureUnit, QString>> cases = {
-      {23.4, TemperatureUnit::CELSIUS, "23.4°C"},   {74.06, TemperatureUnit::FAHRENHEIT, "74.1°F"},
-      {296.55, TemperatureUnit::KELVIN, "296.6 K"}, {-0.04, TemperatureUnit::CELSIUS, "-0.0°C"},
-      {21.37, TemperatureUnit::CELSIUS, "21.4°C"},  {35.82, TemperatureUnit::CELSIUS, "35.8°C"},
+      {23.4, TemperatureUnit::CELSIUS, "23.4°C"},
+      {74.06, TemperatureUnit::FAHRENHEIT, "74.1°F"},
+      {296.55, TemperatureUnit::KELVIN, "296.6 K"},
+      {-0.04, TemperatureUnit::CELSIUS, "0.0°C"},
+      {21.37, TemperatureUnit::CELSIUS, "21.4°C"},
+      {35.82, TemperatureUnit::CELSIUS, "35.8°C"},
+      // Exact halves round away from zero, as the camera maker's software does.
+      {21.25, TemperatureUnit::CELSIUS, "21.3°C"},
+      {-21.25, TemperatureUnit::CELSIUS, "-21.3°C"},
+      {0.25, TemperatureUnit::CELSIUS, "0.3°C"},
+      {-0.05, TemperatureUnit::CELSIUS, "-0.1°C"},
   };
   for (const auto& [value, unit, text] : cases) EXPECT_EQ(format_temperature(value, unit), text) << value;
   EXPECT_EQ(UNIT_LABELS[0].text_key, "label.unit_celsius");

@@ -12,27 +12,25 @@ double atmospheric_transmission(const AtmosphericConstants& c, double distance_m
   const double t = atmospheric_k - kZeroCelsiusInKelvin;
   const double water =
       relative_humidity * std::exp(1.5587 + 0.06939 * t - 0.00027816 * t * t + 0.00000068455 * t * t * t);
-  const double root_half_distance = std::sqrt(distance_m / 2.0);
+  const double root_distance = std::sqrt(distance_m);
   const double root_water = std::sqrt(water);
-  return c.x * std::exp(-root_half_distance * (c.alpha1 + c.beta1 * root_water)) +
-         (1.0 - c.x) * std::exp(-root_half_distance * (c.alpha2 + c.beta2 * root_water));
+  return c.x * std::exp(-root_distance * (c.alpha1 + c.beta1 * root_water)) +
+         (1.0 - c.x) * std::exp(-root_distance * (c.alpha2 + c.beta2 * root_water));
 }
 
 RadiometricModel::RadiometricModel(const Calibration& calibration, const ObjectParameters& p) noexcept
     : planck_(calibration.planck),
       tau_(quarn::atmospheric_transmission(calibration.atmosphere, p.distance_m, p.atmospheric_k,
                                            p.relative_humidity)) {
-  // Object, reflection, first air half, window, second air half; the window
-  // reflects nothing (anti-reflective).
+  // Object and reflection through the air, the air's own emission, all seen
+  // through the window, plus the window's emission; the window reflects
+  // nothing (anti-reflective).
   const double e = p.emissivity;
   const double tau_window = p.window_transmission;
-  const double window_emission = 1.0 - tau_window;
-  const double through_all = tau_ * tau_window * tau_;
-  gain_ = e * through_all;
-  offset_ = (1.0 - e) * through_all * blackbody_signal(p.reflected_k) +
-            (1.0 - tau_) * tau_window * tau_ * blackbody_signal(p.atmospheric_k) +
-            window_emission * tau_ * blackbody_signal(p.window_k) +
-            (1.0 - tau_) * blackbody_signal(p.atmospheric_k);
+  gain_ = e * tau_ * tau_window;
+  offset_ = (1.0 - e) * tau_ * tau_window * blackbody_signal(p.reflected_k) +
+            (1.0 - tau_) * tau_window * blackbody_signal(p.atmospheric_k) +
+            (1.0 - tau_window) * blackbody_signal(p.window_k);
 }
 
 double RadiometricModel::blackbody_signal(double kelvin) const noexcept {

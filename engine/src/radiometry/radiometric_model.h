@@ -1,7 +1,9 @@
 // Raw counts <-> object temperature for one set of camera constants and
-// object parameters: the Planck curve of the detector, an atmosphere split in
-// two equal halves around an external window, the window's own emission, and
-// the reflected surroundings. Temperatures are kelvin.
+// object parameters: the Planck curve of the detector, one atmosphere over the
+// whole object distance, an external window in front of the camera with its
+// own emission, and the reflected surroundings. This is the camera maker's
+// measurement formula; it reproduces their desktop software's exports.
+// Temperatures are kelvin.
 #pragma once
 
 #include "radiometry/calibration.h"
@@ -18,7 +20,7 @@ class RadiometricModel {
   double raw_to_kelvin(double raw) const noexcept;
   // Raw signal an object at this temperature gives (may leave 0..65535).
   double kelvin_to_raw(double kelvin) const noexcept;
-  // Transmission of each half of the atmospheric path, 0..1.
+  // Transmission of the air between object and window, 0..1.
   double atmospheric_transmission() const noexcept { return tau_; }
 
   // Planck pair of the detector.
@@ -33,7 +35,8 @@ class RadiometricModel {
   double offset_ = 0.0;
 };
 
-// Transmission of d/2 metres of air with the given constants and conditions.
+// Transmission of `distance_m` metres of air with the given constants and
+// conditions.
 double atmospheric_transmission(const AtmosphericConstants& constants, double distance_m,
                                 double atmospheric_k, double relative_humidity) noexcept;
 
