@@ -282,6 +282,16 @@ typedef struct ACS_Fusion_BlendingSettings {
   int32_t colorMode;
 } ACS_Fusion_BlendingSettings;
 
+/* Where the whole thermal image lies in a rendered picture, in picture
+   pixels: its pixel (0, 0) starts at (x, y) and its last pixel ends at
+   (x + width, y + height). May reach outside the picture. */
+typedef struct ACS_InfraredArea {
+  double x;
+  double y;
+  double width;
+  double height;
+} ACS_InfraredArea;
+
 typedef void (*ACS_ContextDeleter)(void* context);
 
 typedef struct ACS_CallbackContext {
@@ -435,6 +445,11 @@ ACS_API int32_t ACS_ThermalImage_getColorDistributionMode(const ACS_ThermalImage
 ACS_API void ACS_ThermalImage_setColorDistributionMode(ACS_ThermalImage* image, int32_t mode);
 /* 0 = 0°, 1 = 90°, 2 = 180°, 3 = 270° clockwise. */
 ACS_API void ACS_ThermalImage_setRotationAngle(ACS_ThermalImage* image, int32_t angle);
+/* The thermal image's place in the picture the renderer gives for the current
+   fusion mode and rotation: the whole picture in thermal-only mode, the
+   infrared field of the visual photo in visual and picture-in-picture modes.
+   With a rotation the area is rotated with the picture. */
+ACS_API ACS_InfraredArea ACS_ThermalImage_getInfraredArea(ACS_ThermalImage* image);
 
 ACS_API ACS_Fusion* ACS_ThermalImage_getFusion(ACS_ThermalImage* image);
 ACS_API int32_t ACS_Fusion_getCurrentFusionMode(const ACS_Fusion* fusion);

@@ -44,6 +44,7 @@
   X(ACS_ThermalImage_getColorDistributionMode)                        \
   X(ACS_ThermalImage_setColorDistributionMode)                        \
   X(ACS_ThermalImage_setRotationAngle)                                \
+  X(ACS_ThermalImage_getInfraredArea)                                 \
   X(ACS_ThermalImage_getFusion)                                       \
   X(ACS_Fusion_getCurrentFusionMode)                                  \
   X(ACS_Fusion_setFusionMode)                                         \

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "api/api_guard.h"
+#include "api/image_views.h"
 #include "atlas_c_sdk.h"
 #include "core/thermal_image_object.h"
+#include "render/infrared_area.h"
 #include "render/rotation.h"
 #include "render/view_span.h"
 
@@ -86,6 +88,14 @@ ACS_API void ACS_ThermalImage_setRotationAngle(ACS_ThermalImage* image, int32_t 
       throw EngineError(ACS_ERR_INVALID_ARGUMENT, "rotation code must be 0..3, got " + std::to_string(angle));
     }
     target.view.rotation = angle;
+  });
+}
+
+ACS_API ACS_InfraredArea ACS_ThermalImage_getInfraredArea(ACS_ThermalImage* image) {
+  return guarded<ACS_InfraredArea>(ACS_InfraredArea{0, 0, 0, 0}, [&] {
+    auto& target = require(image, "image");
+    const auto area = quarn::render::infrared_area(quarn::opened(image), target.view);
+    return ACS_InfraredArea{area.x, area.y, area.width, area.height};
   });
 }
 
