@@ -27,7 +27,7 @@ inline std::filesystem::path samples_dir() {
 #define QUARN_REQUIRE_SAMPLES()                                                                           \
   do {                                                                                                    \
     if (quarn::test::samples_dir().empty() || !std::filesystem::is_directory(quarn::test::samples_dir())) \
-      GTEST_SKIP() << "QUARN_SAMPLES_DIR is not set; real camera samples not available";                  \
+      GTEST_SKIP() << "samples folder missing: QUARN_SAMPLES_DIR is not set or not a folder";             \
   } while (0)
 
 struct ImageDeleter {

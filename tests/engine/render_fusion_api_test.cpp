@@ -181,7 +181,7 @@ ImagePtr open_sample(const char* name) {
 }
 
 TEST(FusionSamples, PhotosDecodeAndFuseAtTheIrFieldSize) {
-  if (test::samples_dir() == nullptr) GTEST_SKIP() << "QUARN_SAMPLES_DIR is not set";
+  if (test::samples_dir() == nullptr) GTEST_SKIP() << "samples folder missing: QUARN_SAMPLES_DIR is not set";
   struct Case {
     const char* file;
     std::pair<int, int> photo;
@@ -214,7 +214,7 @@ TEST(FusionSamples, PhotosDecodeAndFuseAtTheIrFieldSize) {
 }
 
 TEST(FusionSamples, FilesWithoutPhotoHaveNoFusion) {
-  if (test::samples_dir() == nullptr) GTEST_SKIP() << "QUARN_SAMPLES_DIR is not set";
+  if (test::samples_dir() == nullptr) GTEST_SKIP() << "samples folder missing: QUARN_SAMPLES_DIR is not set";
   for (const char* file : {"sc660_IR_2412.jpg", "xt2_DJI_XT2.jpg", "t420_frame_000000_le.fff"}) {
     auto image = open_sample(file);
     EXPECT_EQ(ACS_ThermalImage_getFusion(image.get()), nullptr) << file;

@@ -34,7 +34,7 @@ ImagePtr open_sample(const char* name) {
 }
 
 #define REQUIRE_SAMPLES() \
-  if (test::samples_dir() == nullptr) GTEST_SKIP() << "QUARN_SAMPLES_DIR is not set"
+  if (test::samples_dir() == nullptr) GTEST_SKIP() << "samples folder missing: QUARN_SAMPLES_DIR is not set"
 
 TEST(RenderSamples, StoredViewLooksLikeTheCamerasPicture) {
   REQUIRE_SAMPLES();

@@ -43,7 +43,7 @@ std::string tags(const fs::path& file) {
 
 TEST(SaveExiftool, ReadsEmissivityPlanckConstantsAndRawImageOfSavedFiles) {
   QUARN_REQUIRE_SAMPLES();
-  if (!have_exiftool()) GTEST_SKIP() << "exiftool (libimage-exiftool-perl) not installed";
+  if (!have_exiftool()) GTEST_SKIP() << "tool not installed: exiftool (libimage-exiftool-perl)";
   fs::path dir =
       fs::path(std::getenv("QUARN_TEST_TMP") ? std::getenv("QUARN_TEST_TMP") : "/tmp") / "exiftool_check";
   fs::create_directories(dir);

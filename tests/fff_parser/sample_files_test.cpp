@@ -40,7 +40,7 @@ const std::vector<std::string> ALL_SAMPLES{
 };
 
 TEST(SampleFilesTest, NoSampleHoldsTextAnnotationsOrMeterLinkReadings) {
-  if (sample_path(ALL_SAMPLES[0]).empty()) GTEST_SKIP() << "samples not found: set QUARN_SAMPLES_DIR";
+  if (sample_path(ALL_SAMPLES[0]).empty()) GTEST_SKIP() << "samples folder missing: set QUARN_SAMPLES_DIR";
   for (const std::string& name : ALL_SAMPLES) {
     const std::filesystem::path path = sample_path(name);
     if (path.empty()) continue;
@@ -79,7 +79,7 @@ TEST(SampleFilesTest, FindsTheBlockAndDirectoryOfRealFiles) {
   for (const BlockFacts& expected : facts) {
     SCOPED_TRACE(expected.name);
     const std::filesystem::path path = sample_path(expected.name);
-    if (path.empty()) GTEST_SKIP() << "sample " << expected.name << " not found: set QUARN_SAMPLES_DIR";
+    if (path.empty()) GTEST_SKIP() << "samples folder missing or lacks " << expected.name;
     const Bytes file = read_file_bytes(path);
     const auto chunks = _extract_flir_app1_chunks(file);
     EXPECT_EQ(chunks.size(), expected.chunk_count);
@@ -94,7 +94,7 @@ TEST(SampleFilesTest, FindsTheBlockAndDirectoryOfRealFiles) {
 TEST(SampleFilesTest, EmptyMeterLinkRecordOfARealBlockYieldsNoReadings) {
   // The CSQ's first frame is a little-endian FFF block whose MeterLink record is 0 bytes long.
   const std::filesystem::path path = sample_path("t1030sc_SampleCSQ.csq");
-  if (path.empty()) GTEST_SKIP() << "sample t1030sc_SampleCSQ.csq not found: set QUARN_SAMPLES_DIR";
+  if (path.empty()) GTEST_SKIP() << "samples folder missing or lacks t1030sc_SampleCSQ.csq";
   const Bytes file = read_file_bytes(path);
   const auto entries = _parse_fff_directory(file);
   EXPECT_EQ(_detect_fff_byte_order(ByteView(file)), ByteOrder::LITTLE);
@@ -162,7 +162,7 @@ TEST(SampleFilesTest, DecodesRecordsAddedToRealBlocksOfEitherByteOrder) {
   for (const std::string name : {"sc660_IR_2412.jpg", "xt2_DJI_XT2.jpg"}) {
     SCOPED_TRACE(name);
     const std::filesystem::path path = sample_path(name);
-    if (path.empty()) GTEST_SKIP() << "sample " << name << " not found: set QUARN_SAMPLES_DIR";
+    if (path.empty()) GTEST_SKIP() << "samples folder missing or lacks " << name;
     const Bytes file = read_file_bytes(path);
     const auto chunks = _extract_flir_app1_chunks(file);
     const auto block = _reassemble_fff(chunks);

@@ -1,6 +1,7 @@
-// The access layer over the real engine and real camera files. Skipped when
-// the samples (QUARN_SAMPLES_DIR) are not given; the engine comes from
-// ATLAS_C_SDK_DIR or, without it, from this build tree.
+// The access layer over the real engine and real camera files. Skipped only
+// when the samples folder (QUARN_SAMPLES_DIR) is missing; an engine that
+// cannot load, render or save fails. The engine comes from ATLAS_C_SDK_DIR
+// or, without it, from this build tree.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,7 +25,7 @@ class EndToEnd : public ::testing::Test {
   void SetUp() override {
     const char* samples = std::getenv("QUARN_SAMPLES_DIR");
     if (samples == nullptr || !fs::is_directory(samples))
-      GTEST_SKIP() << "real camera samples not available (QUARN_SAMPLES_DIR not set or missing)";
+      GTEST_SKIP() << "samples folder missing: QUARN_SAMPLES_DIR is not set or not a folder";
     samples_ = samples;
     try {
       initialize_sdk();
@@ -99,12 +100,7 @@ TEST_F(EndToEnd, CameraInfoAndParameters) {
 TEST_F(EndToEnd, RenderingGivesAPackedPictureOfTheImageSize) {
   ThermalImage image(sample("e40_FLIR8565.jpg").string());
   image.set_auto_scale(false);
-  RgbaImage picture;
-  try {
-    picture = image.render_to_picture();
-  } catch (const FLIRSDKError& e) {
-    GTEST_SKIP() << "engine cannot render yet: " << e.what();
-  }
+  const RgbaImage picture = image.render_to_picture();
   EXPECT_EQ(picture.width, 160);
   EXPECT_EQ(picture.height, 120);
   EXPECT_EQ(picture.bytes.size(), 160u * 120 * 4);
@@ -128,11 +124,7 @@ TEST_F(EndToEnd, SavedParametersAndStandardLabelsSurviveReopening) {
   {
     ThermalImage image(copy.string());
     image.set_emissivity(0.5);
-    try {
-      image.save((dir / "e40_changed.fff").string(), FileFormat::FFF);
-    } catch (const FLIRSDKError& e) {
-      GTEST_SKIP() << "engine cannot save yet: " << e.what();
-    }
+    image.save((dir / "e40_changed.fff").string(), FileFormat::FFF);
   }
   ThermalImage reopened((dir / "e40_changed.fff").string());
   EXPECT_NEAR(reopened.get_thermal_parameters().emissivity, 0.5, 1e-4);

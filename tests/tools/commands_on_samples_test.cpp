@@ -1,4 +1,5 @@
-// The three commands on real camera files (skipped without the samples).
+// The three commands on real camera files (skipped only without the samples
+// folder; a command that fails on a sample fails the test).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 
 #define REQUIRE_SAMPLE(var, name)    \
   const fs::path var = sample(name); \
-  if (var.empty()) GTEST_SKIP() << "QUARN_SAMPLES_DIR not set or " << name << " missing"
+  if (var.empty()) GTEST_SKIP() << "samples folder missing or lacks " << name
 
 std::vector<std::vector<double>> parse_csv(const std::string& text) {
   std::vector<std::vector<double>> rows;
@@ -109,9 +110,6 @@ TEST(ConvertCommand, FormatFollowsTheExtensionUnlessGiven) {
   const auto dir = scratch_dir("convert");
   const auto fff = dir / "OUT.FFF";
   const RunResult r = run_tool({"convert", path.string(), "-o", fff.string(), "--palette", "rainbow"});
-  if (r.exit_code != 0 && (r.err.find("Not implemented") != std::string::npos ||
-                           r.err.find("missing from the loaded SDK") != std::string::npos))
-    GTEST_SKIP() << "engine cannot save yet: " << r.err;
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(read_file(fff).substr(0, 4), std::string("FFF\0", 4));
   const auto jpeg = dir / "out.jpg";

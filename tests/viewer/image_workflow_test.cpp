@@ -54,7 +54,7 @@ class ImageWorkflowTest : public QtAppTest {
     std::string reason;
     if (!engine_available(&reason)) GTEST_SKIP() << "engine not loadable: " << reason;
     if (samples_file(kNoVisual).isEmpty() || samples_file(kWithVisual).isEmpty()) {
-      GTEST_SKIP() << "QUARN_SAMPLES_DIR is not set or lacks the samples";
+      GTEST_SKIP() << "samples folder missing or incomplete";
     }
     ASSERT_TRUE(folder.isValid());
     window = std::make_unique<ThermalViewerApp>();
@@ -274,7 +274,7 @@ TEST_F(ImageWorkflowTest, FusionChangeKeepsThePicturesSizeOnScreen) {
 }
 
 TEST_F(ImageWorkflowTest, StoredPaletteNameSelectsThePreset) {
-  if (samples_file(kRainbow).isEmpty()) GTEST_SKIP() << "sample " << kRainbow << " missing";
+  if (samples_file(kRainbow).isEmpty()) GTEST_SKIP() << "samples folder missing or lacks " << kRainbow;
   ASSERT_TRUE(open(samples_file(kRainbow)).empty());
   EXPECT_EQ(window->_current_palette, PalettePreset::RAINBOW);
   for (const auto& [action, preset] : window->_palette_action_group) {

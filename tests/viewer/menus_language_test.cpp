@@ -61,10 +61,10 @@ class LanguageChangeTest : public QtAppTest {
 
 TEST_F(LanguageChangeTest, KeepsPanelValuesNavigationAndDisabledFusionItems) {
   const char* samples = std::getenv("QUARN_SAMPLES_DIR");
-  if (!samples) GTEST_SKIP() << "QUARN_SAMPLES_DIR is not set";
+  if (!samples) GTEST_SKIP() << "samples folder missing: QUARN_SAMPLES_DIR is not set";
   // A thermal-only image with one box, in a folder of several images.
   const QString sample = QDir(QString::fromLocal8Bit(samples)).filePath("sc660_IR_2412.jpg");
-  if (!QFileInfo(sample).isFile()) GTEST_SKIP() << "sample sc660_IR_2412.jpg missing";
+  if (!QFileInfo(sample).isFile()) GTEST_SKIP() << "samples folder missing or lacks sc660_IR_2412.jpg";
 
   i18n::set_language("en");
   ThermalViewerApp window;

@@ -161,7 +161,7 @@ QString sample_path(const char* name) {
 
 TEST_F(SavingTest, SaveFailureLeavesTitleAndPathUnchanged) {
   const QString sample = sample_path("a320_file-20171218-161159.jpg");
-  if (sample.isEmpty()) GTEST_SKIP() << "QUARN_SAMPLES_DIR is not set or lacks the A320 sample";
+  if (sample.isEmpty()) GTEST_SKIP() << "samples folder missing or lacks the A320 sample";
   {
     testing::ModalAnswerer open_errors;
     window->_open_image(sample);
@@ -183,7 +183,7 @@ TEST_F(SavingTest, SaveFailureLeavesTitleAndPathUnchanged) {
 
 TEST_F(SavingTest, SaveAsFffThenReopen) {
   const QString sample = sample_path("a320_file-20171218-161159.jpg");
-  if (sample.isEmpty()) GTEST_SKIP() << "QUARN_SAMPLES_DIR is not set or lacks the A320 sample";
+  if (sample.isEmpty()) GTEST_SKIP() << "samples folder missing or lacks the A320 sample";
   {
     testing::ModalAnswerer open_errors;
     window->_open_image(sample);
@@ -196,9 +196,9 @@ TEST_F(SavingTest, SaveAsFffThenReopen) {
   window->_on_save_as();
   ASSERT_GE(answerer.seen().size(), 1u);
   EXPECT_EQ(answerer.seen()[0].title, "Save As");
-  if (answerer.seen().size() > 1) {
-    GTEST_SKIP() << "saving is not available yet: " << answerer.seen()[1].text.toStdString();
-  }
+  // Any dialog after the file chooser reports a failed save.
+  ASSERT_EQ(answerer.seen().size(), 1u)
+      << answerer.seen().back().title.toStdString() << ": " << answerer.seen().back().text.toStdString();
   EXPECT_EQ(window->_file_path, target);
   EXPECT_EQ(window->windowTitle(), "Quarn Thermal Viewer - copy.FFF");
   EXPECT_EQ(window->_folder_images, folder_before);  // still the old folder
