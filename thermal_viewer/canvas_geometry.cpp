@@ -37,21 +37,28 @@ QPointF img_to_canvas(QPointF image_point, QPoint origin, double zoom) {
   return QPointF(origin.x() + image_point.x() * zoom, origin.y() + image_point.y() * zoom);
 }
 
-QPointF meas_scale(std::optional<QSize> picture, QSize ir_size) {
-  if (!picture || ir_size.width() == 0 || ir_size.height() == 0) return QPointF(1.0, 1.0);
-  return QPointF(static_cast<double>(picture->width()) / ir_size.width(),
-                 static_cast<double>(picture->height()) / ir_size.height());
+QRectF sensor_area(QSize picture, const std::optional<QRectF>& ir_area) {
+  if (ir_area && ir_area->width() > 0 && ir_area->height() > 0) return *ir_area;
+  return QRectF(0.0, 0.0, picture.width(), picture.height());
 }
 
-std::optional<QPoint> image_to_sensor(QPoint image_pixel, QSize picture, QSize ir_size) {
+QPointF meas_scale(std::optional<QSize> picture, QSize ir_size, const std::optional<QRectF>& ir_area) {
+  if (!picture || ir_size.width() == 0 || ir_size.height() == 0) return QPointF(1.0, 1.0);
+  const QRectF area = sensor_area(*picture, ir_area);
+  return QPointF(area.width() / ir_size.width(), area.height() / ir_size.height());
+}
+
+std::optional<QPoint> image_to_sensor(QPoint image_pixel, QSize picture, QSize ir_size,
+                                      const std::optional<QRectF>& ir_area) {
   const int px = image_pixel.x();
   const int py = image_pixel.y();
   if (px < 0 || py < 0 || px >= picture.width() || py >= picture.height()) return std::nullopt;
   if (ir_size.width() == 0 || ir_size.height() == 0) return image_pixel;
-  // Non-negative operands: integer division is the truncation of the real quotient.
-  const auto sensor_x = static_cast<long long>(px) * ir_size.width() / picture.width();
-  const auto sensor_y = static_cast<long long>(py) * ir_size.height() / picture.height();
-  return QPoint(static_cast<int>(sensor_x), static_cast<int>(sensor_y));
+  const QRectF area = sensor_area(picture, ir_area);
+  const double u = (px + 0.5 - area.x()) * ir_size.width() / area.width();
+  const double v = (py + 0.5 - area.y()) * ir_size.height() / area.height();
+  if (!(u >= 0.0 && v >= 0.0 && u < ir_size.width() && v < ir_size.height())) return std::nullopt;
+  return QPoint(static_cast<int>(u), static_cast<int>(v));
 }
 
 QRect readout_box(QPoint pointer, QSize text_size, int canvas_width) {

@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
+#include <QRectF>
 #include <QSize>
 #include <optional>
 
@@ -34,12 +35,20 @@ QPoint canvas_to_image(QPointF canvas_point, QPoint origin, double zoom);
 
 QPointF img_to_canvas(QPointF image_point, QPoint origin, double zoom);
 
-// Factors from sensor pixels to picture pixels; 1.0 when either size is unknown.
-QPointF meas_scale(std::optional<QSize> picture, QSize ir_size);
+// Where the sensor lies in the picture: `ir_area` when the renderer gave one
+// (in fusion views the infrared field covers only part of the picture), else
+// the whole picture.
+QRectF sensor_area(QSize picture, const std::optional<QRectF>& ir_area);
 
-// The sensor pixel under a picture pixel, or none when the pixel lies off the
-// picture. An unknown sensor size (a zero in it) makes picture pixels sensor pixels.
-std::optional<QPoint> image_to_sensor(QPoint image_pixel, QSize picture, QSize ir_size);
+// Factors from sensor pixels to picture pixels; 1.0 when either size is unknown.
+QPointF meas_scale(std::optional<QSize> picture, QSize ir_size,
+                   const std::optional<QRectF>& ir_area = std::nullopt);
+
+// The sensor pixel under a picture pixel's centre, or none when the pixel lies
+// off the picture or outside the sensor's area. An unknown sensor size (a zero
+// in it) makes picture pixels sensor pixels.
+std::optional<QPoint> image_to_sensor(QPoint image_pixel, QSize picture, QSize ir_size,
+                                      const std::optional<QRectF>& ir_area = std::nullopt);
 
 // Where the floating read-out box goes for a pointer at `pointer`: up and to the
 // right, to the left when it would pass the canvas's right edge, below the

@@ -30,11 +30,21 @@ void ImageCanvas::set_image(std::optional<QImage> picture) {
     *picture = picture->convertToFormat(QImage::Format_RGBA8888);
   }
   _rendered_image = std::move(picture);
+  // A reading taken from the previous picture would be stale.
+  if (_last_pointer && !_dragging) {
+    _update_readout(*_last_pointer);
+  } else {
+    _hide_readout();
+  }
   update();
 }
 
 void ImageCanvas::set_ir_size(int width, int height) {
   _ir_size = QSize(width, height);
+}
+
+void ImageCanvas::set_ir_area(std::optional<QRectF> area) {
+  _ir_area = area;
 }
 
 void ImageCanvas::set_measurements(std::optional<std::vector<flir_sdk::MeasurementData>> measurements) {
@@ -69,12 +79,14 @@ QPointF ImageCanvas::_img_to_canvas(QPointF image_point) const {
 
 QPointF ImageCanvas::_meas_scale() const {
   return geometry::meas_scale(_rendered_image ? std::optional<QSize>(_rendered_image->size()) : std::nullopt,
-                              _ir_size);
+                              _ir_size, _ir_area);
 }
 
 QPointF ImageCanvas::_meas_coord(double ir_x, double ir_y) const {
   const QPointF scale = _meas_scale();
-  return _img_to_canvas(QPointF(ir_x * scale.x(), ir_y * scale.y()));
+  const QPointF origin = _rendered_image ? geometry::sensor_area(_rendered_image->size(), _ir_area).topLeft()
+                                         : QPointF(0.0, 0.0);
+  return _img_to_canvas(origin + QPointF(ir_x * scale.x(), ir_y * scale.y()));
 }
 
 void ImageCanvas::paintEvent(QPaintEvent*) {
@@ -137,21 +149,35 @@ void ImageCanvas::mouseMoveEvent(QMouseEvent* event) {
     return;
   }
 
-  std::optional<QPoint> sensor_pixel;
   const QPoint pointer(static_cast<int>(position.x()), static_cast<int>(position.y()));
-  if (_rendered_image && _get_temperature) {
-    sensor_pixel = geometry::image_to_sensor(_canvas_to_image(pointer), _rendered_image->size(), _ir_size);
+  _last_pointer = pointer;
+  _update_readout(pointer);
+  update();
+}
+
+void ImageCanvas::_update_readout(QPoint pointer) {
+  if (!_rendered_image || !_get_temperature) {
+    emit temperature_at_cursor(QString(), QString());
+    _hide_readout();
+    return;
   }
+  const QPoint picture_pixel = _canvas_to_image(pointer);
+  const auto sensor_pixel =
+      geometry::image_to_sensor(picture_pixel, _rendered_image->size(), _ir_size, _ir_area);
   if (sensor_pixel) {
     const auto [temperature, coordinates] = _get_temperature(sensor_pixel->x(), sensor_pixel->y());
     emit temperature_at_cursor(temperature, coordinates);
     _cursor_temp_text = temperature;
     _cursor_pos = pointer;
+  } else if (_rendered_image->rect().contains(picture_pixel)) {
+    // On the photo but outside the infrared field: no temperature there.
+    emit temperature_at_cursor(kNoTemperature, QString());
+    _cursor_temp_text = kNoTemperature;
+    _cursor_pos = pointer;
   } else {
     emit temperature_at_cursor(QString(), QString());
     _hide_readout();
   }
-  update();
 }
 
 void ImageCanvas::mouseReleaseEvent(QMouseEvent* event) {
@@ -161,6 +187,7 @@ void ImageCanvas::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ImageCanvas::leaveEvent(QEvent* event) {
+  _last_pointer.reset();
   _hide_readout();
   emit temperature_at_cursor(QString(), QString());
   update();

@@ -6,15 +6,16 @@
 // nothing of the thermal library: the window hands it the picture, the sensor
 // size and the measurements, and three callbacks.
 //
-// Measurement coordinates are sensor pixels; they are scaled to picture
-// pixels (the picture is larger than the sensor in visual fusion modes) and
-// then mapped to the canvas by zoom and origin.
+// Measurement coordinates are sensor pixels; they are mapped into the
+// sensor's area of the picture (in fusion views the infrared field covers only
+// part of it) and then to the canvas by zoom and origin.
 #pragma once
 
 #include <QFont>
 #include <QImage>
 #include <QLabel>
 #include <QPoint>
+#include <QRectF>
 #include <QSize>
 #include <functional>
 #include <optional>
@@ -28,15 +29,21 @@ namespace quarn::viewer {
 // The label drawn beside a shape: its own, else a kind prefix and the id (Sp1, Bx2, El3).
 QString measurement_display_label(const flir_sdk::MeasurementData& measurement);
 
+// The read-out where the pointer is on the picture but no temperature exists.
+inline const QString kNoTemperature = QStringLiteral("--");
+
 class ImageCanvas : public QLabel {
   Q_OBJECT
 
  public:
   explicit ImageCanvas(QWidget* parent = nullptr);
 
-  // Stores the picture (converted to RGBA8888 if needed) and repaints; zoom and pan stay.
+  // Stores the picture (converted to RGBA8888 if needed) and repaints; zoom and
+  // pan stay, and the read-out is taken anew for where the pointer is.
   void set_image(std::optional<QImage> picture);
   void set_ir_size(int width, int height);
+  // Where the sensor lies in the picture (picture pixels); none: the whole picture.
+  void set_ir_area(std::optional<QRectF> area);
   void set_measurements(std::optional<std::vector<flir_sdk::MeasurementData>> measurements);
   // Clamped to 0.05 ... 20.0; the pan offset stays.
   void set_zoom(double factor);
@@ -46,6 +53,7 @@ class ImageCanvas : public QLabel {
 
   const std::optional<QImage>& image() const { return _rendered_image; }
   QSize ir_size() const { return _ir_size; }
+  const std::optional<QRectF>& ir_area() const { return _ir_area; }
   const std::vector<flir_sdk::MeasurementData>& measurements() const { return _measurements; }
   const QString& cursor_temp_text() const { return _cursor_temp_text; }
   const std::optional<QPoint>& cursor_pos() const { return _cursor_pos; }
@@ -89,6 +97,8 @@ class ImageCanvas : public QLabel {
                          const QFont& label_font, const QFont& marker_font, double line_width);
   void _draw_cursor_temp(QPainter& painter);
   void _hide_readout();
+  // Temperature under a canvas point, shown and announced; hidden off the sensor.
+  void _update_readout(QPoint pointer);
 
   std::optional<QImage> _rendered_image;
   double _zoom_level = 1.0;
@@ -99,6 +109,9 @@ class ImageCanvas : public QLabel {
   bool _dragging = false;
   std::vector<flir_sdk::MeasurementData> _measurements;
   QSize _ir_size{0, 0};
+  std::optional<QRectF> _ir_area;
+  // Where the pointer was last seen over the canvas; none after it left.
+  std::optional<QPoint> _last_pointer;
   QString _cursor_temp_text;
   std::optional<QPoint> _cursor_pos;
 

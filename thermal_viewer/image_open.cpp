@@ -36,6 +36,7 @@ void ThermalViewerApp::_open_image(const QString& path) {
 
   // The canvas and _rendered_image keep the previous picture until a new render.
   destroy();
+  _show_file_warnings();
 
   try {
     flir_sdk::ThermalImage image(path.toStdString());
@@ -106,6 +107,7 @@ void ThermalViewerApp::_open_image(const QString& path) {
   _update_nav_buttons();
   setWindowTitle(window_title_for(path));
   _set_status(ui_text("status.ready"));
+  _show_file_warnings();
 }
 
 }  // namespace quarn::viewer

@@ -18,8 +18,11 @@ void ThermalViewerApp::_render_image() {
   if (!_thermal_image) return;
 
   QImage picture;
+  std::optional<QRectF> ir_area;
   try {
     picture = to_qimage(_thermal_image->render_to_picture());
+    const auto [x, y, width, height] = _thermal_image->infrared_area();
+    ir_area = QRectF(x, y, width, height);
   } catch (const flir_sdk::FLIRSDKError& error) {
     QMessageBox::critical(this, ui_text("error.sdk_error"), QString::fromStdString(error.what()));
     _set_status(ui_text("status.ready"));
@@ -28,6 +31,7 @@ void ThermalViewerApp::_render_image() {
   _set_status(ui_text("status.ready"));
   if (picture.isNull()) return;  // a malformed buffer: keep the previous picture
   _rendered_image = std::move(picture);
+  _canvas->set_ir_area(ir_area);
   _canvas->set_image(_rendered_image);
   _update_zoom_label();
 }

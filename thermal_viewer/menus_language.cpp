@@ -48,6 +48,7 @@ void ThermalViewerApp::_rebuild_ui() {
     _update_nav_buttons();
   }
   _set_status(ui_text("status.ready"));
+  _show_file_warnings();
 }
 
 }  // namespace quarn::viewer

@@ -115,6 +115,9 @@ void ThermalViewerApp::_build_side_panel() {
   _lbl_std = _add_info_row(layout, ui_text("label.std_dev"), kMissingValue);
   _lbl_hot = _add_info_row(layout, ui_text("label.hot_spot"), kMissingValue, color("fg_hot"));
   _lbl_cold = _add_info_row(layout, ui_text("label.cold_spot"), kMissingValue, color("fg_cold"));
+  // Shown only for images with pixels outside the calibration.
+  _lbl_out_of_range = _add_info_row(layout, ui_text("label.out_of_range"), QString());
+  _lbl_out_of_range->parentWidget()->setVisible(false);
 
   // Measurements.
   _add_separator(layout);

@@ -1,6 +1,7 @@
 #include "side_panel_format.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "viewer_tables.h"
 #include "viewer_text.h"
@@ -35,6 +36,8 @@ QString signed_one_decimal(double value) {
 }  // namespace
 
 QString panel_temperature(double value, const QString& unit_suffix) {
+  // Pixels outside the calibration have no temperature: never "nan°C".
+  if (!std::isfinite(value)) return kMissingValue;
   return format_one_decimal(value) + unit_suffix;
 }
 
@@ -43,6 +46,7 @@ QString panel_temperature(const std::optional<double>& value, const QString& uni
 }
 
 QString panel_spot(double value, const flir_sdk::IntPair& position, const QString& unit_suffix) {
+  if (!std::isfinite(value)) return kMissingValue;
   return panel_temperature(value, unit_suffix) + QStringLiteral("  ") + pair_text(position);
 }
 
@@ -84,7 +88,10 @@ MeasurementRow measurement_row(const flir_sdk::MeasurementData& measurement, con
     row.avg =
         measurement.delta_value ? signed_one_decimal(*measurement.delta_value) + unit_suffix : kMissingValue;
   } else if (measurement.mtype == "reference") {
-    row.avg = panel_temperature(measurement.value, unit_suffix);
+    // An unset reference is stored as absolute zero: leave it empty.
+    const auto unit = unit_for_suffix(unit_suffix);
+    const bool unset = unit && measurement.value <= absolute_zero(*unit) + 1e-9;
+    row.avg = unset ? QString() : panel_temperature(measurement.value, unit_suffix);
   } else {
     row.min = panel_temperature(measurement.min_temp, unit_suffix);
     row.max = panel_temperature(measurement.max_temp, unit_suffix);

@@ -44,7 +44,14 @@ void ThermalViewerApp::_build_status_bar() {
   _status_label->setStyleSheet(label_style);
   _zoom_label = new QLabel(QStringLiteral("100%"), this);
   _zoom_label->setStyleSheet(label_style);
+  _warning_label = new QLabel(QString(), this);
+  _warning_label->setStyleSheet(
+      QStringLiteral("color: %1; background-color: %2; font-size: 11px; padding: 2px 10px;")
+          .arg(color("fg_hot"), color("status_bg")));
+  _warning_label->setMaximumWidth(640);
+  _warning_label->setVisible(false);
   statusBar()->addWidget(_status_label);
+  statusBar()->addWidget(_warning_label, 1);
   statusBar()->addPermanentWidget(_zoom_label);
 }
 

@@ -93,6 +93,8 @@ class ThermalViewerApp : public QMainWindow {
   QWidget* _panel_inner = nullptr;
   QVBoxLayout* _panel_layout = nullptr;
   QLabel* _status_label = nullptr;
+  // Damage or doubtful values in the open file; hidden when there are none.
+  QLabel* _warning_label = nullptr;
   QLabel* _zoom_label = nullptr;
 
   // ---- Window (thermal_viewer_app.cpp, window_layout.cpp) -----------------
@@ -125,6 +127,8 @@ class ThermalViewerApp : public QMainWindow {
   void _update_zoom_label();
   // (temperature text, coordinates text) for a sensor pixel.
   std::pair<QString, QString> _get_temperature_at_pixel(int x, int y);
+  QString _below_range_text();
+  void _show_file_warnings();
 
   // ---- Span bar (span_control.cpp) -----------------------------------------
   void _on_span_auto_toggled(bool checked);
@@ -163,6 +167,7 @@ class ThermalViewerApp : public QMainWindow {
   QLabel* _lbl_std = nullptr;
   QLabel* _lbl_hot = nullptr;
   QLabel* _lbl_cold = nullptr;
+  QLabel* _lbl_out_of_range = nullptr;
   QTableWidget* _meas_table = nullptr;
   QLabel* _lbl_no_meas = nullptr;
   QLabel* _lbl_model = nullptr;

@@ -33,6 +33,24 @@ QString unit_suffix(flir_sdk::TemperatureUnit unit) {
   return QString();
 }
 
+std::optional<flir_sdk::TemperatureUnit> unit_for_suffix(const QString& suffix) {
+  for (const auto& row : UNIT_LABELS) {
+    if (suffix == from_utf8(row.suffix)) return row.unit;
+  }
+  return std::nullopt;
+}
+
+double absolute_zero(flir_sdk::TemperatureUnit unit) {
+  switch (unit) {
+    case flir_sdk::TemperatureUnit::FAHRENHEIT:
+      return -459.67;
+    case flir_sdk::TemperatureUnit::KELVIN:
+      return 0.0;
+    default:
+      return -273.15;
+  }
+}
+
 QString format_temperature(double value, flir_sdk::TemperatureUnit unit) {
   return format_one_decimal(value) + unit_suffix(unit);
 }

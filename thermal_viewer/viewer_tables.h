@@ -25,6 +25,9 @@ inline constexpr std::array<UnitLabel, 3> UNIT_LABELS = {{
 }};
 
 QString unit_suffix(flir_sdk::TemperatureUnit unit);
+std::optional<flir_sdk::TemperatureUnit> unit_for_suffix(const QString& suffix);
+// -273.15 °C, -459.67 °F, 0 K.
+double absolute_zero(flir_sdk::TemperatureUnit unit);
 
 // A number with exactly `decimals` decimals, rounded as printf's %.Nf rounds
 // (exact halves to even) but with a dot whatever the C locale says.

@@ -8,6 +8,7 @@
 // except isotherm temperatures (degrees Celsius). Coordinates are thermal
 // pixels, x the column and y the row, origin top left.
 #include <atlas_c_sdk.h>
+#include <array>
 
 #include <cstdint>
 #include <optional>
@@ -97,6 +98,9 @@ class ThermalImage {
   void set_blending_level(double level, int32_t color_mode = 0);
   // Never throws.
   bool has_visual_image();
+  // Where the whole thermal image lies in the rendered picture of the current
+  // fusion mode: (x, y, width, height) in picture pixels.
+  std::array<double, 4> infrared_area();
 
   // The renderer's buffer as it is (stride may exceed 4 * width).
   RgbaImage render_to_buffer();

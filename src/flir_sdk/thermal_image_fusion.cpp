@@ -8,6 +8,12 @@
 
 namespace flir_sdk {
 
+std::array<double, 4> ThermalImage::infrared_area() {
+  const ACS_InfraredArea area = sdk().ACS_ThermalImage_getInfraredArea(_ptr);
+  _check_error("getInfraredArea");
+  return {area.x, area.y, area.width, area.height};
+}
+
 ACS_Fusion* ThermalImage::_get_fusion_ptr() {
   ACS_Fusion* fusion = sdk().ACS_ThermalImage_getFusion(_ptr);
   if (fusion == nullptr) throw FLIRSDKError("No fusion data available for this image");

@@ -44,6 +44,7 @@ std::span<const CatalogueEntry> builtin_entries_de() {
       {"label.no_measurements", "Keine Messungen"},
       {"label.no_meterlink", "Keine MeterLink-Daten"},
       {"label.no_text_annotations", "Keine Textanmerkungen"},
+      {"label.out_of_range", "Pixel außerhalb des Messbereichs"},
       {"label.reflected_temp", "Reflektierte Temperatur"},
       {"label.serial_number", "Seriennummer"},
       {"label.std_dev", "Standardabweichung"},
@@ -77,6 +78,7 @@ std::span<const CatalogueEntry> builtin_entries_de() {
       {"status.ready", "Bereit"},
       {"status.rendering", "Rendern..."},
       {"status.saving", "Speichern..."},
+      {"status.warning", "Warnung"},
   };
   return kEntries;
 }

@@ -44,6 +44,7 @@ std::span<const CatalogueEntry> builtin_entries_en() {
       {"label.no_measurements", "No measurements"},
       {"label.no_meterlink", "No MeterLink data"},
       {"label.no_text_annotations", "No text annotations"},
+      {"label.out_of_range", "Pixels Out of Range"},
       {"label.reflected_temp", "Reflected Temperature"},
       {"label.serial_number", "Serial Number"},
       {"label.std_dev", "Standard Deviation"},
@@ -77,6 +78,7 @@ std::span<const CatalogueEntry> builtin_entries_en() {
       {"status.ready", "Ready"},
       {"status.rendering", "Rendering..."},
       {"status.saving", "Saving..."},
+      {"status.warning", "Warning"},
   };
   return kEntries;
 }

@@ -44,6 +44,7 @@ std::span<const CatalogueEntry> builtin_entries_es() {
       {"label.no_measurements", "Sin mediciones"},
       {"label.no_meterlink", "Sin datos de MeterLink"},
       {"label.no_text_annotations", "Sin anotaciones de texto"},
+      {"label.out_of_range", "Píxeles fuera de rango"},
       {"label.reflected_temp", "Temperatura reflejada"},
       {"label.serial_number", "Número de serie"},
       {"label.std_dev", "Desviación estándar"},
@@ -77,6 +78,7 @@ std::span<const CatalogueEntry> builtin_entries_es() {
       {"status.ready", "Listo"},
       {"status.rendering", "Renderizando..."},
       {"status.saving", "Guardando..."},
+      {"status.warning", "Advertencia"},
   };
   return kEntries;
 }

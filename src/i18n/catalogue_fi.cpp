@@ -44,6 +44,7 @@ std::span<const CatalogueEntry> builtin_entries_fi() {
       {"label.no_measurements", "Ei mittauksia"},
       {"label.no_meterlink", "Ei MeterLink-tietoja"},
       {"label.no_text_annotations", "Ei tekstimerkintöjä"},
+      {"label.out_of_range", "Pikselit mittausalueen ulkopuolella"},
       {"label.reflected_temp", "Heijastunut lämpötila"},
       {"label.serial_number", "Sarjanumero"},
       {"label.std_dev", "Keskihajonta"},
@@ -77,6 +78,7 @@ std::span<const CatalogueEntry> builtin_entries_fi() {
       {"status.ready", "Valmis"},
       {"status.rendering", "Renderöidään..."},
       {"status.saving", "Tallennetaan..."},
+      {"status.warning", "Varoitus"},
   };
   return kEntries;
 }

@@ -44,6 +44,7 @@ std::span<const CatalogueEntry> builtin_entries_fr() {
       {"label.no_measurements", "Aucune mesure"},
       {"label.no_meterlink", "Aucune donnée MeterLink"},
       {"label.no_text_annotations", "Aucune annotation textuelle"},
+      {"label.out_of_range", "Pixels hors plage"},
       {"label.reflected_temp", "Température réfléchie"},
       {"label.serial_number", "Numéro de série"},
       {"label.std_dev", "Écart type"},
@@ -77,6 +78,7 @@ std::span<const CatalogueEntry> builtin_entries_fr() {
       {"status.ready", "Prêt"},
       {"status.rendering", "Rendu en cours..."},
       {"status.saving", "Enregistrement..."},
+      {"status.warning", "Avertissement"},
   };
   return kEntries;
 }

@@ -44,6 +44,7 @@ std::span<const CatalogueEntry> builtin_entries_ja() {
       {"label.no_measurements", "測定なし"},
       {"label.no_meterlink", "MeterLinkデータなし"},
       {"label.no_text_annotations", "テキスト注釈なし"},
+      {"label.out_of_range", "測定範囲外のピクセル"},
       {"label.reflected_temp", "反射温度"},
       {"label.serial_number", "シリアル番号"},
       {"label.std_dev", "標準偏差"},
@@ -77,6 +78,7 @@ std::span<const CatalogueEntry> builtin_entries_ja() {
       {"status.ready", "準備完了"},
       {"status.rendering", "レンダリング中..."},
       {"status.saving", "保存中..."},
+      {"status.warning", "警告"},
   };
   return kEntries;
 }

@@ -55,6 +55,7 @@ constexpr std::pair<std::string_view, std::string_view> kViewerEnglishTexts[] = 
     {"label.no_measurements", "No measurements"},
     {"label.no_meterlink", "No MeterLink data"},
     {"label.no_text_annotations", "No text annotations"},
+    {"label.out_of_range", "Pixels Out of Range"},
     {"label.reflected_temp", "Reflected Temperature"},
     {"label.serial_number", "Serial Number"},
     {"label.std_dev", "Standard Deviation"},
@@ -88,6 +89,7 @@ constexpr std::pair<std::string_view, std::string_view> kViewerEnglishTexts[] = 
     {"status.ready", "Ready"},
     {"status.rendering", "Rendering..."},
     {"status.saving", "Saving..."},
+    {"status.warning", "Warning"},
 };
 
 // The texts given for a few keys in all six languages, in catalogue order.
@@ -178,7 +180,7 @@ TEST(BuiltinCatalogue, OnlyTheImageCounterHasPlaceholders) {
 TEST(Catalogue, EveryKeyReadsInEveryOfferedLanguage) {
   testing::LanguageGuard guard;
   const std::vector<std::string> keys = get_all_keys();
-  ASSERT_EQ(keys.size(), 72u);
+  ASSERT_EQ(keys.size(), 74u);
   for (const SupportedLanguage& language : SUPPORTED_LANGUAGES) {
     set_language(language.code);
     ASSERT_EQ(get_language(), language.code);
@@ -231,7 +233,7 @@ TEST(Catalogue, AllKeysAreSortedByCodePoint) {
   EXPECT_LT(position("label.unit_kelvin"), position("menu.about"));
   EXPECT_LT(position("label.meas_type"), position("label.measurements"));
   EXPECT_EQ(keys.front(), "app.viewer.title");
-  EXPECT_EQ(keys.back(), "status.saving");
+  EXPECT_EQ(keys.back(), "status.warning");
 }
 
 }  // namespace

@@ -69,6 +69,27 @@ TEST(CanvasGeometryTest, SensorPixelsScaleWithTheRenderedPicture) {
   EXPECT_EQ(geometry::meas_scale(QSize(640, 480), {0, 0}), QPointF(1.0, 1.0));
 }
 
+TEST(CanvasGeometryTest, SensorPixelsMapThroughTheInfraredAreaOfAFusionView) {
+  // A 40 x 30 sensor over the field 70, 27.5 .. 170, 102.5 of a 200 x 150 photo.
+  const QSize picture(200, 150);
+  const QSize sensor(40, 30);
+  const QRectF area(70, 27.5, 100, 75);
+  const std::vector<std::pair<QPoint, std::optional<QPoint>>> cases = {
+      {{69, 60}, std::nullopt},  // left of the field, on the photo
+      {{70, 60}, QPoint(0, 13)},   {{169, 101}, QPoint(39, 29)},
+      {{169, 102}, std::nullopt},  // centre 102.5 is the field's lower edge
+      {{120, 65}, QPoint(20, 15)}, {{0, 0}, std::nullopt},
+      {{200, 60}, std::nullopt},  // off the picture
+  };
+  for (const auto& [pixel, expected] : cases) {
+    EXPECT_EQ(geometry::image_to_sensor(pixel, picture, sensor, area), expected)
+        << pixel.x() << "," << pixel.y();
+  }
+  EXPECT_EQ(geometry::meas_scale(picture, sensor, area), QPointF(2.5, 2.5));
+  EXPECT_EQ(geometry::sensor_area(picture, std::nullopt), QRectF(0, 0, 200, 150));
+  EXPECT_EQ(geometry::sensor_area(picture, QRectF(0, 0, 0, 0)), QRectF(0, 0, 200, 150));
+}
+
 TEST(CanvasGeometryTest, ReadoutBoxMovesAwayFromTheRightAndTopEdges) {
   const QSize text(50, 14);  // box 62 x 20
   struct Case {
@@ -210,6 +231,62 @@ TEST_F(ImageCanvasTest, ReadoutAsksForTheSensorPixelUnderThePointer) {
   QCoreApplication::sendEvent(&canvas, &leave);
   EXPECT_TRUE(canvas.cursor_temp_text().isEmpty());
   EXPECT_EQ(spy.back().first, QString());
+}
+
+TEST_F(ImageCanvasTest, OutsideTheInfraredFieldTheReadoutShowsNoTemperature) {
+  canvas.resize(200, 150);  // picture at the origin, zoom 1
+  canvas.set_ir_size(40, 30);
+  canvas.set_ir_area(QRectF(70, 27.5, 100, 75));
+  canvas.set_image(filled_picture(200, 150));
+  std::vector<QPoint> asked;
+  canvas._get_temperature = [&](int x, int y) {
+    asked.emplace_back(x, y);
+    return std::make_pair(QStringLiteral("23.4°C"), QStringLiteral("[%1, %2]").arg(x).arg(y));
+  };
+  move_to({120.2, 65.7});
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked.back(), QPoint(20, 15));
+  move_to({10, 10});  // on the photo, outside the field
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_EQ(canvas.cursor_temp_text(), "--");
+  EXPECT_EQ(canvas.cursor_pos(), QPoint(10, 10));
+
+  // Shapes land in the field, not on the whole photo.
+  EXPECT_EQ(canvas._meas_coord(0, 0), QPointF(70, 27.5));
+  EXPECT_EQ(canvas._meas_coord(40, 30), QPointF(170, 102.5));
+}
+
+TEST_F(ImageCanvasTest, NewPictureRetakesTheReadoutWhereThePointerIs) {
+  canvas.resize(640, 480);
+  canvas.set_ir_size(640, 480);
+  canvas.set_image(filled_picture(640, 480));
+  QString reading = QStringLiteral("45.3°C");
+  canvas._get_temperature = [&](int x, int y) {
+    return std::make_pair(reading, QStringLiteral("[%1, %2]").arg(x).arg(y));
+  };
+  std::vector<QString> spy;
+  QObject::connect(&canvas, &ImageCanvas::temperature_at_cursor,
+                   [&](const QString& temperature, const QString&) { spy.push_back(temperature); });
+  move_to({100, 100});
+  EXPECT_EQ(canvas.cursor_temp_text(), "45.3°C");
+
+  reading = QStringLiteral("29.5°C");  // the next image, without moving the mouse
+  canvas.set_image(filled_picture(640, 480, Qt::blue));
+  EXPECT_EQ(canvas.cursor_temp_text(), "29.5°C");
+  ASSERT_FALSE(spy.empty());
+  EXPECT_EQ(spy.back(), "29.5°C");
+
+  // A smaller picture that no longer reaches the pointer hides the reading.
+  canvas.set_ir_size(50, 50);
+  canvas.set_image(filled_picture(50, 50));
+  EXPECT_TRUE(canvas.cursor_temp_text().isEmpty());
+  EXPECT_EQ(spy.back(), QString());
+
+  // After the pointer left, a new picture shows no reading.
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(&canvas, &leave);
+  canvas.set_image(filled_picture(640, 480));
+  EXPECT_TRUE(canvas.cursor_temp_text().isEmpty());
 }
 
 TEST_F(ImageCanvasTest, LeftDragPansAndHidesTheReadout) {

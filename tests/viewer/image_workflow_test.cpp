@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -271,6 +272,67 @@ TEST_F(ImageWorkflowTest, FusionChangeKeepsThePicturesSizeOnScreen) {
   // The same mode again changes nothing.
   window->_on_fusion_menu_change(FusionMode::VISUAL_ONLY);
   EXPECT_EQ(window->_rendered_image->width(), visual_width);
+}
+
+// In every fusion view the pointer reads the sensor pixel the engine placed
+// under it, and the shapes are drawn there.
+TEST_F(ImageWorkflowTest, PointerAndShapesFollowTheEnginesPlacementInEveryFusionMode) {
+  ASSERT_TRUE(open(samples_file(kWithVisual)).empty());
+  ImageCanvas& canvas = *window->_canvas;
+  const QSize sensor = canvas.ir_size();
+  const QPoint probe(sensor.width() / 3, sensor.height() / 4);
+  for (const FusionMode mode : flir_sdk::ALL_FUSION_MODES) {
+    SCOPED_TRACE(flir_sdk::to_string(mode));
+    testing::ModalAnswerer answerer;
+    window->_on_fusion_menu_change(mode);
+    ASSERT_TRUE(answerer.seen().empty());
+    window->_zoom_actual();  // one canvas pixel per picture pixel: the probe lands where intended
+    const auto [x, y, width, height] = window->_thermal_image->infrared_area();
+    ASSERT_TRUE(canvas.ir_area().has_value());
+    EXPECT_EQ(*canvas.ir_area(), QRectF(x, y, width, height));
+
+    // The centre of the probe pixel in the picture, then on the canvas.
+    const QPointF in_picture(x + (probe.x() + 0.5) * width / sensor.width(),
+                             y + (probe.y() + 0.5) * height / sensor.height());
+    const QPointF on_canvas = canvas._img_to_canvas(in_picture);
+    EXPECT_NEAR(canvas._meas_coord(probe.x() + 0.5, probe.y() + 0.5).x(), on_canvas.x(), 1e-9);
+    QMouseEvent move(QEvent::MouseMove, on_canvas, canvas.mapToGlobal(on_canvas), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&canvas, &move);
+    EXPECT_EQ(canvas.cursor_temp_text(), window->_get_temperature_at_pixel(probe.x(), probe.y()).first);
+
+    // In views that show the whole photo, its corner lies outside the field.
+    if (mode == FusionMode::VISUAL_ONLY || mode == FusionMode::PICTURE_IN_PICTURE) {
+      ASSERT_GT(x, 1.0) << "the field is expected inside the photo";
+      const QPointF corner = canvas._img_to_canvas(QPointF(0.5, 0.5));
+      QMouseEvent off_field(QEvent::MouseMove, corner, canvas.mapToGlobal(corner), Qt::NoButton, Qt::NoButton,
+                            Qt::NoModifier);
+      QCoreApplication::sendEvent(&canvas, &off_field);
+      EXPECT_EQ(canvas.cursor_temp_text(), "--");
+    }
+  }
+}
+
+TEST_F(ImageWorkflowTest, PixelsBelowTheCalibrationReadAsBelowTheCamerasRange) {
+  constexpr const char* kCold =
+      "b60_FLIR_B60.jpg";  // a winter sky: at emissivity 0.80 some pixels have no temperature
+  if (samples_file(kCold).isEmpty()) GTEST_SKIP() << "QUARN_SAMPLES_DIR is not set or lacks the samples";
+  ASSERT_TRUE(open(samples_file(kCold)).empty());
+  window->_thermal_image->set_emissivity(0.80);
+  const int width = window->_thermal_image->width();
+  const int height = window->_thermal_image->height();
+  std::optional<QPoint> cold;
+  for (int y = 0; y < height && !cold; ++y) {
+    for (int x = 0; x < width && !cold; ++x) {
+      if (std::isnan(window->_thermal_image->get_temperature_at(x, y))) cold = QPoint(x, y);
+    }
+  }
+  ASSERT_TRUE(cold.has_value()) << "the sample is expected to have pixels below the calibration";
+  const auto info = window->_thermal_image->get_camera_info();
+  ASSERT_TRUE(info.has_value());
+  const QString text = window->_get_temperature_at_pixel(cold->x(), cold->y()).first;
+  EXPECT_EQ(text, "< " + format_temperature(info->range_min, TemperatureUnit::CELSIUS));
+  EXPECT_FALSE(text.contains("nan"));
 }
 
 TEST_F(ImageWorkflowTest, StoredPaletteNameSelectsThePreset) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -96,6 +98,46 @@ TEST_F(SidePanelTest, StatisticsCarryTheUnitSuffixIncludingKelvin) {
   stats.max_temp = 35.82;
   window->_show_statistics(stats, kCelsius);
   EXPECT_EQ(window->_lbl_hot->text(), QStringLiteral("35.8\u00B0C  (120, 45)"));
+}
+
+TEST_F(SidePanelTest, PixelsWithoutTemperatureNeverShowAsNumbers) {
+  // A high-temperature camera looking at a cool scene: most pixels have none.
+  flir_sdk::ImageStatistics stats;
+  stats.min_temp = 301.24;
+  stats.max_temp = 342.0;
+  stats.avg_temp = 310.0;
+  stats.std_dev = 2.0;
+  stats.invalid_pixels = 1234;
+  window->_show_statistics(stats, kCelsius);
+  EXPECT_EQ(window->_lbl_min->text(), QStringLiteral("301.2\u00B0C"));
+  EXPECT_EQ(window->_lbl_out_of_range->text(), "1234");
+  EXPECT_TRUE(window->_lbl_out_of_range->parentWidget()->isVisibleTo(window->_panel_inner));
+
+  // Every pixel outside: nothing to show but the count.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  stats = flir_sdk::ImageStatistics{nan, nan, nan, nan, {0, 0}, {0, 0}, 307200};
+  window->_show_statistics(stats, kCelsius);
+  for (QLabel* label : {window->_lbl_min, window->_lbl_max, window->_lbl_avg, window->_lbl_std,
+                        window->_lbl_hot, window->_lbl_cold}) {
+    EXPECT_EQ(label->text(), "--");
+  }
+
+  stats.invalid_pixels = 0;
+  stats.min_temp = 20.0;
+  window->_show_statistics(stats, kCelsius);
+  EXPECT_FALSE(window->_lbl_out_of_range->parentWidget()->isVisibleTo(window->_panel_inner));
+
+  // An unset reference (absolute zero) stays empty in every unit; a NaN spot shows as missing.
+  for (const auto& [unit, zero] : std::vector<std::pair<QString, double>>{
+           {kCelsius, -273.15}, {QStringLiteral("\u00B0F"), -459.67}, {QStringLiteral(" K"), 0.0}}) {
+    MeasurementData reference("reference", "Rf1", 3);
+    reference.value = zero;
+    MeasurementData spot("spot", "Sp1", 1);
+    spot.value = nan;
+    window->_show_measurements({reference, spot}, unit);
+    EXPECT_EQ(cell(0, 4), QString()) << unit.toStdString();
+    EXPECT_EQ(cell(1, 4), "--") << unit.toStdString();
+  }
 }
 
 TEST_F(SidePanelTest, MeasurementRowsByKind) {
