@@ -1,6 +1,7 @@
 #include "viewer_tables.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -56,7 +57,11 @@ QString format_temperature(double value, flir_sdk::TemperatureUnit unit) {
 }
 
 std::optional<flir_sdk::PalettePreset> preset_for_stored_palette(const QString& stored_name) {
-  const QString key = stored_name.trimmed().toLower();
+  // Cameras store a display name ("Iron") or a palette file ("bw.pal",
+  // "\\FlashBFS\\system\\iron.pal"); both name the same palette.
+  QString key = stored_name.trimmed().toLower();
+  key = key.mid(std::max(key.lastIndexOf(QLatin1Char('/')), key.lastIndexOf(QLatin1Char('\\'))) + 1);
+  if (key.endsWith(QStringLiteral(".pal"))) key.chop(4);
   for (const auto& row : _SDK_PALETTE_MAP) {
     if (key == from_utf8(row.name)) return row.preset;
   }

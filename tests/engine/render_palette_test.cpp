@@ -1,6 +1,7 @@
 // Palettes: the fourteen presets' character and the palette record codec.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -132,6 +133,44 @@ TEST(PaletteRecord, NameFallsBackToTheFileNameWithoutFolderAndExtension) {
         decode_palette_record(test::palette_record("", c.file_name, test::grey_ramp(4), {}, {}));
     ASSERT_TRUE(palette.has_value());
     EXPECT_EQ(palette->name, c.expected);
+  }
+}
+
+// Full-range BT.601, the inverse of rgb_from_ycrcb.
+test::YCrCb to_ycrcb(Rgb8 c) {
+  const double y = 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
+  const auto byte = [](double v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); };
+  return {byte(y), byte(128.0 + (c.r - y) / 1.402), byte(128.0 + (c.b - y) / 1.772)};
+}
+
+TEST(PaletteRecord, TableWithSwappedChromaIsReadInTheOrderItsNameCallsFor) {
+  // An Iron table stored as (Y, Cb, Cr), as the T1030sc's recordings store it.
+  const Palette& iron = preset_palette(ACS_PALETTE_IRON);
+  std::vector<test::YCrCb> swapped;
+  for (int i = 0; i < 224; ++i) {
+    const test::YCrCb c = to_ycrcb(iron.color_at(i / 223.0));
+    swapped.push_back({c.y, c.cb, c.cr});
+  }
+  struct Case {
+    const char* display_name;
+    const char* file_name;
+    bool read_as_iron;
+  };
+  for (const Case& c : {Case{"Iron", "", true}, Case{"", "/FLIR/usr/etc/iron.pal", true},
+                        Case{"Custom", "custom.pal", false}}) {
+    SCOPED_TRACE(c.file_name);
+    const auto palette =
+        decode_palette_record(test::palette_record(c.display_name, c.file_name, swapped, {}, {}));
+    ASSERT_TRUE(palette.has_value());
+    const Rgb8 middle = palette->colors[112];
+    const Rgb8 expected = iron.color_at(112 / 223.0);
+    const int difference =
+        std::abs(middle.r - expected.r) + std::abs(middle.g - expected.g) + std::abs(middle.b - expected.b);
+    if (c.read_as_iron) {
+      EXPECT_LT(difference, 12);
+    } else {
+      EXPECT_GT(difference, 60) << "an unknown palette keeps the usual byte order";
+    }
   }
 }
 

@@ -13,6 +13,8 @@
 
 #include "atlas_c_sdk.h"
 #include "core/thermal_image_object.h"
+#include "render/palette_presets.h"
+#include "render/palette_record.h"
 #include "render/view_renderer.h"
 #include "render/visual_photo.h"
 #include "render_test_support.h"
@@ -90,6 +92,24 @@ TEST(RenderSamples, StoredSpanAndPaletteNames) {
       EXPECT_NEAR(ACS_Scale_getScaleMin(scale).value, c.scale_min, 0.01);
       EXPECT_NEAR(ACS_Scale_getScaleMax(scale).value, c.scale_max, 0.01);
     }
+  }
+}
+
+TEST(RenderSamples, StoredIronTablesLookLikeIron) {
+  REQUIRE_SAMPLES();
+  const Palette& iron = preset_palette(ACS_PALETTE_IRON);
+  for (const char* file : {"sc660_IR_2412.jpg", "t1030sc_SampleCSQ.csq"}) {
+    SCOPED_TRACE(file);
+    auto image = open_sample(file);
+    const auto palette = decode_palette_record(image->data.palette_record());
+    ASSERT_TRUE(palette.has_value());
+    double total = 0.0;
+    for (size_t i = 0; i < palette->colors.size(); ++i) {
+      const Rgb8 expected = iron.color_at(static_cast<double>(i) / (palette->colors.size() - 1));
+      total += std::abs(palette->colors[i].r - expected.r) + std::abs(palette->colors[i].g - expected.g) +
+               std::abs(palette->colors[i].b - expected.b);
+    }
+    EXPECT_LT(total / (3.0 * palette->colors.size()), 40.0);  // chroma read swapped gives about 100
   }
 }
 

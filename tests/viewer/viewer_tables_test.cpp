@@ -24,6 +24,10 @@ TEST(StoredPaletteTest, NamesAreTrimmedAndCaseFolded) {
       {"unknown", std::nullopt},
       {"", std::nullopt},
       {"Iron Bow", std::nullopt},
+      {"bw.pal", PalettePreset::BW},  // what the C3-X stores
+      {"\\FlashBFS\\system\\iron.pal", PalettePreset::IRON},
+      {"/FLIR/usr/etc/Rainbow.pal", PalettePreset::RAINBOW},
+      {".pal", std::nullopt},
   };
   for (const auto& [stored, expected] : cases) {
     EXPECT_EQ(preset_for_stored_palette(stored), expected) << stored.toStdString();

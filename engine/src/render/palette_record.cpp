@@ -1,9 +1,14 @@
 #include "render/palette_record.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <string>
 
+#include "atlas_c_sdk.h"
 #include "core/engine_error.h"
 #include "io/byte_view.h"
+#include "render/palette_presets.h"
 
 namespace quarn::render {
 namespace {
@@ -34,6 +39,47 @@ std::string name_from_file_name(const std::string& file_name) {
   return name;
 }
 
+std::string lower(std::string text) {
+  std::ranges::transform(text, text.begin(),
+                         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// The built-in palette a stored name stands for ("Iron", "iron.pal"), if any.
+const Palette* preset_named(const std::string& stored_name) {
+  const std::string key = lower(name_from_file_name(stored_name));
+  for (int32_t code = ACS_PALETTE_ARCTIC; code <= ACS_PALETTE_WHITEHOT; ++code) {
+    const Palette& preset = preset_palette(code);
+    if (preset.name == key) return &preset;
+  }
+  return nullptr;
+}
+
+std::vector<Rgb8> table_colors(const ByteView& view, uint64_t count, bool chroma_swapped) {
+  std::vector<Rgb8> colors;
+  colors.reserve(count);
+  for (uint64_t i = 0; i < count; ++i) {
+    const uint64_t at = kColorsOffset + 3 * i;
+    const uint8_t second = view.u8_at(at + 1);
+    const uint8_t third = view.u8_at(at + 2);
+    colors.push_back(chroma_swapped ? rgb_from_ycrcb(view.u8_at(at), third, second)
+                                    : rgb_from_ycrcb(view.u8_at(at), second, third));
+  }
+  return colors;
+}
+
+// Sum of channel differences from a reference palette spread over the same span.
+long distance_from(const std::vector<Rgb8>& colors, const Palette& reference) {
+  long total = 0;
+  const double last = std::max<double>(1.0, static_cast<double>(colors.size() - 1));
+  for (size_t i = 0; i < colors.size(); ++i) {
+    const Rgb8 expected = reference.color_at(static_cast<double>(i) / last);
+    total += std::abs(colors[i].r - expected.r) + std::abs(colors[i].g - expected.g) +
+             std::abs(colors[i].b - expected.b);
+  }
+  return total;
+}
+
 }  // namespace
 
 Rgb8 rgb_from_ycrcb(uint8_t y, uint8_t cr, uint8_t cb) noexcept {
@@ -53,13 +99,21 @@ std::optional<Palette> decode_palette_record(std::span<const uint8_t> record) {
   if (count == 0) return std::nullopt;
 
   Palette palette;
-  palette.colors.reserve(count);
-  for (uint64_t i = 0; i < count; ++i) palette.colors.push_back(color_at(view, kColorsOffset + 3 * i));
   palette.above = color_at(view, kAboveOffset);
   palette.below = color_at(view, kBelowOffset);
   palette.name = trimmed(view.text_at(kDisplayNameOffset, kNameSize));
   if (palette.name.empty())
     palette.name = trimmed(name_from_file_name(view.text_at(kFileNameOffset, kNameSize)));
+  palette.colors = table_colors(view, count, false);
+  // Some cameras (the T1030sc's recordings) store the table's chroma bytes as
+  // (Cb, Cr) while the record's other colours stay (Cr, Cb). Where the name
+  // says which palette it is, take the order that looks like it.
+  if (const Palette* known = preset_named(palette.name)) {
+    auto swapped = table_colors(view, count, true);
+    if (2 * distance_from(swapped, *known) < distance_from(palette.colors, *known)) {
+      palette.colors = std::move(swapped);
+    }
+  }
   return palette;
 }
 
