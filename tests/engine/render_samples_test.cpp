@@ -63,6 +63,31 @@ TEST(RenderSamples, StoredViewLooksLikeTheCamerasPicture) {
   EXPECT_LT(difference / count, 6.0);  // mean absolute difference per channel (3.3 measured)
 }
 
+// Drone cores (DJI XT2) store no palette and no span that describes their
+// picture: they spread White Hot linearly in raw signal over the frame's own
+// range. With no stored span the engine renders the data range, linear in
+// signal, so in White Hot the picture is the camera's (0.6 grey levels measured;
+// histogram-based distributions are 85-96 levels off).
+TEST(RenderSamples, FileWithoutStoredSpanRendersLikeItsCamerasPicture) {
+  REQUIRE_SAMPLES();
+  std::ifstream file(sample("xt2_DJI_XT2.jpg"), std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), {});
+  const RgbaImage camera = decode_jpeg(bytes);
+  auto image = open_sample("xt2_DJI_XT2.jpg");
+  ASSERT_EQ(ACS_ThermalImage_getColorDistributionMode(image.get()), ACS_DIST_SIGNAL_LINEAR);
+  ACS_ThermalImage_setPalettePreset(image.get(), ACS_PALETTE_WHITEHOT);
+  RgbaImage ours;
+  render_view(image->data, image->view, ours);
+  ASSERT_EQ(ours.width, camera.width);
+  ASSERT_EQ(ours.height, camera.height);
+  double difference = 0.0;
+  for (int y = 0; y < ours.height; ++y) {
+    for (int x = 0; x < ours.width; ++x)
+      difference += std::abs(unpack_rgb(ours.at(x, y)).g - unpack_rgb(camera.at(x, y)).g);
+  }
+  EXPECT_LT(difference / (static_cast<double>(ours.width) * ours.height), 2.0);
+}
+
 TEST(RenderSamples, StoredSpanAndPaletteNames) {
   REQUIRE_SAMPLES();
   struct Case {
