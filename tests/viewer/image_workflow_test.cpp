@@ -335,6 +335,40 @@ TEST_F(ImageWorkflowTest, PixelsBelowTheCalibrationReadAsBelowTheCamerasRange) {
   EXPECT_FALSE(text.contains("nan"));
 }
 
+TEST_F(ImageWorkflowTest, DamagedFileOpensWithANoteInTheStatusBar) {
+  // The recording's first frame has a header CRC-32 over header and record
+  // directory: flip a bit in an unused field of the first directory entry.
+  constexpr const char* kRecording = "t1030sc_SampleCSQ.csq";
+  QFile sample(samples_file(kRecording));
+  ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+  QByteArray bytes = sample.readAll();
+  ASSERT_GT(bytes.size(), 0x40);
+  const auto byte_at = [&](int at) { return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])); };
+  const uint32_t directory = byte_at(0x18) | byte_at(0x19) << 8 | byte_at(0x1A) << 16 | byte_at(0x1B) << 24;
+  ASSERT_LT(directory + 0x20, static_cast<uint32_t>(bytes.size()));
+  bytes[directory + 0x14] = static_cast<char>(bytes[directory + 0x14] ^ 0x01);
+  const QString damaged = folder.filePath("damaged.csq");
+  QFile out(damaged);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(bytes);
+  out.close();
+
+  ASSERT_TRUE(open(samples_file(kRecording)).empty());
+  EXPECT_FALSE(window->_warning_label->isVisibleTo(window.get()));
+  ASSERT_TRUE(open(damaged).empty()) << "damage is reported, not refused";
+  EXPECT_TRUE(window->_rendered_image.has_value());
+  EXPECT_TRUE(window->_warning_label->isVisibleTo(window.get()));
+  EXPECT_TRUE(window->_warning_label->text().startsWith(QStringLiteral("\u26A0 Warning: ")))
+      << window->_warning_label->text().toStdString();
+  EXPECT_TRUE(window->_warning_label->toolTip().contains("CRC-32"));
+  window->_on_language_change("de");
+  EXPECT_TRUE(window->_warning_label->text().startsWith(QStringLiteral("\u26A0 Warnung: ")));
+  window->_on_language_change("en");
+
+  ASSERT_TRUE(open(samples_file(kFff)).empty());
+  EXPECT_FALSE(window->_warning_label->isVisibleTo(window.get())) << "the next file starts without the note";
+}
+
 TEST_F(ImageWorkflowTest, StoredPaletteNameSelectsThePreset) {
   if (samples_file(kRainbow).isEmpty()) GTEST_SKIP() << "samples folder missing or lacks " << kRainbow;
   ASSERT_TRUE(open(samples_file(kRainbow)).empty());
