@@ -316,7 +316,7 @@ TEST_F(ImageWorkflowTest, PointerAndShapesFollowTheEnginesPlacementInEveryFusion
 TEST_F(ImageWorkflowTest, PixelsBelowTheCalibrationReadAsBelowTheCamerasRange) {
   constexpr const char* kCold =
       "b60_FLIR_B60.jpg";  // a winter sky: at emissivity 0.80 some pixels have no temperature
-  if (samples_file(kCold).isEmpty()) GTEST_SKIP() << "QUARN_SAMPLES_DIR is not set or lacks the samples";
+  if (samples_file(kCold).isEmpty()) GTEST_SKIP() << "samples folder missing or lacks " << kCold;
   ASSERT_TRUE(open(samples_file(kCold)).empty());
   window->_thermal_image->set_emissivity(0.80);
   const int width = window->_thermal_image->width();
