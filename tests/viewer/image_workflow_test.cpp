@@ -53,7 +53,7 @@ class ImageWorkflowTest : public QtAppTest {
     QtAppTest::SetUp();
     i18n::set_language("en");
     std::string reason;
-    if (!engine_available(&reason)) GTEST_SKIP() << "engine not loadable: " << reason;
+    ASSERT_TRUE(engine_available(&reason)) << "engine not loadable: " << reason;
     if (samples_file(kNoVisual).isEmpty() || samples_file(kWithVisual).isEmpty()) {
       GTEST_SKIP() << "samples folder missing or incomplete";
     }

@@ -292,7 +292,9 @@ TEST_F(SidePanelTest, RowsOfTheCurrentLanguage) {
 
 TEST_F(SidePanelTest, RefreshFromASampleAndFailedReadsKeepRows) {
   const QString sample = samples_file("sc660_IR_2412.jpg");
-  if (sample.isEmpty() || !engine_available()) GTEST_SKIP() << "needs QUARN_SAMPLES_DIR and the engine";
+  if (sample.isEmpty()) GTEST_SKIP() << "samples folder missing: QUARN_SAMPLES_DIR is not set";
+  std::string reason;
+  ASSERT_TRUE(engine_available(&reason)) << "engine not loadable: " << reason;
   window->_thermal_image.emplace(sample.toStdString());
   window->_update_panel();
   EXPECT_EQ(window->_lbl_size->text(), "640 x 480");
