@@ -1,6 +1,8 @@
 // Measurement collection, shapes and their values through the C interface.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "api/api_guard.h"
@@ -54,12 +56,37 @@ Item* find_item(ACS_Measurements* collection, Kind kind, int32_t id) {
   return static_cast<Item*>(quarn::measure::find_shape(c, kind, id));
 }
 
-template <typename Item>
-Item* move_item(ACS_Measurements* collection, Kind kind, int32_t id, const char* what) {
-  auto* item = find_item<Item>(collection, kind, id);
+// A coordinate computed in 64 bits, refused when the record cannot store it
+// (the C interface's int32_t could not even hold some).
+int32_t coordinate(int64_t value) {
+  if (value < INT16_MIN || value > INT16_MAX) {
+    throw EngineError(ACS_ERR_INVALID_ARGUMENT, "measurement coordinate " + std::to_string(value) +
+                                                    " lies outside -32768..32767, the range a measurement "
+                                                    "record stores");
+  }
+  return static_cast<int32_t>(value);
+}
+
+template <typename Shape>
+Shape& add_checked(ACS_Measurements* measurements, std::unique_ptr<Shape> shape) {
+  auto& collection = require(measurements, "measurements");
+  quarn::measure::require_storable(*shape);
+  return quarn::measure::add_shape(collection, std::move(shape));
+}
+
+// Checks a copy with the new geometry, then changes the shape.
+template <typename Shape, typename Change>
+Shape* move_checked(ACS_Measurements* measurements, Kind kind, int32_t id, const char* what, Change change) {
+  auto* item = find_item<Shape>(measurements, kind, id);
   if (item == nullptr)
     throw EngineError(ACS_ERR_NO_DATA, std::string(what) + " id=" + std::to_string(id) + " not found");
-  collection->modified = true;
+  Shape candidate;
+  candidate.label = item->label;
+  candidate.stored = item->stored;
+  change(candidate);
+  quarn::measure::require_storable(candidate);
+  change(*item);
+  measurements->modified = true;
   return item;
 }
 
@@ -101,7 +128,7 @@ ACS_API ACS_Measurements* ACS_ThermalImage_getMeasurements(ACS_ThermalImage* ima
     });                                                                                                   \
   }                                                                                                       \
   ACS_API void ACS_ListMeasurement##K##_free(ACS_ListMeasurement##K* list) {                              \
-    delete list;                                                                                          \
+    quarn::release(list);                                                                                 \
   }                                                                                                       \
   ACS_API ACS_MeasurementShape* ACS_Measurement##K##_asMeasurementShape(ACS_Measurement##K* item) {       \
     return guarded<ACS_MeasurementShape*>(                                                                \
@@ -127,7 +154,9 @@ ACS_API ACS_String* ACS_MeasurementShape_getLabel(const ACS_MeasurementShape* sh
 ACS_API void ACS_MeasurementShape_setLabel(ACS_MeasurementShape* shape, const char* utf8Label) {
   guarded_void([&] {
     auto& s = require(shape, "shape");
-    s.label = utf8Label ? utf8Label : "";
+    std::string label = utf8Label ? utf8Label : "";
+    quarn::measure::require_storable_label(s, label);
+    s.label = std::move(label);
     if (s.owner) s.owner->modified = true;
   });
 }
@@ -181,10 +210,17 @@ ACS_API void ACS_MeasurementPolyline_offsetPolyline(ACS_MeasurementPolyline* pol
                                                     int32_t dy) {
   guarded_void([&] {
     auto& p = require(polyline, "polyline");
-    for (auto& point : p.points) {
-      point.x += dx;
-      point.y += dy;
+    // In 64 bits, then checked: a point near the integer limit must neither
+    // overflow nor be clamped to a place the caller did not ask for.
+    ACS_MeasurementPolyline_ moved;
+    moved.label = p.label;
+    moved.stored = p.stored;
+    moved.points.reserve(p.points.size());
+    for (const auto& point : p.points) {
+      moved.points.push_back({coordinate(int64_t{point.x} + dx), coordinate(int64_t{point.y} + dy)});
     }
+    quarn::measure::require_storable(moved);
+    p.points = std::move(moved.points);
     if (p.owner) p.owner->modified = true;
   });
 }
@@ -255,7 +291,7 @@ ACS_API ACS_MeasurementSpot* ACS_Measurements_addSpot(ACS_Measurements* measurem
   return guarded<ACS_MeasurementSpot*>(nullptr, [&] {
     auto spot = std::make_unique<ACS_MeasurementSpot_>();
     spot->position = {x, y};
-    return &quarn::measure::add_shape(require(measurements, "measurements"), std::move(spot));
+    return &add_checked(measurements, std::move(spot));
   });
 }
 
@@ -270,7 +306,7 @@ ACS_API ACS_MeasurementRectangle* ACS_Measurements_addRectangle(ACS_Measurements
     rect->area = {width, height};
     rect->marker_min = markerMin;
     rect->marker_max = markerMax;
-    return &quarn::measure::add_shape(require(measurements, "measurements"), std::move(rect));
+    return &add_checked(measurements, std::move(rect));
   });
 }
 
@@ -285,7 +321,7 @@ ACS_API ACS_MeasurementEllipse* ACS_Measurements_addEllipse(ACS_Measurements* me
     ellipse->radius_y = ry;
     ellipse->marker_min = markerMin;
     ellipse->marker_max = markerMax;
-    return &quarn::measure::add_shape(require(measurements, "measurements"), std::move(ellipse));
+    return &add_checked(measurements, std::move(ellipse));
   });
 }
 
@@ -298,7 +334,7 @@ ACS_API ACS_MeasurementPolyline* ACS_Measurements_addPolyline(ACS_Measurements* 
     if (polyline->points.size() < 2) throw EngineError(ACS_ERR_INVALID_ARGUMENT, "polyline needs two points");
     polyline->marker_min = markerMin;
     polyline->marker_max = markerMax;
-    return &quarn::measure::add_shape(require(measurements, "measurements"), std::move(polyline));
+    return &add_checked(measurements, std::move(polyline));
   });
 }
 
@@ -331,9 +367,10 @@ ACS_DEFINE_REMOVE(Reference, Kind::reference)
 ACS_API ACS_MeasurementSpot* ACS_Measurements_moveSpot(ACS_Measurements* measurements, int32_t id, int32_t x,
                                                        int32_t y) {
   return guarded<ACS_MeasurementSpot*>(nullptr, [&] {
-    auto* spot = move_item<ACS_MeasurementSpot_>(measurements, Kind::spot, id, "spot");
-    spot->position = {x, y};
-    return spot;
+    return move_checked<ACS_MeasurementSpot_>(measurements, Kind::spot, id, "spot",
+                                              [&](ACS_MeasurementSpot_& spot) {
+                                                spot.position = {x, y};
+                                              });
   });
 }
 
@@ -343,10 +380,11 @@ ACS_API ACS_MeasurementRectangle* ACS_Measurements_moveRectangle(ACS_Measurement
   return guarded<ACS_MeasurementRectangle*>(nullptr, [&] {
     if (width <= 0 || height <= 0)
       throw EngineError(ACS_ERR_INVALID_ARGUMENT, "rectangle size must be positive");
-    auto* rect = move_item<ACS_MeasurementRectangle_>(measurements, Kind::rectangle, id, "rectangle");
-    rect->position = {x, y};
-    rect->area = {width, height};
-    return rect;
+    return move_checked<ACS_MeasurementRectangle_>(measurements, Kind::rectangle, id, "rectangle",
+                                                   [&](ACS_MeasurementRectangle_& rect) {
+                                                     rect.position = {x, y};
+                                                     rect.area = {width, height};
+                                                   });
   });
 }
 
@@ -354,11 +392,12 @@ ACS_API ACS_MeasurementEllipse* ACS_Measurements_moveEllipse(ACS_Measurements* m
                                                              int32_t cx, int32_t cy, int32_t rx, int32_t ry) {
   return guarded<ACS_MeasurementEllipse*>(nullptr, [&] {
     if (rx <= 0 || ry <= 0) throw EngineError(ACS_ERR_INVALID_ARGUMENT, "ellipse radii must be positive");
-    auto* ellipse = move_item<ACS_MeasurementEllipse_>(measurements, Kind::ellipse, id, "ellipse");
-    ellipse->centre = {cx, cy};
-    ellipse->radius_x = rx;
-    ellipse->radius_y = ry;
-    return ellipse;
+    return move_checked<ACS_MeasurementEllipse_>(measurements, Kind::ellipse, id, "ellipse",
+                                                 [&](ACS_MeasurementEllipse_& ellipse) {
+                                                   ellipse.centre = {cx, cy};
+                                                   ellipse.radius_x = rx;
+                                                   ellipse.radius_y = ry;
+                                                 });
   });
 }
 
@@ -367,9 +406,9 @@ ACS_API ACS_MeasurementPolyline* ACS_Measurements_movePolyline(ACS_Measurements*
   return guarded<ACS_MeasurementPolyline*>(nullptr, [&] {
     auto new_points = points_of(points);
     if (new_points.size() < 2) throw EngineError(ACS_ERR_INVALID_ARGUMENT, "polyline needs two points");
-    auto* polyline = move_item<ACS_MeasurementPolyline_>(measurements, Kind::polyline, id, "polyline");
-    polyline->points = std::move(new_points);
-    return polyline;
+    return move_checked<ACS_MeasurementPolyline_>(
+        measurements, Kind::polyline, id, "polyline",
+        [&](ACS_MeasurementPolyline_& polyline) { polyline.points = new_points; });
   });
 }
 
@@ -400,7 +439,7 @@ ACS_API ACS_ListPoint* ACS_ListPoint_create(void) {
 }
 
 ACS_API void ACS_ListPoint_free(ACS_ListPoint* list) {
-  delete list;
+  quarn::release(list);
 }
 
 ACS_API size_t ACS_ListPoint_size(const ACS_ListPoint* list) {

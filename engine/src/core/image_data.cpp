@@ -1,5 +1,7 @@
 #include "core/image_data.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -107,6 +109,23 @@ ImageData ImageData::from_decoded(DecodedFile file) {
   image.fff_ = std::move(file.fff);
   image.source_ = std::move(file.source);
   return image;
+}
+
+uint64_t ImageData::next_generation() noexcept {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
+void ImageData::replace_raw(std::span<const uint16_t> counts) {
+  if (counts.size() != raw_.size()) {
+    throw EngineError(ACS_ERR_INVALID_ARGUMENT, "a frame of " + std::to_string(counts.size()) +
+                                                    " counts cannot replace the " + std::to_string(width_) +
+                                                    "x" + std::to_string(height_) + " image's counts");
+  }
+  std::copy(counts.begin(), counts.end(), raw_.begin());
+  histogram_.clear();
+  statistics_.reset();
+  generation_ = next_generation();
 }
 
 void ImageData::set_unit(TemperatureUnit unit) {

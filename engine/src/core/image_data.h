@@ -5,8 +5,17 @@
 //
 // Raw counts
 //   width() x height() 16-bit counts, row-major, top row first (raw()).
-//   They are the source of truth and never change after loading; everything
-//   else is derived from them through the tables below.
+//   They are the source of truth and change only through replace_raw (a
+//   sequence's next frame); everything else is derived from them through the
+//   tables below.
+//
+// Generation
+//   generation()             a number no other image object has had, taken
+//                            when the object is made (every open or create)
+//                            and taken anew by replace_raw. Caches of what is
+//                            derived from the counts or the records (histogram,
+//                            decoded photo, MSX detail) key on it; a copy of
+//                            the object keeps it, as its content is the same.
 //
 // Temperatures (always in the current unit(), Celsius after opening)
 //   temperature_table()      65,536 doubles: entry r is the temperature of raw
@@ -113,6 +122,11 @@ class ImageData {
   int width() const noexcept { return width_; }
   int height() const noexcept { return height_; }
   const std::vector<uint16_t>& raw() const noexcept { return raw_; }
+  // Overwrites the counts with another frame of the same size, in place, and
+  // takes a new generation. Throws EngineError(ACS_ERR_INVALID_ARGUMENT) when
+  // `counts` does not hold width() x height() values.
+  void replace_raw(std::span<const uint16_t> counts);
+  uint64_t generation() const noexcept { return generation_; }
   // Unchecked: callers check 0 <= x < width, 0 <= y < height.
   uint16_t raw_at(int x, int y) const noexcept { return raw_[static_cast<size_t>(y) * width_ + x]; }
 
@@ -136,10 +150,11 @@ class ImageData {
   double temperature_at(int x, int y) const { return temperature_table()[raw_at(x, y)]; }
 
   // Statistics of all pixels in the current unit, computed on first use
-  // after each change of the table. Throws EngineError(ACS_ERR_NO_DATA) when
+  // after each change of the table or the counts. Throws EngineError(ACS_ERR_NO_DATA) when
   // no pixel has a temperature.
   const ImageStatistics& statistics() const;
-  // Pixels per raw count (65,536 entries), built once: the counts never change.
+  // Pixels per raw count (65,536 entries), built on first use after loading
+  // or replace_raw.
   const std::vector<uint32_t>& raw_histogram() const;
 
   std::optional<StoredSpan> stored_span() const noexcept;
@@ -163,6 +178,7 @@ class ImageData {
 
  private:
   void parameters_changed();
+  static uint64_t next_generation() noexcept;
 
   int width_ = 0;
   int height_ = 0;
@@ -185,6 +201,7 @@ class ImageData {
   mutable std::optional<ImageStatistics> statistics_;
   mutable uint64_t statistics_revision_ = 0;
   uint64_t revision_ = 1;
+  uint64_t generation_ = next_generation();
 };
 
 }  // namespace quarn

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <set>
+#include <string>
+
+#include "core/engine_error.h"
 
 namespace quarn::measure {
 namespace {
@@ -12,8 +15,16 @@ using records::ToolType;
 
 constexpr auto kPolylineType = static_cast<ToolType>(0x100);
 
-int16_t clamp16(int32_t v) {
-  return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX));
+// The record stores coordinates as 16-bit integers; a value outside is
+// refused, never clamped (clamping would move the shape without a word).
+int16_t stored16(int64_t v) {
+  if (v < INT16_MIN || v > INT16_MAX) {
+    throw EngineError(ACS_ERR_INVALID_ARGUMENT, "measurement coordinate " + std::to_string(v) +
+                                                    " lies outside " + std::to_string(INT16_MIN) + ".." +
+                                                    std::to_string(INT16_MAX) +
+                                                    ", the range a measurement record stores");
+  }
+  return static_cast<int16_t>(v);
 }
 
 int32_t param(const MeasurementTool& tool, size_t i) {
@@ -67,10 +78,10 @@ MeasurementTool tool_from_shape(const ACS_MeasurementShape_& shape) {
   MeasurementTool tool = shape.stored;
   tool.id = static_cast<uint16_t>(shape.id);
   tool.label = shape.label;
-  auto set = [&](ToolType type, std::vector<int32_t> values) {
+  auto set = [&](ToolType type, const std::vector<int64_t>& values) {
     tool.type = static_cast<uint16_t>(type);
     tool.params.clear();
-    for (int32_t v : values) tool.params.push_back(clamp16(v));
+    for (int64_t v : values) tool.params.push_back(stored16(v));
   };
   switch (shape.kind) {
     case Kind::spot: {
@@ -85,15 +96,16 @@ MeasurementTool tool_from_shape(const ACS_MeasurementShape_& shape) {
     }
     case Kind::ellipse: {
       const auto& s = static_cast<const ACS_MeasurementEllipse_&>(shape);
-      set(ToolType::ellipse,
-          {s.centre.x, s.centre.y, s.centre.x + s.radius_x, s.centre.y, s.centre.x, s.centre.y + s.radius_y});
+      const int64_t cx = s.centre.x;
+      const int64_t cy = s.centre.y;
+      set(ToolType::ellipse, {cx, cy, cx + s.radius_x, cy, cx, cy + s.radius_y});
       break;
     }
     case Kind::polyline: {
       // Cameras have no polyline tool: ours goes under a private type so a
       // reopened file finds it again, and other readers skip it.
       const auto& s = static_cast<const ACS_MeasurementPolyline_&>(shape);
-      std::vector<int32_t> values;
+      std::vector<int64_t> values;
       for (auto p : s.points) {
         values.push_back(p.x);
         values.push_back(p.y);
@@ -132,6 +144,7 @@ void load_tools(ACS_Measurements_& collection, const std::vector<MeasurementTool
   for (const auto& tool : tools) used.insert(tool.id);
   int32_t next = used.empty() ? 1 : std::max(1, *used.rbegin() + 1);
   std::set<int32_t> taken;
+  int32_t lowest_free = 1;  // where the search for a free id goes on
   for (const auto& tool : tools) {
     std::unique_ptr<ACS_MeasurementShape_> shape;
     if (tool.type == static_cast<uint16_t>(kPolylineType)) {
@@ -144,9 +157,15 @@ void load_tools(ACS_Measurements_& collection, const std::vector<MeasurementTool
     }
     shape->stored = tool;
     shape->label = tool.label;
-    // Cameras may number every tool 1; ids must be unique within the image.
+    // Cameras may number every tool 1; ids must be unique within the image
+    // and, to be written back, 16-bit.
     int32_t id = tool.id;
-    if (id <= 0 || taken.count(id)) id = next++;
+    if (id <= 0 || taken.count(id)) {
+      id = next <= kMaxShapeId ? next++ : 0;
+      for (; id == 0 && lowest_free <= kMaxShapeId; ++lowest_free)
+        if (!used.count(lowest_free) && !taken.count(lowest_free)) id = lowest_free;
+      if (id == 0) break;  // more tools than ids: the rest cannot be told apart
+    }
     taken.insert(id);
     shape->id = id;
     shape->owner = &collection;
@@ -158,9 +177,43 @@ void load_tools(ACS_Measurements_& collection, const std::vector<MeasurementTool
   collection.modified = false;
 }
 
+void require_storable(const ACS_MeasurementShape_& shape) {
+  require_storable_label(shape, shape.label);
+}
+
+void require_storable_label(const ACS_MeasurementShape_& shape, const std::string& label) {
+  MeasurementTool tool = tool_from_shape(shape);
+  tool.label = label;
+  const size_t size = records::encoded_entry_size(tool);
+  if (size <= records::kMaxEntryBytes) return;
+  throw EngineError(ACS_ERR_INVALID_ARGUMENT,
+                    "the measurement would take " + std::to_string(size) + " bytes in the file (label of " +
+                        std::to_string(label.size()) + " bytes, " + std::to_string(tool.params.size()) +
+                        " coordinates); a measurement record entry holds at most " +
+                        std::to_string(records::kMaxEntryBytes));
+}
+
+int32_t take_id(ACS_Measurements_& collection) {
+  if (collection.next_id <= kMaxShapeId) return collection.next_id++;
+  // Ids are 16-bit in the file: after the last one, reuse the lowest free id.
+  std::set<int32_t> taken;
+  for (const auto& shape : collection.shapes) taken.insert(shape->id);
+  for (int32_t id = 1; id <= kMaxShapeId; ++id)
+    if (!taken.count(id)) return id;
+  throw EngineError(ACS_ERR_OUT_OF_RANGE, "the image holds " + std::to_string(taken.size()) +
+                                              " measurements, the most a file stores");
+}
+
 std::vector<MeasurementTool> to_tools(const ACS_Measurements_& collection) {
   std::vector<MeasurementTool> tools;
-  for (const auto& shape : collection.shapes) tools.push_back(tool_from_shape(*shape));
+  for (const auto& shape : collection.shapes) {
+    try {
+      tools.push_back(tool_from_shape(*shape));
+    } catch (const EngineError& error) {
+      throw EngineError(error.code(),
+                        "measurement " + std::to_string(shape->id) + " cannot be saved: " + error.what());
+    }
+  }
   return tools;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "measure/shapes.h"
@@ -24,13 +25,28 @@ namespace quarn::measure {
 // Replaces the collection's shapes by the tools of a stored record.
 void load_tools(ACS_Measurements_& collection, const std::vector<records::MeasurementTool>& tools);
 
-// The tools to write back, in collection order.
+// The tools to write back, in collection order. Throws
+// EngineError(ACS_ERR_INVALID_ARGUMENT) for a shape require_storable refuses.
 std::vector<records::MeasurementTool> to_tools(const ACS_Measurements_& collection);
+
+// Throws EngineError(ACS_ERR_INVALID_ARGUMENT) when the shape (with `label`)
+// cannot be written to the measurement record as it is: a coordinate, or a
+// derived one such as an ellipse's axis end, outside -32768..32767, or an
+// entry over records::kMaxEntryBytes (a long label or polyline). The
+// setters call it on the changed shape before they change anything.
+void require_storable(const ACS_MeasurementShape_& shape);
+void require_storable_label(const ACS_MeasurementShape_& shape, const std::string& label);
+
+// Ids are stored as 16-bit values.
+inline constexpr int32_t kMaxShapeId = 0xFFFF;
+// The next id, or the lowest free one once they ran past kMaxShapeId.
+// Throws EngineError(ACS_ERR_OUT_OF_RANGE) when every id is taken.
+int32_t take_id(ACS_Measurements_& collection);
 
 // Adds a shape, giving it the next free id.
 template <typename Shape>
 Shape& add_shape(ACS_Measurements_& collection, std::unique_ptr<Shape> shape) {
-  shape->id = collection.next_id++;
+  shape->id = take_id(collection);
   shape->owner = &collection;
   Shape& ref = *shape;
   collection.shapes.push_back(std::move(shape));

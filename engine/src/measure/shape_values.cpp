@@ -20,37 +20,105 @@ struct AreaAccumulator {
   std::optional<double> mean() const { return count ? std::optional<double>(sum / count) : std::nullopt; }
 };
 
+// Bounds are computed in 64 bits: position + size of a shape near the
+// integer limit must not overflow.
 std::optional<double> rectangle_mean(const TemperatureGrid& grid, const ACS_MeasurementRectangle_& r) {
   AreaAccumulator acc;
-  int32_t x0 = std::max(0, r.position.x), y0 = std::max(0, r.position.y);
-  int32_t x1 = std::min(grid.width, r.position.x + r.area.width);
-  int32_t y1 = std::min(grid.height, r.position.y + r.area.height);
-  for (int32_t y = y0; y < y1; ++y)
-    for (int32_t x = x0; x < x1; ++x) acc.add(grid.at(x, y));
+  const int64_t x0 = std::max<int64_t>(0, r.position.x);
+  const int64_t y0 = std::max<int64_t>(0, r.position.y);
+  const int64_t x1 = std::min<int64_t>(grid.width, int64_t{r.position.x} + r.area.width);
+  const int64_t y1 = std::min<int64_t>(grid.height, int64_t{r.position.y} + r.area.height);
+  for (int64_t y = y0; y < y1; ++y)
+    for (int64_t x = x0; x < x1; ++x) acc.add(grid.at(static_cast<int32_t>(x), static_cast<int32_t>(y)));
   return acc.mean();
 }
 
 std::optional<double> ellipse_mean(const TemperatureGrid& grid, const ACS_MeasurementEllipse_& e) {
   if (e.radius_x <= 0 || e.radius_y <= 0) return std::nullopt;
   AreaAccumulator acc;
-  for (int32_t y = std::max(0, e.centre.y - e.radius_y);
-       y < std::min(grid.height, e.centre.y + e.radius_y + 1); ++y)
-    for (int32_t x = std::max(0, e.centre.x - e.radius_x);
-         x < std::min(grid.width, e.centre.x + e.radius_x + 1); ++x) {
-      double dx = double(x - e.centre.x) / e.radius_x, dy = double(y - e.centre.y) / e.radius_y;
-      if (dx * dx + dy * dy <= 1.0) acc.add(grid.at(x, y));
+  const int64_t cx = e.centre.x;
+  const int64_t cy = e.centre.y;
+  const int64_t y1 = std::min<int64_t>(grid.height, cy + e.radius_y + 1);
+  const int64_t x1 = std::min<int64_t>(grid.width, cx + e.radius_x + 1);
+  for (int64_t y = std::max<int64_t>(0, cy - e.radius_y); y < y1; ++y)
+    for (int64_t x = std::max<int64_t>(0, cx - e.radius_x); x < x1; ++x) {
+      const double dx = double(x - cx) / e.radius_x;
+      const double dy = double(y - cy) / e.radius_y;
+      if (dx * dx + dy * dy <= 1.0) acc.add(grid.at(static_cast<int32_t>(x), static_cast<int32_t>(y)));
     }
   return acc.mean();
 }
 
+// The part of the segment a..b inside the image (pixel centres 0..width-1,
+// 0..height-1), by Liang-Barsky clipping; nullopt when it misses the image.
+struct Segment {
+  double x0, y0, x1, y1;
+};
+
+std::optional<Segment> clipped(const TemperatureGrid& grid, ACS_Point a, ACS_Point b) {
+  const double dx = double(b.x) - a.x;
+  const double dy = double(b.y) - a.y;
+  double t0 = 0.0;
+  double t1 = 1.0;
+  // Keeps the t for which p * t <= q.
+  const auto keep = [&](double p, double q) {
+    if (p == 0.0) return q >= 0.0;
+    const double t = q / p;
+    if (p < 0.0) {
+      if (t > t1) return false;
+      t0 = std::max(t0, t);
+    } else {
+      if (t < t0) return false;
+      t1 = std::min(t1, t);
+    }
+    return true;
+  };
+  if (!keep(-dx, a.x) || !keep(dx, grid.width - 1.0 - a.x) || !keep(-dy, a.y) ||
+      !keep(dy, grid.height - 1.0 - a.y))
+    return std::nullopt;
+  // Ends that land on a pixel centre up to rounding are put on it, so the
+  // walk's steps and positions do not depend on the last bit of t.
+  const auto snap = [](double v) {
+    const double whole = std::round(v);
+    return std::abs(v - whole) < 1e-6 ? whole : v;
+  };
+  return Segment{snap(a.x + t0 * dx), snap(a.y + t0 * dy), snap(a.x + t1 * dx), snap(a.y + t1 * dy)};
+}
+
+// Samples every pixel step along the part inside the image: at most about
+// max(width, height) steps, however far outside the ends lie.
+std::optional<LineStatistics> walk(const TemperatureGrid& grid, ACS_Point a, ACS_Point b) {
+  const auto segment = clipped(grid, a, b);
+  if (!segment) return std::nullopt;
+  const double dx = segment->x1 - segment->x0;
+  const double dy = segment->y1 - segment->y0;
+  const auto steps = static_cast<int32_t>(std::max({std::ceil(std::abs(dx)), std::ceil(std::abs(dy)), 1.0}));
+  LineStatistics stats;
+  double sum = 0.0;
+  for (int32_t k = 0; k <= steps; ++k) {
+    // Truncation as the pixel grid is walked; the clamp only absorbs rounding.
+    const int32_t x = std::clamp(static_cast<int32_t>(segment->x0 + k * (dx / steps)), 0, grid.width - 1);
+    const int32_t y = std::clamp(static_cast<int32_t>(segment->y0 + k * (dy / steps)), 0, grid.height - 1);
+    const double v = grid.at(x, y);
+    if (k == 0 || v < stats.min) {
+      stats.min = v;
+      stats.min_position = {x, y};
+    }
+    if (k == 0 || v > stats.max) {
+      stats.max = v;
+      stats.max_position = {x, y};
+    }
+    sum += v;
+  }
+  stats.avg = sum / (steps + 1);
+  return stats;
+}
+
 std::optional<double> polyline_mean(const TemperatureGrid& grid, const ACS_MeasurementPolyline_& p) {
+  if (grid.width <= 0 || grid.height <= 0) return std::nullopt;
   AreaAccumulator acc;
   for (size_t i = 0; i + 1 < p.points.size(); ++i) {
-    ACS_MeasurementLine_ segment;
-    segment.start = p.points[i];
-    segment.end = p.points[i + 1];
-    auto stats = line_statistics(grid, segment);
-    acc.add(stats.avg);
+    if (const auto stats = walk(grid, p.points[i], p.points[i + 1])) acc.add(stats->avg);
   }
   return acc.mean();
 }
@@ -67,28 +135,11 @@ double spot_value(const TemperatureGrid& grid, const ACS_MeasurementSpot_& spot)
 
 LineStatistics line_statistics(const TemperatureGrid& grid, const ACS_MeasurementLine_& line) {
   if (grid.width <= 0 || grid.height <= 0) throw EngineError(ACS_ERR_NO_DATA, "image has no pixels");
-  int32_t dx = line.end.x - line.start.x, dy = line.end.y - line.start.y;
-  int32_t steps = std::max({std::abs(dx), std::abs(dy), 1});
-  LineStatistics stats;
-  double sum = 0.0;
-  for (int32_t k = 0; k <= steps; ++k) {
-    int32_t x = static_cast<int32_t>(line.start.x + k * (double(dx) / steps));
-    int32_t y = static_cast<int32_t>(line.start.y + k * (double(dy) / steps));
-    x = std::clamp(x, 0, grid.width - 1);
-    y = std::clamp(y, 0, grid.height - 1);
-    double v = grid.at(x, y);
-    if (k == 0 || v < stats.min) {
-      stats.min = v;
-      stats.min_position = {x, y};
-    }
-    if (k == 0 || v > stats.max) {
-      stats.max = v;
-      stats.max_position = {x, y};
-    }
-    sum += v;
-  }
-  stats.avg = sum / (steps + 1);
-  return stats;
+  if (auto stats = walk(grid, line.start, line.end)) return *stats;
+  throw EngineError(ACS_ERR_OUT_OF_RANGE, "line (" + std::to_string(line.start.x) + ", " +
+                                              std::to_string(line.start.y) + ") - (" +
+                                              std::to_string(line.end.x) + ", " + std::to_string(line.end.y) +
+                                              ") lies outside the image");
 }
 
 std::optional<double> representative_value(const TemperatureGrid& grid, const ACS_MeasurementShape_& shape) {

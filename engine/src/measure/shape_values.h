@@ -20,11 +20,14 @@ struct LineStatistics {
 // Throws EngineError when the spot lies outside the image.
 double spot_value(const TemperatureGrid& grid, const ACS_MeasurementSpot_& spot);
 
-// Samples every pixel step from start to end (clamped to the image).
+// Samples every pixel step along the part of the line inside the image (a
+// walk of at most about max(width, height) steps). Throws
+// EngineError(ACS_ERR_OUT_OF_RANGE) when the line misses the image.
 LineStatistics line_statistics(const TemperatureGrid& grid, const ACS_MeasurementLine_& line);
 
-// One value per shape: a spot's temperature, an area's or line's mean, a
-// reference's temperature; nullopt for shapes without one.
+// One value per shape: a spot's temperature, an area's or line's mean (over
+// the part inside the image; a polyline's is the mean of its segments'), a
+// reference's temperature; nullopt for shapes without one or outside the image.
 std::optional<double> representative_value(const TemperatureGrid& grid, const ACS_MeasurementShape_& shape);
 
 // first minus second; throws EngineError when either is missing.

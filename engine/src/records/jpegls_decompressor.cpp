@@ -3,10 +3,12 @@
 #include <charls/charls.h>
 
 #include <memory>
+#include <span>
 #include <string>
 
 #include "container/jpeg_segments.h"
 #include "core/engine_error.h"
+#include "records/decode_limits.h"
 
 namespace quarn {
 
@@ -18,12 +20,28 @@ struct DecoderDeleter {
 using Decoder = std::unique_ptr<charls_jpegls_decoder, DecoderDeleter>;
 
 constexpr uint8_t kStartOfFrameJpegLs = 0xF7;
+constexpr uint8_t kMarker = 0xFF;
+constexpr uint8_t kEndOfImage = 0xD9;
 
 void check(charls_jpegls_errc result, const char* step) {
   if (result != charls::jpegls_errc::success) {
     throw EngineError(ACS_ERR_CORRUPT, std::string("raw thermal JPEG-LS ") + step +
                                            " failed: " + charls_get_error_message(result));
   }
+}
+
+// CharLS spends seconds of CPU on a stream that ends before its end-of-image
+// marker (it keeps decoding pixels from bits that are not there), so the
+// stream is cut at its last EOI and refused without one. Entropy-coded
+// JPEG-LS data cannot hold FF D9 (a 0xFF there is followed by a byte below
+// 0x80), so the last FF D9 ends the scan.
+std::span<const uint8_t> jpegls_through_end_marker(ByteView stream) {
+  const auto bytes = stream.bytes();
+  for (size_t end = bytes.size(); end >= 2; --end) {
+    if (bytes[end - 2] == kMarker && bytes[end - 1] == kEndOfImage) return bytes.first(end);
+  }
+  throw EngineError(ACS_ERR_CORRUPT, "raw thermal JPEG-LS stream of " + std::to_string(bytes.size()) +
+                                         " bytes has no end-of-image marker (FFD9): the data is cut off");
 }
 
 }  // namespace
@@ -43,9 +61,14 @@ bool looks_like_jpegls(ByteView bytes) {
 }
 
 std::vector<uint16_t> decode_jpegls_gray16(ByteView stream, int expected_width, int expected_height) {
+  require_plausible_expansion(
+      stream.size(), checked_byte_count(checked_byte_count(expected_width, expected_height), 2),
+      "raw thermal JPEG-LS stream",
+      std::to_string(expected_width) + "x" + std::to_string(expected_height) + " 16-bit counts");
+  const auto through_end = jpegls_through_end_marker(stream);
   Decoder decoder(charls_jpegls_decoder_create());
   if (!decoder) throw std::bad_alloc();
-  check(charls_jpegls_decoder_set_source_buffer(decoder.get(), stream.bytes().data(), stream.size()),
+  check(charls_jpegls_decoder_set_source_buffer(decoder.get(), through_end.data(), through_end.size()),
         "set-up");
   check(charls_jpegls_decoder_read_header(decoder.get()), "header");
   charls_frame_info frame{};

@@ -1,6 +1,7 @@
 #include "records/measurement_record.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/engine_error.h"
 #include "io/byte_view.h"
@@ -123,6 +124,11 @@ std::vector<MeasurementTool> decode_measurement_record(std::span<const uint8_t> 
   return tools;
 }
 
+size_t encoded_entry_size(const MeasurementTool& tool) {
+  const size_t params = tool.type == static_cast<uint16_t>(ToolType::reference) ? 4 : 2 * tool.params.size();
+  return kToolHeaderSize + params + 2 * encode_utf16(tool.label).size();
+}
+
 std::vector<uint8_t> encode_measurement_record(const std::vector<MeasurementTool>& tools) {
   ByteWriter out(ByteOrder::little);
   out.u16(1);
@@ -138,6 +144,13 @@ std::vector<uint8_t> encode_measurement_record(const std::vector<MeasurementTool
     }
     std::vector<uint16_t> label = encode_utf16(tool.label);
     size_t size = kToolHeaderSize + params.size() + 2 * label.size();
+    if (size > kMaxEntryBytes) {
+      throw EngineError(ACS_ERR_INVALID_ARGUMENT, "measurement " + std::to_string(tool.id) + " needs " +
+                                                      std::to_string(size) +
+                                                      " bytes; a measurement record entry "
+                                                      "holds at most " +
+                                                      std::to_string(kMaxEntryBytes));
+    }
     out.u16(static_cast<uint16_t>(size));
     out.u8(0);
     out.u8(1);

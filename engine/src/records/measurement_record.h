@@ -31,10 +31,21 @@ struct MeasurementTool {
   std::array<float, 3> local{};     // tool-local emissivity, distance, reflected K
 };
 
+// An entry's size, and the lengths of its parameters and label in it, are
+// 16-bit fields: an entry holds at most this many bytes.
+inline constexpr size_t kMaxEntryBytes = 0xFFFF;
+
 // Tools in record order. Malformed entries end the list; never throws.
 std::vector<MeasurementTool> decode_measurement_record(std::span<const uint8_t> record);
 
-// A record the decoder reads back to the same tools, little-endian.
+// Bytes the tool's entry takes in an encoded record (header, parameters,
+// label as NUL-terminated UTF-16).
+size_t encoded_entry_size(const MeasurementTool& tool);
+
+// A record the decoder reads back to the same tools, little-endian. Throws
+// EngineError(ACS_ERR_INVALID_ARGUMENT) for a tool whose entry exceeds
+// kMaxEntryBytes rather than write a size field that does not hold it (the
+// measurement setters refuse such values first).
 std::vector<uint8_t> encode_measurement_record(const std::vector<MeasurementTool>& tools);
 
 }  // namespace quarn::records

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/engine_error.h"
+#include "records/decode_limits.h"
 
 namespace quarn {
 
@@ -15,7 +16,6 @@ namespace {
 constexpr uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr uint32_t kMaxSide = 16384;
 constexpr png_alloc_size_t kMaxChunkBytes = 64u << 20;
-constexpr uint64_t kMaxDeflateRatio = 1100;
 
 // Everything the libpng callbacks and the setjmp frame share; it lives in the
 // caller's frame so no C++ object is skipped by a longjmp.
@@ -102,14 +102,11 @@ bool looks_like_png(ByteView bytes) noexcept {
 }
 
 std::vector<uint16_t> decode_png_gray16(ByteView png, int expected_width, int expected_height) {
-  // Deflate cannot expand data more than about 1032 times; a PNG too small for
-  // its image is refused before any pixel memory is taken.
-  const uint64_t pixel_bytes = checked_byte_count(checked_byte_count(expected_width, expected_height), 2);
-  if (pixel_bytes > checked_byte_count(png.size(), kMaxDeflateRatio)) {
-    throw EngineError(ACS_ERR_CORRUPT, "raw thermal PNG of " + std::to_string(png.size()) +
-                                           " bytes is too small for " + std::to_string(expected_width) + "x" +
-                                           std::to_string(expected_height) + " 16-bit counts");
-  }
+  // A PNG too small for its image is refused before any pixel memory is taken.
+  require_plausible_expansion(
+      png.size(), checked_byte_count(checked_byte_count(expected_width, expected_height), 2),
+      "raw thermal PNG",
+      std::to_string(expected_width) + "x" + std::to_string(expected_height) + " 16-bit counts");
   PngJob job;
   job.input = png.bytes();
   job.expected_width = expected_width;

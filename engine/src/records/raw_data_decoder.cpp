@@ -59,6 +59,17 @@ std::vector<uint16_t> decode_uncompressed(ByteView payload, int width, int heigh
   return counts;
 }
 
+// A compressed payload's size says nothing about the image's, so before a
+// decoder allocates for it the geometry must agree with the camera's own.
+void require_camera_geometry(const RawImage& image, const CameraInfo& camera, const char* encoding) {
+  if (camera.width <= 0 || camera.height <= 0) return;  // the camera record states none
+  if (image.width == camera.width && image.height == camera.height) return;
+  throw EngineError(ACS_ERR_CORRUPT, std::string("raw data record declares ") + encoding + " counts of " +
+                                         std::to_string(image.width) + "x" + std::to_string(image.height) +
+                                         " pixels, but the camera information says " +
+                                         std::to_string(camera.width) + "x" + std::to_string(camera.height));
+}
+
 }  // namespace
 
 bool png_samples_need_swap(const std::vector<uint16_t>& as_stored, const CameraInfo& camera) {
@@ -97,11 +108,13 @@ RawImage decode_raw_data(const FffRecord& record, const CameraInfo& camera) {
   }
   const ByteView payload = bytes.sub_view_from(kGeometrySize);
   if (looks_like_png(payload)) {
+    require_camera_geometry(image, camera, "PNG");
     image.counts = decode_png_gray16(payload, image.width, image.height);
     if (png_samples_need_swap(image.counts, camera)) {
       for (uint16_t& value : image.counts) value = swapped(value);
     }
   } else if (looks_like_jpegls(payload)) {
+    require_camera_geometry(image, camera, "JPEG-LS");
     image.counts = decode_jpegls_gray16(payload, image.width, image.height);
   } else if (is_jpeg(payload)) {
     throw EngineError(ACS_ERR_UNSUPPORTED, "unsupported raw data encoding (lossy JPEG)");

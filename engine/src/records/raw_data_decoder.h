@@ -20,9 +20,11 @@ struct RawImage {
   std::vector<uint16_t> counts;  // row-major, top row first
 };
 
-// `camera` helps decide the sample order of PNG data. Throws EngineError:
-// ACS_ERR_CORRUPT for a bad geometry or data that does not match it,
-// ACS_ERR_UNSUPPORTED for an encoding the engine does not decode.
+// `camera` helps decide the sample order of PNG data, and a compressed
+// (PNG, JPEG-LS) payload is decoded only when the record's geometry agrees
+// with the camera's width and height (where the camera record states them).
+// Throws EngineError: ACS_ERR_CORRUPT for a bad geometry or data that does
+// not match it, ACS_ERR_UNSUPPORTED for an encoding the engine does not decode.
 RawImage decode_raw_data(const FffRecord& record, const CameraInfo& camera);
 
 // Most cameras write 16-bit PNG samples little-endian although PNG defines

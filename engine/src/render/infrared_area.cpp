@@ -27,8 +27,8 @@ InfraredArea infrared_area(const ImageData& data, ViewSettings& view) {
   if (!fused) return rotate_area({0.0, 0.0, ir_width, ir_height}, ir_width, ir_height, view.rotation);
 
   const RgbaImage& photo = visual_photo(data, view);
-  const IrField field =
-      ir_field(photo.width, photo.height, data.width(), data.height(), data.pip_alignment());
+  const IrField field = ir_field(photo.width, photo.height, data.width(), data.height(), data.pip_alignment(),
+                                 view.visual.scale);
   const bool whole_photo =
       view.fusion.mode == ACS_FUSION_VISUAL_ONLY || view.fusion.mode == ACS_FUSION_PICTURE_IN_PICTURE;
   if (whole_photo) {

@@ -14,15 +14,15 @@ int IrField::output_height() const noexcept {
 }
 
 IrField ir_field(int visual_width, int visual_height, int ir_width, int ir_height,
-                 const std::optional<PipAlignment>& alignment) noexcept {
+                 const std::optional<PipAlignment>& alignment, double photo_scale) noexcept {
   double ratio = 1.0;
   double offset_x = 0.0;
   double offset_y = 0.0;
   if (alignment && std::isfinite(alignment->real_to_ir) && alignment->real_to_ir >= 0.1f &&
       alignment->real_to_ir <= 100.0f) {
     ratio = alignment->real_to_ir;
-    offset_x = alignment->offset_x;
-    offset_y = alignment->offset_y;
+    offset_x = alignment->offset_x * photo_scale;
+    offset_y = alignment->offset_y * photo_scale;
   }
   IrField field;
   field.width = visual_width / ratio;

@@ -27,8 +27,10 @@ struct IrField {
   int output_height() const noexcept;
 };
 
+// `photo_scale` is the decoded photo's size over its stored size (below 1
+// when it was decoded scaled down): the record's offsets are in stored pixels.
 IrField ir_field(int visual_width, int visual_height, int ir_width, int ir_height,
-                 const std::optional<PipAlignment>& alignment) noexcept;
+                 const std::optional<PipAlignment>& alignment, double photo_scale = 1.0) noexcept;
 
 // Bilinear sample at a pixel-centre coordinate (pixel i spans i - 0.5 .. i + 0.5),
 // edges repeated.

@@ -1,11 +1,14 @@
 // PNG decoding with libpng's simplified interface (no longjmp in our code).
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "atlas_c_sdk.h"
 #include "core/engine_error.h"
+#include "io/byte_view.h"
+#include "records/decode_limits.h"
 #include "render/rgb.h"
 #include "render/visual_photo.h"
 
@@ -26,15 +29,22 @@ Rgb8 rgb_from_ycbcr(uint8_t y, uint8_t cb, uint8_t cr) {
 
 }  // namespace
 
-RgbaImage decode_png(std::span<const uint8_t> bytes, bool ycbcr) {
+RgbaImage decode_png(std::span<const uint8_t> bytes, bool ycbcr, uint64_t max_pixels) {
   PngImageGuard guard;
   guard.image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&guard.image, bytes.data(), bytes.size())) {
     throw EngineError(ACS_ERR_CORRUPT, std::string("visual PNG could not be read: ") + guard.image.message);
   }
   const uint64_t pixels = static_cast<uint64_t>(guard.image.width) * guard.image.height;
-  if (pixels == 0 || pixels > kMaxVisualPixels)
-    throw EngineError(ACS_ERR_UNSUPPORTED, "visual PNG is empty or too large");
+  const std::string size = std::to_string(guard.image.width) + "x" + std::to_string(guard.image.height);
+  if (pixels == 0) throw EngineError(ACS_ERR_CORRUPT, "visual PNG declares an empty picture");
+  if (pixels > std::min(kMaxVisualPixels, max_pixels))
+    throw EngineError(ACS_ERR_UNSUPPORTED,
+                      "visual PNG of " + size + " pixels is larger than the engine accepts");
+  const uint64_t stored_bytes =
+      checked_byte_count(pixels, uint64_t{PNG_IMAGE_SAMPLE_CHANNELS(guard.image.format)} *
+                                     PNG_IMAGE_SAMPLE_COMPONENT_SIZE(guard.image.format));
+  require_plausible_expansion(bytes.size(), stored_bytes, "visual PNG", size + " pixels");
   guard.image.format = PNG_FORMAT_RGBA;
   RgbaImage result;
   result.resize(static_cast<int>(guard.image.width), static_cast<int>(guard.image.height));

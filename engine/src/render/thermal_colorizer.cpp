@@ -13,18 +13,6 @@
 namespace quarn::render {
 namespace {
 
-// Fingerprint of the content from 4,096 evenly spread pixels: raw counts do
-// not change after loading, but an image handle re-opened with other data
-// may reuse the same memory, and sensor noise makes samples of two frames
-// differ.
-uint64_t content_fingerprint(std::span<const uint16_t> raw) noexcept {
-  constexpr size_t kSamples = 4096;
-  uint64_t hash = 0x9E3779B97F4A7C15ull ^ raw.size();
-  const size_t step = std::max<size_t>(1, raw.size() / kSamples);
-  for (size_t i = 0; i < raw.size(); i += step) hash = (hash ^ raw[i]) * 0x100000001B3ull;
-  return hash;
-}
-
 void check_frame(const ThermalFrame& frame) {
   const auto count = static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height);
   if (frame.width <= 0 || frame.height <= 0 || frame.raw.size() < count) {
@@ -51,9 +39,9 @@ bool is_global(int32_t distribution) noexcept {
 void ThermalColorizer::refresh_data(const ThermalFrame& frame) {
   const auto count = static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height);
   const auto raw = frame.raw.first(count);
-  const DataKey data{raw.data(), raw.size(), content_fingerprint(raw)};
+  const DataKey data{frame.generation, raw.size()};
   const TableKey table{frame.table.data(), frame.table_revision};
-  if (!has_histogram_ || !(data == data_key_)) {
+  if (!has_histogram_ || frame.generation == 0 || !(data == data_key_)) {
     histogram_ = build_raw_histogram(raw, frame.table);
     has_information_ = false;
   } else if (!(table == table_key_)) {
@@ -94,7 +82,7 @@ void ThermalColorizer::colorize(const ThermalFrame& frame, const Palette& palett
 void ThermalColorizer::colorize_global(const ThermalFrame& frame, const Palette& palette,
                                        const SpanBounds& span, int32_t distribution, RgbaImage& out) {
   LutKey key{data_key_, table_key_, span, distribution, palette.colors, palette.below, palette.above};
-  if (!has_lut_ || !(key == lut_key_)) {
+  if (!has_lut_ || key.data.generation == 0 || !(key == lut_key_)) {
     const uint16_t first = histogram_.min_present;
     const uint16_t last = histogram_.max_present;
     ToneCurve curve;

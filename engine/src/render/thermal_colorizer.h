@@ -1,7 +1,7 @@
 // Colours a thermal frame with a palette, a span and a colour distribution.
 // Global distributions go through one 65,536-entry raw -> colour table that
-// is rebuilt only when the data, palette, span or distribution change, so a
-// pixel costs one look-up. Per-pixel distributions (DDE, ADE, FSX, LCE)
+// is rebuilt only when the data (the frame's generation), palette, span or
+// distribution change, so a pixel costs one look-up. Per-pixel distributions (DDE, ADE, FSX, LCE)
 // filter the frame first. Keeps its caches between calls; one colorizer per
 // image, not shared between threads.
 #pragma once
@@ -29,10 +29,11 @@ class ThermalColorizer {
                 int32_t distribution, RgbaImage& out);
 
  private:
+  // The frame's generation, never its pixels: two frames may agree at any
+  // sample of pixels and differ elsewhere.
   struct DataKey {
-    const uint16_t* raw = nullptr;
+    uint64_t generation = 0;
     size_t size = 0;
-    uint64_t hash = 0;
     friend bool operator==(const DataKey&, const DataKey&) = default;
   };
   struct TableKey {

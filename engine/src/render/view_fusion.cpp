@@ -13,15 +13,6 @@
 namespace quarn::render {
 namespace {
 
-// The photo's bytes do not change after loading; 4,096 spread samples and
-// the size tell a re-opened image's photo from the last one.
-uint64_t fingerprint(std::span<const uint8_t> bytes) noexcept {
-  uint64_t hash = 0xCBF29CE484222325ull ^ bytes.size();
-  const size_t step = std::max<size_t>(1, bytes.size() / 4096);
-  for (size_t i = 0; i < bytes.size(); i += step) hash = (hash ^ bytes[i]) * 0x100000001B3ull;
-  return hash;
-}
-
 // One weight per IR pixel: 255 inside the span, 0 outside or invalid.
 std::vector<uint8_t> in_span_weights(const ImageData& data, const SpanBounds& span) {
   const auto& table = data.temperature_table();
@@ -37,9 +28,10 @@ std::vector<uint8_t> in_span_weights(const ImageData& data, const SpanBounds& sp
 const std::vector<float>& cached_msx_detail(ViewSettings& view, const IrField& field) {
   auto& cache = view.msx_detail;
   const auto& photo = view.visual.photo;
-  if (cache.photo != photo || cache.left != field.left || cache.top != field.top ||
-      cache.width != field.width || cache.height != field.height) {
+  if (cache.generation != view.visual.generation || cache.photo != photo || cache.left != field.left ||
+      cache.top != field.top || cache.width != field.width || cache.height != field.height) {
     cache.detail = msx_detail(*photo, field);
+    cache.generation = view.visual.generation;
     cache.photo = photo;
     cache.left = field.left;
     cache.top = field.top;
@@ -59,12 +51,18 @@ const RgbaImage& visual_photo(const ImageData& data, ViewSettings& view) {
   const auto bytes = data.visual_image();
   if (bytes.empty()) throw EngineError(ACS_ERR_NO_DATA, "the image has no visual photo");
   auto& cache = view.visual;
-  const uint64_t print = fingerprint(bytes);
-  if (!cache.photo || cache.source_size != bytes.size() || cache.source_fingerprint != print) {
-    cache.photo = std::make_shared<const RgbaImage>(decode_visual_photo(bytes));
-    cache.source_size = bytes.size();
-    cache.source_fingerprint = print;
+  if (cache.generation != data.generation()) {
+    cache = VisualPhotoCache{};
+    try {
+      DecodedPhoto decoded = decode_visual_photo_scaled(bytes, kMaxPhotoPixels);
+      cache.photo = std::make_shared<const RgbaImage>(std::move(decoded.image));
+      cache.scale = decoded.scale;
+    } catch (const EngineError& error) {
+      cache.failure = error;
+    }
+    cache.generation = data.generation();
   }
+  if (cache.failure) throw *cache.failure;
   return *cache.photo;
 }
 
@@ -88,8 +86,8 @@ void fuse(const ImageData& data, ViewSettings& view, const RgbaImage& thermal, c
   const auto& fusion = view.fusion;
   if (fusion.mode == ACS_FUSION_THERMAL_ONLY || !has_visual_photo(data)) return;
   const RgbaImage& photo = visual_photo(data, view);
-  const IrField field =
-      ir_field(photo.width, photo.height, thermal.width, thermal.height, data.pip_alignment());
+  const IrField field = ir_field(photo.width, photo.height, thermal.width, thermal.height,
+                                 data.pip_alignment(), view.visual.scale);
   switch (fusion.mode) {
     case ACS_FUSION_VISUAL_ONLY:
       out = visual_only(photo, fusion.visual_only_color_mode == ACS_COLOR_MODE_BLACK_AND_WHITE);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "atlas_c_sdk.h"
+#include "core/engine_error.h"
 #include "radiometry/temperature_unit.h"
 #include "render/image_views.h"
 #include "render/palette.h"
@@ -38,15 +39,19 @@ struct FusionSettings {
   int32_t blending_color_mode = ACS_COLOR_MODE_COLOR;
 };
 
-// Decoded once per file, on the first fusion rendering that needs it.
+// Decoded once per image (ImageData::generation), on the first fusion
+// rendering that needs it. A photo that failed to decode keeps its error for
+// the image's life: every later rendering reports it without decoding again.
 struct VisualPhotoCache {
-  uint64_t source_fingerprint = 0;
-  size_t source_size = 0;
+  uint64_t generation = 0;  // 0: nothing decoded yet
   std::shared_ptr<const RgbaImage> photo;
+  double scale = 1.0;  // decoded size / stored size (below 1 for a photo scaled down to fit)
+  std::optional<EngineError> failure;
 };
 
 // The photo's MSX detail layer for one IR field.
 struct MsxDetailCache {
+  uint64_t generation = 0;
   std::shared_ptr<const RgbaImage> photo;  // held, so its address cannot be reused
   double left = 0.0, top = 0.0, width = 0.0, height = 0.0;
   std::vector<float> detail;

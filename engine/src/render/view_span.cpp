@@ -3,8 +3,12 @@
 namespace quarn::render {
 
 ThermalFrame thermal_frame(const ImageData& data) {
-  return ThermalFrame{data.raw(), data.width(), data.height(), data.temperature_table(),
-                      data.table_revision()};
+  return ThermalFrame{.raw = data.raw(),
+                      .width = data.width(),
+                      .height = data.height(),
+                      .table = data.temperature_table(),
+                      .table_revision = data.table_revision(),
+                      .generation = data.generation()};
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "render/visual_photo.h"
 
+#include <algorithm>
 #include <array>
 
 #include "atlas_c_sdk.h"
@@ -18,10 +19,14 @@ bool starts_with(std::span<const uint8_t> bytes, const std::array<uint8_t, N>& m
 
 }  // namespace
 
-RgbaImage decode_visual_photo(std::span<const uint8_t> bytes) {
-  if (starts_with(bytes, kJpegMagic)) return decode_jpeg(bytes);
-  if (starts_with(bytes, kPngMagic)) return decode_png(bytes, true);
+DecodedPhoto decode_visual_photo_scaled(std::span<const uint8_t> bytes, uint64_t max_pixels) {
+  if (starts_with(bytes, kJpegMagic)) return decode_jpeg_scaled(bytes, max_pixels);
+  if (starts_with(bytes, kPngMagic)) return DecodedPhoto{decode_png(bytes, true, max_pixels), 1.0};
   throw EngineError(ACS_ERR_UNSUPPORTED, "the embedded visual image is neither JPEG nor PNG");
+}
+
+RgbaImage decode_visual_photo(std::span<const uint8_t> bytes) {
+  return decode_visual_photo_scaled(bytes, kMaxPhotoPixels).image;
 }
 
 }  // namespace quarn::render
