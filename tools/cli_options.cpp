@@ -37,6 +37,14 @@ double in_range(const std::string& option, double value, double low, double high
   return value;
 }
 
+int64_t parse_frame(const std::string& text) {
+  int64_t frame = -1;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), frame);
+  if (error != std::errc() || end != text.data() + text.size() || frame < 0)
+    throw UsageError("--frame expects a frame number (0 is the first), got '" + text + "'");
+  return frame;
+}
+
 TemperatureUnit parse_unit(const std::string& text) {
   const std::string u = upper(text);
   if (u == "C") return TemperatureUnit::CELSIUS;
@@ -59,7 +67,7 @@ bool accepts(const std::string& command, const std::string& option) {
       option == "--window-transmission")
     return true;
   if (option == "-o" || option == "--output") return command == "temps" || command == "convert";
-  if (option == "--format" || option == "--palette") return command == "convert";
+  if (option == "--format" || option == "--palette" || option == "--frame") return command == "convert";
   return false;
 }
 
@@ -71,6 +79,8 @@ void apply_option(Options& o, const std::string& option, const std::string& valu
     o.output = value;
   else if (option == "--format")
     o.format = parse_format(value);
+  else if (option == "--frame")
+    o.frame = parse_frame(value);
   else if (option == "--palette") {
     o.palette = palette_from_name(value);
     if (!o.palette) throw UsageError("unknown palette '" + value + "'");
@@ -155,13 +165,17 @@ std::string usage_text() {
 Commands:
   info FILE...        JSON description of each radiometric image (an array for several files)
   temps FILE          temperature matrix as CSV, one line per image row, four decimals
-  convert IN -o OUT   save as radiometric JPEG or FFF (FFF when OUT ends in .fff)
+  convert IN -o OUT   save as radiometric JPEG or FFF (FFF when OUT ends in .fff);
+                      a recording (.seq, .csq) needs --frame; OUT may be IN only
+                      for a still saved in its own format
 
 Options:
   --unit C|F|K                 temperature unit of every value in and out (default C)
   -o, --output PATH            output file (temps: CSV file instead of standard output)
   --format jpeg|fff            output format of convert
   --palette NAME               palette of convert (iron, rainbow, arctic, ...)
+  --frame N                    frame of a recording that convert saves (0 = first;
+                               only 0 for now)
   --emissivity E               object emissivity (0..1]
   --distance M                 object distance in metres
   --reflected T                reflected temperature
@@ -172,7 +186,9 @@ Options:
   -h, --help                   this text
   -V, --version                version
 
-Exit status: 0 success, 1 a file could not be processed, 2 bad command line.
+Exit status: 0 success, 1 a file could not be processed (or a section of
+info, a write of the output failed), 2 bad command line (also: a recording
+without --frame, a frame the file lacks, OUT that would overwrite IN).
 )";
 }
 

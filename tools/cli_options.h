@@ -1,5 +1,6 @@
 #pragma once
 // Command line of quarn-thermal: the subcommand, its files and its options.
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -33,6 +34,8 @@ struct Options {
   std::optional<flir_sdk::FileFormat> format;
   std::optional<flir_sdk::PalettePreset> palette;
   flir_sdk::TemperatureUnit unit = flir_sdk::TemperatureUnit::CELSIUS;
+  // convert: which frame of a recording (.seq/.csq) becomes the still.
+  std::optional<int64_t> frame;
   ParameterOverrides overrides;
 };
 

@@ -1,7 +1,22 @@
 // quarn-thermal convert: save an image as radiometric JPEG or FFF with the
 // chosen palette, unit and parameters.
+//
+// A recording (.seq/.csq with more than one FFF frame) becomes a still only
+// with --frame; for now only frame 0 (the one the engine opens) can be saved,
+// because there is no sequence player yet. The output may not be the input
+// file itself (the same path, or another name of the same file) unless the
+// input is a still saved in its own container format, which keeps
+// everything it had.
+//
+// The engine writes the output atomically in one stage (its own temporary in
+// the output folder, synced and renamed). SIGINT, SIGTERM and SIGHUP are held
+// back while it writes, so an interrupt never leaves its temporary behind: it
+// takes effect as soon as the save has finished or failed.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "atomic_file.h"
 #include "commands.h"
@@ -10,9 +25,58 @@
 namespace quarn_tool {
 namespace {
 
+constexpr int kUsageExit = 2;
+
 bool ends_with_fff(std::string path) {
   std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return std::tolower(c); });
   return path.ends_with(".fff");
+}
+
+const char* format_name(flir_sdk::FileFormat format) {
+  return format == flir_sdk::FileFormat::FFF ? "an FFF" : "a radiometric JPEG";
+}
+
+// True when both paths name one existing file (same device and inode).
+bool same_file(const std::string& a, const std::string& b) {
+  struct stat first {
+  }, second{};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+// Empty when the frame choice fits the file, else the reason; `usage` tells
+// whether the command line is at fault (exit 2) or the tool (exit 1).
+std::string frame_problem(const flir_sdk::ThermalImage& image, const Options& options, bool& usage) {
+  const size_t frames = std::max<size_t>(image.frame_count(), 1);
+  usage = true;
+  if (frames > 1 && !options.frame) {
+    return "a recording of " + std::to_string(frames) +
+           " frames; convert saves one still: choose it with --frame N (0 is the first)";
+  }
+  if (options.frame && static_cast<uint64_t>(*options.frame) >= frames) {
+    return "--frame " + std::to_string(*options.frame) + ": the file has " + std::to_string(frames) +
+           (frames == 1 ? " frame" : " frames");
+  }
+  if (options.frame && *options.frame > 0) {
+    usage = false;
+    return "--frame " + std::to_string(*options.frame) +
+           ": only frame 0 can be converted for now (the engine cannot play sequences yet)";
+  }
+  return {};
+}
+
+std::string overwrite_problem(const flir_sdk::ThermalImage& image, const std::string& input,
+                              const std::string& output, flir_sdk::FileFormat format) {
+  if (!same_file(input, output)) return {};
+  if (image.frame_count() > 1) {
+    return "refusing to write one frame over the recording itself (" + std::to_string(image.frame_count()) +
+           " frames would be lost); choose another output";
+  }
+  if (image.source_format() != format) {
+    return std::string("refusing to replace the input with ") + format_name(format) +
+           " file (the rest of its container would be lost); choose another output";
+  }
+  return {};
 }
 
 }  // namespace
@@ -25,16 +89,34 @@ int run_convert(const Options& options) {
   std::optional<flir_sdk::ThermalImage> image;
   try {
     image.emplace(open_prepared_image(input, options));
+  } catch (const std::exception& e) {
+    report_failure(input, e.what());
+    return 1;
+  }
+  bool usage = false;
+  if (const std::string problem = frame_problem(*image, options, usage); !problem.empty()) {
+    report_failure(input, problem);
+    return usage ? kUsageExit : 1;
+  }
+  if (const std::string problem = overwrite_problem(*image, input, output, format); !problem.empty()) {
+    report_failure(output, problem);
+    return kUsageExit;
+  }
+  try {
     if (options.palette) image->set_palette(*options.palette);
   } catch (const std::exception& e) {
     report_failure(input, e.what());
     return 1;
   }
   try {
-    write_atomically(output, [&](const std::filesystem::path& temporary) {
-      image->save(temporary.string(), format);
-      if (!std::filesystem::exists(temporary)) throw std::runtime_error("the engine wrote no file");
-    });
+    const std::filesystem::path folder = std::filesystem::path(output).has_parent_path()
+                                             ? std::filesystem::path(output).parent_path()
+                                             : std::filesystem::path(".");
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec))
+      throw std::runtime_error("output folder does not exist: " + folder.string());
+    const DeferredSignals held;
+    image->save(output, format);
   } catch (const std::exception& e) {
     report_failure(output, e.what());
     return 1;

@@ -1,10 +1,10 @@
 // quarn-thermal info: one JSON object per file, an array for several files.
-#include <iostream>
-#include <sstream>
+#include <cstdio>
 
 #include "commands.h"
 #include "image_setup.h"
 #include "info_json.h"
+#include "standard_output.h"
 
 namespace quarn_tool {
 namespace {
@@ -27,20 +27,30 @@ int run_info(const Options& options) {
     try {
       flir_sdk::ThermalImage image = open_prepared_image(file, options);
       JsonWriter json;
-      write_image_info(json, file, image);
+      std::vector<std::string> failures;
+      write_image_info(json, file, image, failures);
       objects.push_back(json.text());
+      for (const std::string& failure : failures) report_failure(file, failure);
+      if (!failures.empty()) exit_code = 1;
     } catch (const std::exception& e) {
       report_failure(file, e.what());
       exit_code = 1;
     }
   }
+  std::string text;
   if (options.files.size() == 1) {
-    if (!objects.empty()) std::cout << objects.front() << '\n';
-    return exit_code;
+    if (!objects.empty()) text = objects.front() + '\n';
+  } else {
+    text = "[";
+    for (size_t i = 0; i < objects.size(); ++i) text += (i ? ",\n" : "\n") + indented(objects[i]);
+    text += objects.empty() ? "]\n" : "\n]\n";
   }
-  std::cout << "[";
-  for (size_t i = 0; i < objects.size(); ++i) std::cout << (i ? ",\n" : "\n") << indented(objects[i]);
-  std::cout << (objects.empty() ? "]" : "\n]") << '\n';
+  try {
+    StandardOutput().put(text);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "quarn-thermal: %s\n", one_line(e.what()).c_str());
+    return 1;
+  }
   return exit_code;
 }
 

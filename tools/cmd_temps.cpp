@@ -1,16 +1,15 @@
 // quarn-thermal temps: the temperature matrix as CSV, four decimals.
 #include <cstdio>
-#include <fstream>
-#include <iostream>
 
 #include "atomic_file.h"
 #include "commands.h"
 #include "image_setup.h"
+#include "standard_output.h"
 
 namespace quarn_tool {
 namespace {
 
-void write_csv(std::ostream& out, const flir_sdk::TemperatureMatrix& m) {
+void write_csv(OutputSink& out, const flir_sdk::TemperatureMatrix& m) {
   char buffer[64];
   std::string line;
   for (int32_t r = 0; r < m.rows(); ++r) {
@@ -21,7 +20,7 @@ void write_csv(std::ostream& out, const flir_sdk::TemperatureMatrix& m) {
       line += buffer;
     }
     line += '\n';
-    out << line;
+    out.put(line);
   }
 }
 
@@ -38,16 +37,17 @@ int run_temps(const Options& options) {
     return 1;
   }
   if (!options.output) {
-    write_csv(std::cout, matrix);
-    return std::cout.good() ? 0 : 1;
+    try {
+      StandardOutput out;
+      write_csv(out, matrix);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "quarn-thermal: %s\n", one_line(e.what()).c_str());
+      return 1;
+    }
+    return 0;
   }
   try {
-    write_atomically(*options.output, [&](const std::filesystem::path& temporary) {
-      std::ofstream out(temporary, std::ios::binary);
-      write_csv(out, matrix);
-      out.close();
-      if (!out) throw std::runtime_error("cannot write " + temporary.string());
-    });
+    write_atomically(*options.output, [&](OutputSink& out) { write_csv(out, matrix); });
   } catch (const std::exception& e) {
     report_failure(*options.output, e.what());
     return 1;

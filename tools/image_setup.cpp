@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 
+#include "commands.h"
 #include "flir_sdk/errors.h"
 
 namespace quarn_tool {
@@ -31,6 +33,13 @@ std::string one_line(const std::string& message) {
   std::replace(line.begin(), line.end(), '\n', ' ');
   std::replace(line.begin(), line.end(), '\r', ' ');
   return line;
+}
+
+void report_failure(const std::string& file, const std::string& reason) {
+  // The access layer's open errors already begin with the path; say it once.
+  const std::string prefix = "Opening " + file + ": ";
+  const std::string text = reason.starts_with(prefix) ? reason.substr(prefix.size()) : reason;
+  std::cerr << "quarn-thermal: " << file << ": " << one_line(text) << '\n';
 }
 
 }  // namespace quarn_tool

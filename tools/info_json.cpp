@@ -2,19 +2,28 @@
 
 #include <fff_parser/fff_parser.h>
 
+#include <type_traits>
+
 #include "flir_sdk/errors.h"
 
 namespace quarn_tool {
 namespace {
 
-using flir_sdk::FLIRSDKError;
-
-void write_camera(JsonWriter& json, flir_sdk::ThermalImage& image) {
-  std::optional<flir_sdk::CameraInfo> info;
+// Runs `read`; a failure is recorded as "SECTION: reason" and gives nothing.
+template <typename Read>
+auto read_section(const char* section, std::vector<std::string>& failures, Read&& read)
+    -> std::optional<std::decay_t<decltype(read())>> {
   try {
-    info = image.get_camera_info();
-  } catch (const FLIRSDKError&) {
+    return read();
+  } catch (const std::exception& e) {
+    failures.push_back(std::string(section) + ": " + e.what());
+    return std::nullopt;
   }
+}
+
+void write_camera(JsonWriter& json, flir_sdk::ThermalImage& image, std::vector<std::string>& failures) {
+  const auto read = read_section("camera", failures, [&] { return image.get_camera_info(); });
+  const std::optional<flir_sdk::CameraInfo> info = read ? *read : std::nullopt;
   if (!info) return json.null();
   json.begin_object();
   json.key("model").value(info->model);
@@ -29,12 +38,8 @@ void write_camera(JsonWriter& json, flir_sdk::ThermalImage& image) {
   json.end_object();
 }
 
-void write_parameters(JsonWriter& json, flir_sdk::ThermalImage& image) {
-  std::optional<flir_sdk::ThermalParameters> p;
-  try {
-    p = image.get_thermal_parameters();
-  } catch (const FLIRSDKError&) {
-  }
+void write_parameters(JsonWriter& json, flir_sdk::ThermalImage& image, std::vector<std::string>& failures) {
+  const auto p = read_section("parameters", failures, [&] { return image.get_thermal_parameters(); });
   if (!p) return json.null();
   json.begin_object();
   json.key("distance").value(p->distance);
@@ -48,12 +53,8 @@ void write_parameters(JsonWriter& json, flir_sdk::ThermalImage& image) {
   json.end_object();
 }
 
-void write_statistics(JsonWriter& json, flir_sdk::ThermalImage& image) {
-  std::optional<flir_sdk::ImageStatistics> s;
-  try {
-    s = image.get_statistics();
-  } catch (const FLIRSDKError&) {
-  }
+void write_statistics(JsonWriter& json, flir_sdk::ThermalImage& image, std::vector<std::string>& failures) {
+  const auto s = read_section("statistics", failures, [&] { return image.get_statistics(); });
   if (!s) return json.null();
   json.begin_object();
   json.key("min").value(s->min_temp);
@@ -62,11 +63,13 @@ void write_statistics(JsonWriter& json, flir_sdk::ThermalImage& image) {
   json.key("std_dev").value(s->std_dev);
   json.key("hot_spot").pair(s->hot_spot.first, s->hot_spot.second);
   json.key("cold_spot").pair(s->cold_spot.first, s->cold_spot.second);
+  json.key("invalid_pixels").value(static_cast<uint64_t>(s->invalid_pixels));
   json.end_object();
 }
 
-void write_gps(JsonWriter& json, flir_sdk::ThermalImage& image) {
-  const std::optional<flir_sdk::GpsInfo> gps = image.get_gps_info();
+void write_gps(JsonWriter& json, flir_sdk::ThermalImage& image, std::vector<std::string>& failures) {
+  const auto read = read_section("gps", failures, [&] { return image.get_gps_info(); });
+  const std::optional<flir_sdk::GpsInfo> gps = read ? *read : std::nullopt;
   if (!gps) return json.null();
   json.begin_object();
   json.key("latitude").value(gps->latitude);
@@ -132,27 +135,32 @@ void write_measurement(JsonWriter& json, const flir_sdk::MeasurementData& m) {
   json.end_object();
 }
 
-void write_image_info(JsonWriter& json, const std::string& file, flir_sdk::ThermalImage& image) {
+void write_image_info(JsonWriter& json, const std::string& file, flir_sdk::ThermalImage& image,
+                      std::vector<std::string>& failures) {
   json.begin_object();
   json.key("file").value(file);
   json.key("width").value(image.width());
   json.key("height").value(image.height());
   json.key("camera");
-  write_camera(json, image);
+  write_camera(json, image, failures);
   json.key("parameters");
-  write_parameters(json, image);
+  write_parameters(json, image, failures);
   json.key("statistics");
-  write_statistics(json, image);
+  write_statistics(json, image, failures);
   write_fff_records(json, image);
   json.key("gps");
-  write_gps(json, image);
-  std::vector<flir_sdk::MeasurementData> measurements;
-  try {
-    measurements = image.get_measurements();
-  } catch (const FLIRSDKError&) {
-  }
+  write_gps(json, image, failures);
+  const auto measurements = read_section("measurements", failures, [&] { return image.get_measurements(); });
   json.key("measurements").begin_array();
-  for (const auto& m : measurements) write_measurement(json, m);
+  if (measurements) {
+    for (const auto& m : *measurements) write_measurement(json, m);
+  }
+  json.end_array();
+  const auto warnings = read_section("warnings", failures, [&] { return image.warnings(); });
+  json.key("warnings").begin_array();
+  if (warnings) {
+    for (const auto& w : *warnings) json.value(w);
+  }
   json.end_array();
   json.end_object();
 }

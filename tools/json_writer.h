@@ -40,6 +40,10 @@ class JsonWriter {
   bool after_key_ = false;
 };
 
+// A JSON string literal of `text`. Bytes that are not valid UTF-8 (a file
+// name in another encoding) are replaced by U+FFFD, one per maximal invalid
+// sequence, so the output is always valid JSON; such a name is shown, not
+// kept byte for byte (the error output names the file as given).
 std::string json_escape(std::string_view text);
 
 }  // namespace quarn_tool

@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "atomic_file.h"
 #include "cli_options.h"
 #include "commands.h"
 #include "flir_sdk/errors.h"
 #include "flir_sdk/sdk_loader.h"
 #include "image_setup.h"
+#include "standard_output.h"
 
 #ifndef QUARN_VERSION
 #define QUARN_VERSION "0.1.0"
@@ -16,24 +18,9 @@
 
 namespace quarn_tool {
 
-void report_failure(const std::string& file, const std::string& reason) {
-  // The access layer's open errors already begin with the path; say it once.
-  const std::string prefix = "Opening " + file + ": ";
-  const std::string text = reason.starts_with(prefix) ? reason.substr(prefix.size()) : reason;
-  std::cerr << "quarn-thermal: " << file << ": " << one_line(text) << '\n';
-}
+namespace {
 
-}  // namespace quarn_tool
-
-int main(int argc, char** argv) {
-  using namespace quarn_tool;
-  Options options;
-  try {
-    options = parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const UsageError& e) {
-    std::cerr << "quarn-thermal: " << e.what() << "\nTry 'quarn-thermal --help'.\n";
-    return 2;
-  }
+int run(const Options& options) {
   if (options.command == "help") {
     std::cout << usage_text();
     return 0;
@@ -51,4 +38,23 @@ int main(int argc, char** argv) {
   if (options.command == "info") return run_info(options);
   if (options.command == "temps") return run_temps(options);
   return run_convert(options);
+}
+
+}  // namespace
+}  // namespace quarn_tool
+
+int main(int argc, char** argv) {
+  using namespace quarn_tool;
+  install_cleanup_handlers();
+  Options options;
+  try {
+    options = parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const UsageError& e) {
+    std::cerr << "quarn-thermal: " << e.what() << "\nTry 'quarn-thermal --help'.\n";
+    return 2;
+  }
+  const int code = run(options);
+  // Output that never arrived is a failure whatever the command did.
+  if (!finish_standard_output()) return code == 0 ? 1 : code;
+  return code;
 }

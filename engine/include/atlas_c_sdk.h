@@ -525,6 +525,11 @@ ACS_API size_t ACS_VoiceAnnotation_dataSize(const ACS_VoiceAnnotation* voice);
 ACS_API int32_t ACS_VoiceAnnotation_format(const ACS_VoiceAnnotation* voice);
 ACS_API const uint8_t* ACS_VoiceAnnotation_data(const ACS_VoiceAnnotation* voice);
 ACS_API void ACS_VoiceAnnotation_free(ACS_VoiceAnnotation* voice);
+/* Problems found in the opened file that did not stop the open (a record or
+ * header failing its CRC-32 check) and settings that leave no pixel with a
+ * temperature; one sentence per line, "" when there are none. An owned
+ * string object (free it with ACS_String_free); NULL on failure. */
+ACS_API ACS_String* ACS_ThermalImage_getWarnings(const ACS_ThermalImage* image);
 
 /* ---- Saving ----------------------------------------------------------------- */
 ACS_API void ACS_ThermalImage_saveAs(ACS_ThermalImage* image, const ACS_NativeChar* path, int32_t format);

@@ -1,29 +1,41 @@
 #include "flir_sdk/matrix_statistics.h"
 
 #include <cmath>
+#include <limits>
 
 namespace flir_sdk {
 
 MatrixSummary summarize(const std::vector<double>& values) {
   MatrixSummary s;
-  s.min = s.max = values.front();
   double sum = 0.0;
   for (size_t i = 0; i < values.size(); ++i) {
     const double v = values[i];
-    sum += v;
-    if (v > s.max) {
+    if (!std::isfinite(v)) {
+      ++s.invalid;
+      continue;
+    }
+    if (s.valid == 0 || v > s.max) {
       s.max = v;
       s.argmax = i;
     }
-    if (v < s.min) {
+    if (s.valid == 0 || v < s.min) {
       s.min = v;
       s.argmin = i;
     }
+    sum += v;
+    ++s.valid;
   }
-  const double n = static_cast<double>(values.size());
+  if (s.valid == 0) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    s.min = s.max = s.mean = s.std_dev = nan;
+    return s;
+  }
+  const double n = static_cast<double>(s.valid);
   s.mean = sum / n;
   double squares = 0.0;
-  for (const double v : values) squares += (v - s.mean) * (v - s.mean);
+  for (const double v : values) {
+    if (std::isfinite(v)) squares += (v - s.mean) * (v - s.mean);
+  }
   s.std_dev = std::sqrt(squares / n);
   return s;
 }

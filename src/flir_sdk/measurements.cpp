@@ -11,9 +11,6 @@
 namespace flir_sdk {
 namespace {
 
-// References above this are taken to be kelvin.
-constexpr double kKelvinReferenceThreshold = 200.0;
-
 IntPair pair_of(ACS_Point p) {
   return {p.x, p.y};
 }
@@ -159,9 +156,9 @@ std::vector<MeasurementData> ThermalImage::get_measurements() {
   read_kind<ACS_ListMeasurementReference, ACS_MeasurementReference>(
       QUARN_MEASUREMENT_LIST(Reference), collection, "reference",
       [&](ACS_MeasurementReference* reference, MeasurementData& r) {
-        double value = sdk().ACS_MeasurementReference_getValue(reference).value;
-        if (value > kKelvinReferenceThreshold) value -= 273.15;
-        r.value = value;
+        // The engine answers in the image's current unit (ARCHITECTURE.md,
+        // "Contracts"); the access layer passes it on unchanged.
+        r.value = sdk().ACS_MeasurementReference_getValue(reference).value;
       },
       out);
   return out;

@@ -19,6 +19,9 @@ struct ImageStatistics {
   double std_dev = 0.0;  // population form (divisor N)
   IntPair hot_spot{0, 0};
   IntPair cold_spot{0, 0};
+  // Pixels without a temperature (outside the calibration: NaN), left out
+  // of every value above.
+  size_t invalid_pixels = 0;
 };
 
 struct CameraInfo {

@@ -13,6 +13,12 @@
 #include "flir_sdk/errors.h"
 #include "flir_sdk/sdk_api.h"
 
+// The build tree (CMAKE_BINARY_DIR); builds that do not say (the fuzz
+// harnesses) never prefer a build tree.
+#ifndef QUARN_BUILD_DIR
+#define QUARN_BUILD_DIR ""
+#endif
+
 namespace flir_sdk {
 namespace fs = std::filesystem;
 namespace {
@@ -46,6 +52,21 @@ std::optional<fs::path> executable_dir() {
   return exe.parent_path();
 }
 
+// Whether `path` is `folder` or lies below it, comparing resolved paths.
+bool is_inside(const fs::path& path, const fs::path& folder) {
+  std::error_code ec;
+  const fs::path inner = fs::weakly_canonical(path, ec);
+  if (ec) return false;
+  const fs::path outer = fs::weakly_canonical(folder, ec);
+  if (ec || outer.empty()) return false;
+  auto a = inner.begin();
+  for (auto b = outer.begin(); b != outer.end(); ++b, ++a) {
+    if (b->empty()) continue;  // a trailing separator
+    if (a == inner.end() || *a != *b) return false;
+  }
+  return true;
+}
+
 void bind_functions(void* handle, SdkApi& api) {
 #define QUARN_SDK_BIND(name)                                  \
   if (void* symbol = dlsym(handle, #name); symbol != nullptr) \
@@ -56,11 +77,20 @@ void bind_functions(void* handle, SdkApi& api) {
 
 }  // namespace
 
+std::vector<fs::path> _default_sdk_dirs(const std::optional<fs::path>& executable_dir) {
+  std::vector<fs::path> candidates;
+  // The build tree's engine only for programs that run from that build tree:
+  // an installed program never loads a library from the build machine.
+  if (executable_dir && is_inside(*executable_dir, fs::path(QUARN_BUILD_DIR)))
+    candidates.emplace_back(QUARN_BUILD_ENGINE_DIR);
+  candidates.emplace_back(QUARN_INSTALL_ENGINE_DIR);
+  if (executable_dir) candidates.push_back(*executable_dir / ".." / "lib" / "quarn-thermal" / "engine");
+  return candidates;
+}
+
 fs::path _find_sdk_dir() {
   if (const char* env = std::getenv("ATLAS_C_SDK_DIR"); env != nullptr) return fs::path(env);
-  std::vector<fs::path> candidates = {fs::path(QUARN_BUILD_ENGINE_DIR), fs::path(QUARN_INSTALL_ENGINE_DIR)};
-  if (auto dir = executable_dir()) candidates.push_back(*dir / ".." / "lib" / "quarn-thermal" / "engine");
-  for (const auto& candidate : candidates) {
+  for (const auto& candidate : _default_sdk_dirs(executable_dir())) {
     if (holds_library(candidate)) return candidate;
   }
   throw FileNotFoundError("Cannot locate FLIR Atlas C SDK. Set ATLAS_C_SDK_DIR or place SDK next to src/.");

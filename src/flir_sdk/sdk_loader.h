@@ -3,13 +3,23 @@
 // explicit step that the program's main performs once, before anything else
 // touches the SDK; nothing loads at static-initialisation time.
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace flir_sdk {
 
 // The SDK folder: $ATLAS_C_SDK_DIR if set (unchecked), else the first default
 // place whose lib/ holds libatlas_c_sdk.so. Throws FileNotFoundError.
 std::filesystem::path _find_sdk_dir();
+
+// The default places in search order for a program in `executable_dir`
+// (the folder of /proc/self/exe): the build tree's engine first, but only
+// when the program itself lies inside that build tree; then the installed
+// engine (<libdir>/quarn-thermal/engine) and the one beside a relocated
+// installation (<exe>/../lib/quarn-thermal/engine).
+std::vector<std::filesystem::path> _default_sdk_dirs(
+    const std::optional<std::filesystem::path>& executable_dir);
 
 // Loads <sdk_dir>/lib/libatlas_c_sdk.so (after its optional companion
 // libraries) and binds every function of the C interface. Throws

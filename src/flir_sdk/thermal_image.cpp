@@ -7,8 +7,8 @@
 
 #include "flir_sdk/check_error.h"
 #include "flir_sdk/errors.h"
+#include "flir_sdk/image_file.h"
 #include "flir_sdk/matrix_statistics.h"
-#include "flir_sdk/native_path.h"
 #include "flir_sdk/sdk_api.h"
 
 namespace flir_sdk {
@@ -19,11 +19,17 @@ ThermalImage::ThermalImage(const std::optional<std::string>& file_path, int32_t 
     _ptr = sdk().ACS_ThermalImage_alloc();
     if (_ptr == nullptr) throw FLIRSDKError("Failed to allocate ThermalImage");
     try {
-      // Checked while the native string lives: freeing it resets the SDK's
-      // last error.
-      const NativePath native(*file_path);
-      sdk().ACS_ThermalImage_openFromFile(_ptr, native.get());
+      // The one read of the file: the engine gets the bytes, the access
+      // layer keeps what it parses from them itself.
+      std::vector<uint8_t> bytes;
+      try {
+        bytes = read_image_file(*file_path);
+      } catch (const FLIRSDKError& e) {
+        throw FLIRSDKError("Opening " + *file_path + ": " + e.what());
+      }
+      sdk().ACS_ThermalImage_openFromMemory(_ptr, bytes.data(), bytes.size());
       _check_error("Opening " + *file_path);
+      _file_facts = ImageFileFacts::from_bytes(bytes);
     } catch (...) {
       _release_handles();  // a failed construction leaves nothing behind
       throw;
@@ -55,6 +61,7 @@ ThermalImage::ThermalImage(ThermalImage&& other) noexcept
       _colorizer_view(std::exchange(other._colorizer_view, nullptr)),
       _renderer_ptr(std::exchange(other._renderer_ptr, nullptr)),
       _file_path(std::move(other._file_path)),
+      _file_facts(std::move(other._file_facts)),
       _iso_list_cache(std::exchange(other._iso_list_cache, nullptr)) {}
 
 ThermalImage& ThermalImage::operator=(ThermalImage&& other) noexcept {
@@ -66,6 +73,7 @@ ThermalImage& ThermalImage::operator=(ThermalImage&& other) noexcept {
     _colorizer_view = std::exchange(other._colorizer_view, nullptr);
     _renderer_ptr = std::exchange(other._renderer_ptr, nullptr);
     _file_path = std::move(other._file_path);
+    _file_facts = std::move(other._file_facts);
     _iso_list_cache = std::exchange(other._iso_list_cache, nullptr);
   }
   return *this;
@@ -125,17 +133,22 @@ TemperatureMatrix ThermalImage::get_temperature_matrix(int32_t x, int32_t y, int
 
 ImageStatistics ThermalImage::get_statistics() {
   const TemperatureMatrix matrix = get_temperature_matrix();
-  const ACS_ImageStatistics* stats = sdk().ACS_ThermalImage_getStatistics(_ptr);
-  _check_error("getStatistics");
-  ImageStatistics result;
   if (matrix.empty()) throw FLIRSDKError("getStatistics: the image has no pixels");
   const MatrixSummary summary = summarize(matrix.values());
+  // The engine's hot and cold spots when it has statistics; with no pixel
+  // that has a temperature it answers "no data", which is no failure here.
+  const ACS_ImageStatistics* stats = sdk().ACS_ThermalImage_getStatistics(_ptr);
+  if (sdk().ACS_getLastError().code == ACS_ERR_NO_DATA && summary.valid == 0)
+    stats = nullptr;
+  else
+    _check_error("getStatistics");
+  ImageStatistics result;
   if (stats != nullptr) {
     const ACS_Point hot = sdk().ACS_ImageStatistics_getHotSpot(stats);
     const ACS_Point cold = sdk().ACS_ImageStatistics_getColdSpot(stats);
     result.hot_spot = {hot.x, hot.y};
     result.cold_spot = {cold.x, cold.y};
-  } else {
+  } else if (summary.valid > 0) {
     const auto cols = static_cast<size_t>(matrix.cols());
     result.hot_spot = {static_cast<int32_t>(summary.argmax % cols),
                        static_cast<int32_t>(summary.argmax / cols)};
@@ -146,7 +159,31 @@ ImageStatistics ThermalImage::get_statistics() {
   result.max_temp = summary.max;
   result.avg_temp = summary.mean;
   result.std_dev = summary.std_dev;
+  result.invalid_pixels = summary.invalid;
   return result;
+}
+
+std::vector<std::string> ThermalImage::warnings() {
+  ACS_String* text = sdk().ACS_ThermalImage_getWarnings(_ptr);
+  _check_error("getWarnings");
+  std::vector<std::string> lines;
+  if (text == nullptr) return lines;
+  std::string all;
+  try {
+    all = decode_utf8_lossy(sdk().ACS_String_get(text));
+  } catch (...) {
+    sdk().ACS_String_free(text);
+    throw;
+  }
+  sdk().ACS_String_free(text);
+  size_t start = 0;
+  while (start < all.size()) {
+    size_t end = all.find('\n', start);
+    if (end == std::string::npos) end = all.size();
+    if (end > start) lines.push_back(all.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
 }
 
 void ThermalImage::set_temperature_unit(TemperatureUnit unit) {

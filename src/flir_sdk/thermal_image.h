@@ -18,6 +18,7 @@
 
 #include "fff_parser/fff_parser.h"
 #include "flir_sdk/enums.h"
+#include "flir_sdk/image_file.h"
 #include "flir_sdk/records.h"
 #include "flir_sdk/rgba_image.h"
 #include "flir_sdk/sdk_values.h"
@@ -44,7 +45,8 @@ class ThermalImage {
  public:
   // Opens `file_path` when it is given and not empty, else creates an empty
   // width x height image. Neither: std::invalid_argument "Provide file_path
-  // or width/height". SDK failures: FLIRSDKError.
+  // or width/height". SDK failures: FLIRSDKError. The file is read once
+  // (image_file.h); nothing later reads it again.
   explicit ThermalImage(const std::optional<std::string>& file_path = std::nullopt, int32_t width = 0,
                         int32_t height = 0);
   static ThermalImage open(const std::string& file_path) { return ThermalImage(file_path); }
@@ -67,11 +69,24 @@ class ThermalImage {
   int32_t width() const;
   int32_t height() const;
   static bool is_thermal_image(const std::string& file_path);
+  // FFF frames of the opened file (1 for a still, more for a .seq/.csq
+  // recording, whose first frame is the image); 0 for a created image.
+  size_t frame_count() const { return _file_facts.frame_count; }
+  // The opened file's container (JPEG or FFF); nothing for a created image.
+  std::optional<FileFormat> source_format() const { return _file_facts.container; }
+  // Damage found in the file that did not stop the open (records failing
+  // their CRC-32 check) and settings that leave no pixel with a temperature;
+  // one sentence each, empty when all is well.
+  std::vector<std::string> warnings();
 
   double get_temperature_at(int32_t x, int32_t y);
   // A width or height of 0 means the image's own.
   TemperatureMatrix get_temperature_matrix(int32_t x = 0, int32_t y = 0, int32_t width = 0,
                                            int32_t height = 0);
+  // Over the pixels that have a temperature (a finite value); pixels outside
+  // the calibration (NaN) are skipped and counted in invalid_pixels. This
+  // deviates from a plain whole-matrix summary, which NaN would poison. With
+  // no valid pixel the temperatures are NaN and invalid_pixels is every pixel.
   ImageStatistics get_statistics();
   void set_temperature_unit(TemperatureUnit unit);
   int32_t get_temperature_unit() const;
@@ -111,11 +126,12 @@ class ThermalImage {
   // ---- Metadata and thermal parameters ----------------------------------
   std::optional<CameraInfo> get_camera_info();
   ThermalParameters get_thermal_parameters();
+  // Nothing when the file has no GPS record or its stored code is not
+  // "valid"; other engine failures raise FLIRSDKError.
   std::optional<GpsInfo> get_gps_info();
   std::optional<VoiceAnnotationInfo> get_voice_annotation_info();
   std::optional<VoiceAnnotationData> get_voice_annotation_data();
-  // Read from the file the image was opened from; empty when there is none
-  // or it cannot be read.
+  // Read from the file's bytes when it was opened; empty when there are none.
   std::vector<fff_parser::TextAnnotation> get_text_annotations();
   std::vector<fff_parser::MeterLinkReading> get_meterlink_data();
 
@@ -188,6 +204,7 @@ class ThermalImage {
   ACS_Colorizer* _colorizer_view = nullptr;  // view of _colorizer_ptr, never freed
   ACS_Renderer* _renderer_ptr = nullptr;     // view of _colorizer_ptr, never freed
   std::optional<std::string> _file_path;
+  ImageFileFacts _file_facts;  // parsed once when the file was opened
   ACS_ListIsotherm* _iso_list_cache = nullptr;
 
  private:

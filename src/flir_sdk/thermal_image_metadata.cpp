@@ -1,6 +1,5 @@
 // Camera information, GPS and voice annotations of ThermalImage.
 #include "flir_sdk/check_error.h"
-#include "flir_sdk/firmware_exif.h"
 #include "flir_sdk/sdk_api.h"
 #include "flir_sdk/thermal_image.h"
 
@@ -37,13 +36,16 @@ struct VoiceAnnotation {
 }  // namespace
 
 std::optional<std::string> ThermalImage::_extract_firmware_from_exif() const {
-  if (!_file_path || _file_path->empty()) return std::nullopt;
-  return firmware_from_file(*_file_path);
+  return _file_facts.firmware;
 }
 
 std::optional<CameraInfo> ThermalImage::get_camera_info() {
   ACS_Image_CameraInformation* info = sdk().ACS_ThermalImage_getCameraInformation(_ptr);
-  if (info == nullptr) return std::nullopt;
+  if (info == nullptr) {
+    // "No data" is an answer; any other error is a failure.
+    if (sdk().ACS_getLastError().code != ACS_ERR_NO_DATA) _check_error("getCameraInformation");
+    return std::nullopt;
+  }
   const auto text = [](const char* borrowed) { return decode_utf8_lossy(borrowed); };
   try {
     _check_error("getCameraInformation");
@@ -68,13 +70,12 @@ std::optional<CameraInfo> ThermalImage::get_camera_info() {
 }
 
 std::optional<GpsInfo> ThermalImage::get_gps_info() {
-  try {
-    const ACS_GpsInformation gps = sdk().ACS_ThermalImage_getGpsInformation(_ptr);
-    if (sdk().ACS_getLastError().code != 0 || !gps.isValid) return std::nullopt;
-    return GpsInfo{gps.latitude, gps.latitudeRef, gps.longitude, gps.longitudeRef, gps.altitude};
-  } catch (...) {
-    return std::nullopt;
-  }
+  const ACS_GpsInformation gps = sdk().ACS_ThermalImage_getGpsInformation(_ptr);
+  // No GPS record is an answer; any other error is a failure.
+  if (sdk().ACS_getLastError().code == ACS_ERR_NO_DATA) return std::nullopt;
+  _check_error("getGpsInformation");
+  if (!gps.isValid) return std::nullopt;
+  return GpsInfo{gps.latitude, gps.latitudeRef, gps.longitude, gps.longitudeRef, gps.altitude};
 }
 
 std::optional<VoiceAnnotationInfo> ThermalImage::get_voice_annotation_info() {

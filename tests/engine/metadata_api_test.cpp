@@ -77,7 +77,8 @@ TEST(MetadataApi, GpsOfRealSamples) {
   for (const GpsCase& c :
        {GpsCase{"duopror_frame_000000.fff", true, true, 53.448906, -2.815026},
         GpsCase{"flirone_flir_example.jpg", true, true, 49.010702, 8.418383},
-        GpsCase{"t1030sc_SampleCSQ.csq", true, true, 50.730147, -97.526156},
+        // Stored code 2: a position is there, but only code 1 means valid.
+        GpsCase{"t1030sc_SampleCSQ.csq", true, false, 50.730147, -97.526156},
         GpsCase{"e54_FLIR0001.jpg", true, false, 0, 0}, GpsCase{"sc660_IR_2412.jpg", false, false, 0, 0}}) {
     SCOPED_TRACE(c.file);
     ImagePtr image = open_file(samples_dir() / c.file);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "flir_sdk/errors.h"
+
 namespace flir_sdk::testing {
 namespace {
 
@@ -24,7 +26,14 @@ long FakeSdk::index_of(const std::string& name) const {
   return it == calls.end() ? -1 : static_cast<long>(it - calls.begin());
 }
 
-FakeSdkScope::FakeSdkScope() {
+std::vector<uint8_t> read_fake_file(const std::string& path) {
+  fake().file_reads.push_back(path);
+  if (!fake().missing_path.empty() && path == fake().missing_path)
+    throw FLIRSDKError("File not found (No such file or directory)");
+  return fake().file_bytes;
+}
+
+FakeSdkScope::FakeSdkScope() : files_(read_fake_file) {
   current = new FakeSdk();
   SdkApi& api = sdk();
   api.ACS_getLastError = [] { return ACS_Error{fake().error_code, nullptr}; };
@@ -54,6 +63,14 @@ FakeSdkScope::FakeSdkScope() {
   };
   api.ACS_ThermalImage_openFromFile = [](ACS_ThermalImage*, const ACS_NativeChar*) {
     fake().record("ACS_ThermalImage_openFromFile");
+  };
+  api.ACS_ThermalImage_openFromMemory = [](ACS_ThermalImage*, const uint8_t* data, size_t size) {
+    fake().record("ACS_ThermalImage_openFromMemory");
+    fake().opened_bytes.assign(data, data + size);
+  };
+  api.ACS_ThermalImage_getWarnings = [](const ACS_ThermalImage*) -> ACS_String* {
+    fake().record("ACS_ThermalImage_getWarnings");
+    return reinterpret_cast<ACS_String*>(const_cast<char*>(fake().warnings_text.c_str()));
   };
   api.ACS_ThermalImage_create = [](int32_t w, int32_t h) {
     fake().record("ACS_ThermalImage_create");

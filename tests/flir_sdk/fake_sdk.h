@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "flir_sdk/image_file.h"
 #include "flir_sdk/sdk_api.h"
 
 namespace flir_sdk::testing {
@@ -22,8 +23,9 @@ Handle* handle(uintptr_t id) {
 
 struct FakeSdk {
   std::vector<std::string> calls;
-  // Name of the function whose call sets the last error (code 4).
+  // Name of the function whose call sets the last error (failing_code).
   std::string failing_function;
+  int32_t failing_code = ACS_ERR_FILE_READ;
   int32_t error_code = 0;
   std::optional<std::string> error_detail = "disk on fire";
   std::optional<std::string> error_text = "File could not be read";
@@ -38,6 +40,13 @@ struct FakeSdk {
   ACS_Point hot_spot{1, 2};
   ACS_Point cold_spot{3, 4};
   std::string last_native_path;
+  // The file source FakeSdkScope installs: every path reads as file_bytes
+  // (missing_path, when set, fails to read); file_reads lists the reads.
+  std::vector<uint8_t> file_bytes{'F', 'F', 'F', 0};
+  std::string missing_path;
+  std::vector<std::string> file_reads;
+  std::vector<uint8_t> opened_bytes;  // what openFromMemory got
+  std::string warnings_text;          // what getWarnings answers
   int32_t last_int_arg = -1;
 
   // Colour and rendering
@@ -63,7 +72,7 @@ struct FakeSdk {
 
   void record(const std::string& name) {
     calls.push_back(name);
-    error_code = name == failing_function ? ACS_ERR_FILE_READ : 0;
+    error_code = name == failing_function ? failing_code : 0;
   }
   size_t count(const std::string& name) const;
   // Position of the first call of `name` in `calls`, or -1.
@@ -73,7 +82,8 @@ struct FakeSdk {
 FakeSdk& fake();
 
 // Installs the error functions, native strings and the basic image functions
-// (alloc, open, create, free, size, values, statistics, unit) over stand-ins.
+// (alloc, open, create, free, size, values, statistics, unit, warnings) over
+// stand-ins, and an in-memory file source for opening.
 class FakeSdkScope {
  public:
   FakeSdkScope();
@@ -83,6 +93,7 @@ class FakeSdkScope {
 
  private:
   ScopedSdkApi api_;
+  ScopedFileReader files_;
 };
 
 // Installs the colorizer, renderer, palette, scale and fusion functions.

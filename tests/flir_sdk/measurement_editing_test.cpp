@@ -164,7 +164,7 @@ TEST_F(EditingTest, StandardLabelsReturnFalseWhenNothingChangesOrTheFileFails) {
     FAIL() << "saved";
   };
   EXPECT_FALSE(auto_assign_measurement_labels("/data/f.jpg"));
-  fake().failing_function = "ACS_ThermalImage_openFromFile";
+  fake().failing_function = "ACS_ThermalImage_openFromMemory";
   EXPECT_FALSE(auto_assign_measurement_labels("/data/missing.jpg"));
   EXPECT_THROW(auto_assign_measurement_labels(""), std::invalid_argument);
 }

@@ -132,21 +132,18 @@ TEST_F(MeasurementsTest, LinesUseTheSdkMarker) {
   EXPECT_FALSE(r[0].max_marker_pos) << "not read when the marker is off";
 }
 
-struct ReferenceCase {
-  double stored;
-  double expected;
-};
-class References : public MeasurementsTest, public ::testing::WithParamInterface<ReferenceCase> {};
+// The engine answers references in the image's current unit; the access
+// layer passes the value on unchanged (298.15 in kelvin stays 298.15, 250 in
+// degrees Celsius or Fahrenheit stays 250).
+class References : public MeasurementsTest, public ::testing::WithParamInterface<double> {};
 
-TEST_P(References, AboveTwoHundredIsTakenAsKelvin) {
-  fake_measurements().add("Reference", "R").value = GetParam().stored;
+TEST_P(References, ValueComesInTheImageUnitUnchanged) {
+  fake_measurements().add("Reference", "R").value = GetParam();
   ThermalImage image("/x.jpg");
-  EXPECT_DOUBLE_EQ(*image.get_measurements().at(0).value, GetParam().expected);
+  EXPECT_DOUBLE_EQ(*image.get_measurements().at(0).value, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, References,
-                         ::testing::Values(ReferenceCase{300.0, 300.0 - 273.15}, ReferenceCase{200.0, 200.0},
-                                           ReferenceCase{-40.0, -40.0}));
+INSTANTIATE_TEST_SUITE_P(Values, References, ::testing::Values(298.15, 300.0, 250.0, 200.0, -40.0));
 
 TEST_F(MeasurementsTest, LabelsDecodeLossilyAndANullLabelIsEmpty) {
   fake_measurements().add("Spot", "<null>");

@@ -86,22 +86,30 @@ TEST_F(MetadataTest, CameraInfoErrorStillFreesTheObject) {
 }
 
 TEST_F(MetadataTest, FirmwareFromTheEmbeddedJpegWins) {
-  const char* tmp = std::getenv("QUARN_TEST_TMP");
-  const std::filesystem::path path =
-      std::filesystem::path(tmp ? tmp : std::filesystem::temp_directory_path().string()) /
-      "firmware_probe.jpg";
-  {
-    std::vector<uint8_t> bytes(11000, 0);
-    const std::vector<uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE1, 'E', 'x', 'i', 'f', 0,    0,    'I', 'I',
-                                       42,   0,    8,    0,    0,   0,   1,   0,   0x31, 0x01, 2,   0,
-                                       4,    0,    0,    0,    '9', '.', '1', 0,   0,    0,    0,   0};
-    bytes.insert(bytes.end(), jpeg.begin(), jpeg.end());
-    bytes.resize(bytes.size() + 200, 0);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  }
-  ThermalImage image(path.string());
+  std::vector<uint8_t> bytes(11000, 0);
+  const std::vector<uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE1, 'E', 'x', 'i', 'f', 0,    0,    'I', 'I',
+                                     42,   0,    8,    0,    0,   0,   1,   0,   0x31, 0x01, 2,   0,
+                                     4,    0,    0,    0,    '9', '.', '1', 0,   0,    0,    0,   0};
+  bytes.insert(bytes.end(), jpeg.begin(), jpeg.end());
+  bytes.resize(bytes.size() + 200, 0);
+  fake().file_bytes = bytes;
+  ThermalImage image("/data/firmware_probe.jpg");
   EXPECT_EQ(image.get_camera_info()->firmware, "9.1");
-  std::filesystem::remove(path);
+  EXPECT_EQ(image.get_camera_info()->firmware, "9.1");
+  EXPECT_EQ(fake().file_reads.size(), 1u) << "parsed once at open, not per call";
+  EXPECT_EQ(fake().opened_bytes, bytes) << "the engine opens the same bytes";
+}
+
+TEST_F(MetadataTest, CameraInfoFailureWithoutObjectIsAnErrorButNoDataIsAbsence) {
+  sdk().ACS_ThermalImage_getCameraInformation = [](const ACS_ThermalImage*) -> ACS_Image_CameraInformation* {
+    fake().record("getCameraInformation");
+    return nullptr;
+  };
+  ThermalImage image("/x.jpg");
+  fake().failing_function = "getCameraInformation";
+  EXPECT_THROW(image.get_camera_info(), FLIRSDKError);
+  fake().failing_code = ACS_ERR_NO_DATA;
+  EXPECT_FALSE(image.get_camera_info());
 }
 
 TEST_F(MetadataTest, NoInformationObjectIsAbsentWithoutCheck) {
@@ -129,7 +137,7 @@ TEST_F(MetadataTest, VoiceFormatsAndAbsence) {
   EXPECT_FALSE(image.get_voice_annotation_info());
 }
 
-TEST_F(MetadataTest, GpsNeedsValidFlagAndNoPendingError) {
+TEST_F(MetadataTest, GpsNeedsValidFlagAndFailuresAreErrors) {
   static bool valid;
   sdk().ACS_ThermalImage_getGpsInformation = [](const ACS_ThermalImage*) {
     fake().record("getGps");
@@ -149,7 +157,10 @@ TEST_F(MetadataTest, GpsNeedsValidFlagAndNoPendingError) {
   EXPECT_FALSE(image.get_gps_info());
   valid = true;
   fake().failing_function = "getGps";
+  fake().failing_code = ACS_ERR_NO_DATA;  // no GPS record: absent
   EXPECT_FALSE(image.get_gps_info());
+  fake().failing_code = ACS_ERR_CORRUPT;  // any other error: a failure
+  EXPECT_THROW(image.get_gps_info(), FLIRSDKError);
 }
 
 TEST_F(MetadataTest, ParametersReadInOrderAndSettersPassUnitZero) {
@@ -220,7 +231,7 @@ TEST_F(MetadataTest, SaveUsesTheGivenFormatOnlyAndNamesThePathOnFailure) {
   } catch (const FLIRSDKError& e) {
     EXPECT_EQ(std::string(e.what()).rfind("saveAs /out/b.jpg: ", 0), 0u) << e.what();
   }
-  EXPECT_EQ(fake().count("ACS_NativeString_free"), 4u);
+  EXPECT_EQ(fake().count("ACS_NativeString_free"), 3u);
   EXPECT_TRUE(image.is_open());
 }
 
@@ -239,13 +250,27 @@ TEST_F(MetadataTest, SaveWithOverlayRendersOnceFromAFreshColorizer) {
   EXPECT_EQ(overlay, handle<ACS_ImageBuffer>(13));
 }
 
-TEST_F(MetadataTest, FffRecordsAreEmptyWithoutAReadableFile) {
+TEST_F(MetadataTest, FffRecordsAreEmptyWithoutFileOrRecords) {
   ThermalImage by_size(std::nullopt, 4, 4);
   EXPECT_TRUE(by_size.get_text_annotations().empty());
   EXPECT_TRUE(by_size.get_meterlink_data().empty());
-  ThermalImage missing("/no/such/file.jpg");
-  EXPECT_TRUE(missing.get_text_annotations().empty());
-  EXPECT_TRUE(missing.get_meterlink_data().empty());
+  EXPECT_EQ(by_size.frame_count(), 0u);
+  EXPECT_FALSE(by_size.source_format());
+  ThermalImage plain("/x.fff");  // "FFF\0" and nothing more
+  EXPECT_TRUE(plain.get_text_annotations().empty());
+  EXPECT_TRUE(plain.get_meterlink_data().empty());
+  EXPECT_EQ(plain.source_format(), FileFormat::FFF);
+}
+
+TEST_F(MetadataTest, WarningsAreTheEngineLinesOneEach) {
+  ThermalImage image("/x.jpg");
+  EXPECT_TRUE(image.warnings().empty());
+  fake().warnings_text = "record 0x20 fails its CRC-32 check\nno pixel has a temperature";
+  EXPECT_EQ(image.warnings(),
+            (std::vector<std::string>{"record 0x20 fails its CRC-32 check", "no pixel has a temperature"}));
+  EXPECT_EQ(fake().count("ACS_String_free"), 2u);
+  fake().failing_function = "ACS_ThermalImage_getWarnings";
+  EXPECT_THROW(image.warnings(), FLIRSDKError);
 }
 
 }  // namespace

@@ -34,18 +34,35 @@ TEST(ThermalImageConstruction, EmptyPathWithSizeCreatesAnEmptyImage) {
   EXPECT_EQ(image.height(), 240);
 }
 
-TEST(ThermalImageConstruction, OpensThroughANativeStringFreedAfterTheCheck) {
+TEST(ThermalImageConstruction, ReadsTheFileOnceAndOpensItsBytes) {
   FakeSdkScope scope;
+  fake().file_bytes = {'F', 'F', 'F', 0, 1, 2, 3};
   ThermalImage image("/data/ü.jpg");
-  EXPECT_EQ(fake().last_native_path, "/data/ü.jpg");
+  EXPECT_EQ(fake().file_reads, std::vector<std::string>{"/data/ü.jpg"});
+  EXPECT_EQ(fake().opened_bytes, fake().file_bytes);
   EXPECT_EQ(fake().calls,
-            (std::vector<std::string>{"ACS_ThermalImage_alloc", "ACS_NativeString_createFrom",
-                                      "ACS_ThermalImage_openFromFile", "ACS_NativeString_free"}));
+            (std::vector<std::string>{"ACS_ThermalImage_alloc", "ACS_ThermalImage_openFromMemory"}));
+  image.get_text_annotations();
+  image.get_meterlink_data();
+  EXPECT_EQ(fake().file_reads.size(), 1u) << "records come from the bytes read at open";
+}
+
+TEST(ThermalImageConstruction, UnreadableFileNamesThePathAndReleasesTheImage) {
+  FakeSdkScope scope;
+  fake().missing_path = "/data/gone.jpg";
+  try {
+    ThermalImage image("/data/gone.jpg");
+    FAIL();
+  } catch (const FLIRSDKError& e) {
+    EXPECT_STREQ(e.what(), "Opening /data/gone.jpg: File not found (No such file or directory)");
+  }
+  EXPECT_EQ(fake().count("ACS_ThermalImage_free"), 1u);
+  EXPECT_EQ(fake().count("ACS_ThermalImage_openFromMemory"), 0u);
 }
 
 TEST(ThermalImageConstruction, OpenErrorNamesThePathAndReleasesTheImage) {
   FakeSdkScope scope;
-  fake().failing_function = "ACS_ThermalImage_openFromFile";
+  fake().failing_function = "ACS_ThermalImage_openFromMemory";
   try {
     ThermalImage image("/data/x.jpg");
     FAIL();
@@ -53,7 +70,6 @@ TEST(ThermalImageConstruction, OpenErrorNamesThePathAndReleasesTheImage) {
     EXPECT_STREQ(e.what(), "Opening /data/x.jpg: File could not be read (details: disk on fire, code: 4)");
   }
   EXPECT_EQ(fake().count("ACS_ThermalImage_free"), 1u);
-  EXPECT_EQ(fake().count("ACS_NativeString_free"), 1u);
 }
 
 TEST(ThermalImageConstruction, NullFromAllocOrCreateHasItsOwnMessage) {
@@ -162,6 +178,44 @@ TEST(Statistics, WithoutSdkStatisticsTheFirstExtremeRowByRowWins) {
   const ImageStatistics s = image.get_statistics();
   EXPECT_EQ(s.hot_spot, (IntPair{2, 0}));
   EXPECT_EQ(s.cold_spot, (IntPair{2, 1}));
+}
+
+// Pixels without a temperature (NaN, outside the calibration) are skipped and
+// counted; the result does not depend on where they lie (a NaN first used to
+// poison min, max and mean, a NaN later only the mean).
+TEST(Statistics, PixelsWithoutATemperatureAreSkippedAndCounted) {
+  const double nan = std::nan("");
+  for (const std::vector<double>& values :
+       {std::vector<double>{nan, 1, 2, nan, 3, 4}, std::vector<double>{1, 2, 3, 4, nan, nan},
+        std::vector<double>{4, nan, 3, 2, nan, 1}}) {
+    FakeSdkScope scope;
+    fake().width = 3;
+    fake().height = 2;
+    fake().values = values;
+    fake().statistics_view = false;
+    ThermalImage image("/x.jpg");
+    const ImageStatistics s = image.get_statistics();
+    EXPECT_EQ(s.min_temp, 1.0);
+    EXPECT_EQ(s.max_temp, 4.0);
+    EXPECT_DOUBLE_EQ(s.avg_temp, 2.5);
+    EXPECT_NEAR(s.std_dev, 1.118, 0.0005);
+    EXPECT_EQ(s.invalid_pixels, 2u);
+    EXPECT_TRUE(std::isfinite(values[s.hot_spot.second * 3 + s.hot_spot.first]));
+  }
+}
+
+TEST(Statistics, NoPixelWithATemperatureGivesNaNValuesAndNoFailure) {
+  FakeSdkScope scope;
+  fake().width = 2;
+  fake().height = 1;
+  fake().values = {std::nan(""), INFINITY};
+  fake().failing_function = "ACS_ThermalImage_getStatistics";
+  fake().failing_code = ACS_ERR_NO_DATA;  // what the engine says then
+  ThermalImage image("/x.jpg");
+  const ImageStatistics s = image.get_statistics();
+  EXPECT_TRUE(std::isnan(s.min_temp));
+  EXPECT_TRUE(std::isnan(s.avg_temp));
+  EXPECT_EQ(s.invalid_pixels, 2u);
 }
 
 TEST(Statistics, SdkErrorAfterTheStatisticsCallRaises) {

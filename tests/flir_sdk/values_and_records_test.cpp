@@ -41,7 +41,7 @@ TEST(Records, MeasurementDataBuiltFromKindLabelAndIdHasNothingElse) {
 }
 
 TEST(Records, TextForms) {
-  EXPECT_EQ(to_string(ImageStatistics{1.234, 5.0, 3.0, 1.118, {3, 4}, {0, 0}}),
+  EXPECT_EQ(to_string(ImageStatistics{1.234, 5.0, 3.0, 1.118, {3, 4}, {0, 0}, 0}),
             "ImageStatistics(min=1.23, max=5.00, avg=3.00, std_dev=1.12, hot_spot=(3, 4), cold_spot=(0, 0))");
   CameraInfo info;
   info.model = "FLIR E54";

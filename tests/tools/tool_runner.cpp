@@ -1,6 +1,7 @@
 #include "tool_runner.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -8,8 +9,6 @@
 
 namespace quarn_tool_test {
 namespace fs = std::filesystem;
-
-namespace {
 
 std::string shell_quote(const std::string& text) {
   std::string out = "'";
@@ -23,7 +22,19 @@ std::string shell_quote(const std::string& text) {
   return out + "'";
 }
 
-}  // namespace
+std::string find_program(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    const fs::path candidate = fs::path(dirs.substr(start, end - start)) / name;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    start = end + 1;
+  }
+  return {};
+}
 
 std::string read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -47,13 +58,16 @@ fs::path sample(const std::string& name) {
   return fs::exists(path) ? path : fs::path();
 }
 
-RunResult run_tool(const std::vector<std::string>& args) {
+namespace {
+
+RunResult run_command(const std::vector<std::string>& args, const std::string& stdout_path) {
   static int counter = 0;
   const fs::path err_file = fs::temp_directory_path() /
                             ("quarn_tool_err_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
   std::string command = shell_quote(QUARN_TOOL_PATH);
   for (const auto& a : args) command += " " + shell_quote(a);
   command += " 2>" + shell_quote(err_file.string());
+  if (!stdout_path.empty()) command += " >" + shell_quote(stdout_path);
   RunResult result;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return result;
@@ -65,6 +79,16 @@ RunResult run_tool(const std::vector<std::string>& args) {
   result.err = read_file(err_file);
   fs::remove(err_file);
   return result;
+}
+
+}  // namespace
+
+RunResult run_tool(const std::vector<std::string>& args) {
+  return run_command(args, "");
+}
+
+RunResult run_tool_to(const std::vector<std::string>& args, const std::string& stdout_path) {
+  return run_command(args, stdout_path);
 }
 
 }  // namespace quarn_tool_test

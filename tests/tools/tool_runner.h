@@ -15,6 +15,16 @@ struct RunResult {
 
 RunResult run_tool(const std::vector<std::string>& args);
 
+// The same with standard output sent to `stdout_path` (a file, /dev/full);
+// RunResult::out stays empty.
+RunResult run_tool_to(const std::vector<std::string>& args, const std::string& stdout_path);
+
+// `text` as one word of a shell command line.
+std::string shell_quote(const std::string& text);
+
+// Full path of a program on PATH, or empty.
+std::string find_program(const std::string& name);
+
 // A fresh folder under QUARN_TEST_TMP (or the system temp folder).
 std::filesystem::path scratch_dir(const std::string& name);
 

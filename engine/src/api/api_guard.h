@@ -37,6 +37,13 @@ void guarded_void(Body&& body) noexcept {
   });
 }
 
+// The body of every _free function: deletes what the interface handed out
+// (NULL is allowed) and, like every call, clears the last error.
+template <typename T>
+void release(T* object) noexcept {
+  guarded_void([&] { delete object; });
+}
+
 // Throws the null-handle error for a missing object argument.
 template <typename T>
 T& require(T* handle, const char* what) {

@@ -38,7 +38,7 @@ ACS_API const char* ACS_String_get(const ACS_String* string) {
 }
 
 ACS_API void ACS_String_free(ACS_String* string) {
-  delete string;
+  quarn::release(string);
 }
 
 ACS_API ACS_NativeString* ACS_NativeString_createFrom(const char* utf8) {
@@ -54,7 +54,7 @@ ACS_API const ACS_NativeChar* ACS_NativeString_get(const ACS_NativeString* strin
 }
 
 ACS_API void ACS_NativeString_free(ACS_NativeString* string) {
-  guarded_void([&] { delete string; });
+  quarn::release(string);
 }
 
 }  // extern "C"

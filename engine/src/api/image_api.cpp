@@ -79,7 +79,7 @@ ACS_API ACS_ThermalImage* ACS_ThermalImage_alloc(void) {
 }
 
 ACS_API void ACS_ThermalImage_free(ACS_ThermalImage* image) {
-  guarded_void([&] { delete image; });
+  quarn::release(image);
 }
 
 ACS_API void ACS_ThermalImage_openFromFile(ACS_ThermalImage* image, const ACS_NativeChar* path) {

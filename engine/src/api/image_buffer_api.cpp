@@ -13,7 +13,7 @@ ACS_API ACS_ImageBuffer* ACS_ImageBuffer_alloc(void) {
 }
 
 ACS_API void ACS_ImageBuffer_free(ACS_ImageBuffer* buffer) {
-  delete buffer;
+  quarn::release(buffer);
 }
 
 ACS_API int32_t ACS_ImageBuffer_getWidth(const ACS_ImageBuffer* buffer) {

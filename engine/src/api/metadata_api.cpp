@@ -79,7 +79,7 @@ ACS_API ACS_Image_CameraInformation* ACS_ThermalImage_getCameraInformation(const
 }
 
 ACS_API void ACS_Image_CameraInformation_free(ACS_Image_CameraInformation* info) {
-  guarded_void([&] { delete info; });
+  quarn::release(info);
 }
 
 ACS_API const char* ACS_Image_CameraInformation_getProgramVersion(const ACS_Image_CameraInformation* info) {
@@ -167,7 +167,7 @@ ACS_API const uint8_t* ACS_VoiceAnnotation_data(const ACS_VoiceAnnotation* voice
 }
 
 ACS_API void ACS_VoiceAnnotation_free(ACS_VoiceAnnotation* voice) {
-  guarded_void([&] { delete voice; });
+  quarn::release(voice);
 }
 
 }  // extern "C"

@@ -43,7 +43,7 @@ ACS_API const char* ACS_Palette_getName(const ACS_Palette* palette) {
 }
 
 ACS_API void ACS_Palette_free(ACS_Palette* palette) {
-  delete palette;
+  quarn::release(palette);
 }
 
 }  // extern "C"

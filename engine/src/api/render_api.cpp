@@ -19,7 +19,7 @@ ACS_API ACS_ImageColorizer* ACS_ImageColorizer_alloc(ACS_ThermalImage* image) {
 }
 
 ACS_API void ACS_ImageColorizer_free(ACS_ImageColorizer* colorizer) {
-  delete colorizer;
+  quarn::release(colorizer);
 }
 
 ACS_API ACS_Colorizer* ACS_ImageColorizer_asColorizer(ACS_ImageColorizer* colorizer) {

@@ -44,6 +44,9 @@ struct FffBlock {
   uint32_t directory_slots = 0;   // entries reserved, including free ones
   uint32_t next_index_id = 0;
   std::vector<FffRecord> records;  // used entries in directory order
+  // Damage found while reading that did not stop it (failed CRC-32 checks,
+  // container/fff_checksums.h); one sentence each. Not written back.
+  std::vector<std::string> warnings;
 
   // First record of the type, or nullptr.
   const FffRecord* find(uint16_t type) const noexcept;

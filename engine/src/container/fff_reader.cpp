@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "container/fff_checksums.h"
 #include "core/engine_error.h"
 
 namespace quarn {
@@ -112,6 +113,7 @@ FffBlock read_fff_block(ByteView block) {
                            entry.object_number, entry.checksum,
                            std::vector<uint8_t>(bytes.begin(), bytes.end())});
   }
+  fff.warnings = check_fff_checksums(block, fff);
   return fff;
 }
 

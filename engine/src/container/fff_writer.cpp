@@ -1,10 +1,9 @@
 #include "container/fff_writer.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <limits>
 
+#include "container/fff_checksums.h"
 #include "core/engine_error.h"
 #include "io/byte_writer.h"
 
@@ -13,17 +12,6 @@ namespace {
 
 constexpr uint32_t kHeaderSize = 64;
 constexpr uint32_t kEntrySize = 32;
-
-uint32_t crc32_of(const std::vector<uint8_t>& bytes) {
-  uLong crc = crc32(0L, Z_NULL, 0);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    auto chunk = static_cast<uInt>(std::min<size_t>(bytes.size() - done, std::numeric_limits<uInt>::max()));
-    crc = crc32(crc, bytes.data() + done, chunk);
-    done += chunk;
-  }
-  return static_cast<uint32_t>(crc);
-}
 
 }  // namespace
 
@@ -57,7 +45,7 @@ std::vector<uint8_t> write_fff_block(const FffBlock& block) {
     out.u32(static_cast<uint32_t>(record.bytes.size()));
     out.u32(record.parent);
     out.u32(record.object_number);
-    out.u32(crc32_of(record.bytes));
+    out.u32(fff_crc32(record.bytes));
     offset += record.bytes.size();
   }
   out.zeros(size_t{slots - block.records.size()} * kEntrySize);

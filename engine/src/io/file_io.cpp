@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <random>
 #include <string>
+#include <utility>
 
 #include "core/engine_error.h"
 
@@ -19,6 +21,13 @@ class FileDescriptor {
   explicit FileDescriptor(int fd) noexcept : fd_(fd) {}
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+    if (this != &other) {
+      close();
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
   ~FileDescriptor() { close(); }
   int get() const noexcept { return fd_; }
   bool valid() const noexcept { return fd_ >= 0; }
@@ -36,15 +45,16 @@ std::string describe(const std::filesystem::path& path, int error) {
   return path.string() + ": " + std::strerror(error);
 }
 
-// Removes the temporary file unless the write succeeded.
+// Removes the named temporary file unless the write succeeded.
 class TemporaryFile {
  public:
-  explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
+  TemporaryFile() = default;
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
   ~TemporaryFile() {
-    if (!kept_) ::unlink(path_.c_str());
+    if (!kept_ && !path_.empty()) ::unlink(path_.c_str());
   }
+  void set(std::string path) { path_ = std::move(path); }
   const std::string& path() const noexcept { return path_; }
   void keep() noexcept { kept_ = true; }
 
@@ -52,6 +62,76 @@ class TemporaryFile {
   std::string path_;
   bool kept_ = false;
 };
+
+// What a replaced target keeps: its permission bits and owner.
+struct TargetAttributes {
+  mode_t mode = 0;
+  bool existing = false;  // a regular file was at the path
+  uid_t owner = 0;
+  gid_t group = 0;
+};
+
+TargetAttributes target_attributes(const std::filesystem::path& path) {
+  TargetAttributes target;
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    target.existing = true;
+    target.mode = info.st_mode & 0777;
+    target.owner = info.st_uid;
+    target.group = info.st_gid;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    target.mode = 0666 & ~mask;
+  }
+  return target;
+}
+
+// Owner first (a change of owner may clear mode bits), then the mode. Owner
+// and group are kept only where permitted (root, or a group the user is in);
+// failing that the new file belongs to the writer.
+void apply_attributes(int fd, const TargetAttributes& target) {
+  if (target.existing && ::fchown(fd, target.owner, target.group) != 0) {
+    [[maybe_unused]] const int ignored = ::fchown(fd, static_cast<uid_t>(-1), target.group);
+  }
+  ::fchmod(fd, target.mode);
+}
+
+void write_all(int fd, std::span<const uint8_t> bytes, const std::filesystem::path& path) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) throw EngineError(ACS_ERR_FILE_WRITE, describe(path, put < 0 ? errno : EIO));
+    done += static_cast<size_t>(put);
+  }
+}
+
+// Gives the unnamed file `fd` a fresh random name "<pattern>XXXXXX"; linkat
+// never follows or replaces what is at the new name.
+std::string link_anonymous(int fd, const std::string& pattern, const std::filesystem::path& path) {
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device random;
+  const std::string source = "/proc/self/fd/" + std::to_string(fd);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = pattern;
+    for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+    if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return name;
+    if (errno != EEXIST) throw EngineError(ACS_ERR_FILE_WRITE, describe(path, errno));
+  }
+  throw EngineError(ACS_ERR_FILE_WRITE, describe(path, EEXIST));
+}
+
+// Makes the rename durable. File systems that cannot sync a folder say so
+// with EINVAL; that is no failure.
+void sync_folder(const std::filesystem::path& folder, const std::filesystem::path& path) {
+  FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!directory.valid()) return;
+  if (::fsync(directory.get()) != 0 && errno != EINVAL && errno != EROFS) {
+    throw EngineError(ACS_ERR_FILE_WRITE,
+                      describe(path, errno) + " (the file was replaced, but its folder could not be synced)");
+  }
+}
 
 }  // namespace
 
@@ -84,28 +164,34 @@ std::vector<uint8_t> read_whole_file(const std::filesystem::path& path) {
 void write_file_atomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
   if (path.empty()) throw EngineError(ACS_ERR_FILE_WRITE, "empty path");
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-  std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) throw EngineError(ACS_ERR_FILE_WRITE, describe(path, errno));
-  TemporaryFile temporary(pattern);
-  FileDescriptor file(fd);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = ::write(file.get(), bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) throw EngineError(ACS_ERR_FILE_WRITE, describe(path, errno));
-    done += static_cast<size_t>(put);
+  const std::string name_pattern = (folder / ("." + path.filename().string() + ".")).string();
+  const TargetAttributes target = target_attributes(path);
+
+  TemporaryFile temporary;
+  // Naming an unnamed file later goes through /proc.
+  const bool can_link = ::access("/proc/self/fd", X_OK) == 0;
+  FileDescriptor file(can_link ? ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600) : -1);
+  if (!file.valid()) {
+    const int error = can_link ? errno : EOPNOTSUPP;
+    if (error != EOPNOTSUPP && error != EISDIR && error != EINVAL) {
+      throw EngineError(ACS_ERR_FILE_WRITE, describe(path, error));
+    }
+    // No O_TMPFILE here: a named temporary from the start.
+    std::string pattern = name_pattern + "XXXXXX";
+    file = FileDescriptor(::mkostemp(pattern.data(), O_CLOEXEC));
+    if (!file.valid()) throw EngineError(ACS_ERR_FILE_WRITE, describe(path, errno));
+    temporary.set(pattern);
   }
-  // mkstemp creates 0600; a saved image gets the usual permissions.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(file.get(), 0666 & ~mask);
-  if (::fsync(file.get()) != 0 || file.close() != 0)
-    throw EngineError(ACS_ERR_FILE_WRITE, describe(path, errno));
+  write_all(file.get(), bytes, path);
+  apply_attributes(file.get(), target);
+  if (::fsync(file.get()) != 0) throw EngineError(ACS_ERR_FILE_WRITE, describe(path, errno));
+  if (temporary.path().empty()) temporary.set(link_anonymous(file.get(), name_pattern, path));
+  if (file.close() != 0) throw EngineError(ACS_ERR_FILE_WRITE, describe(path, errno));
   if (::rename(temporary.path().c_str(), path.c_str()) != 0) {
     throw EngineError(ACS_ERR_FILE_WRITE, describe(path, errno));
   }
   temporary.keep();
+  sync_folder(folder, path);
 }
 
 }  // namespace quarn

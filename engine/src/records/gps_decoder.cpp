@@ -24,8 +24,10 @@ GpsInfo read_gps(ByteView record) {
   record = record.with_order(ByteOrder::little);
   if (record.u32_at(0) >= 0x01000000) record = record.with_order(ByteOrder::big);
   GpsInfo gps;
-  const uint32_t flag = record.u32_at(0);
-  gps.valid = flag == 1 || flag == 2;
+  // Only the stored code 1 means valid. The .csq sample stores 2 with a
+  // plausible position, but the code's meaning is unknown, so it is not
+  // vouched for (GDAL accepts only 1, as here).
+  gps.valid = record.u32_at(0) == 1;
   gps.latitude_ref = static_cast<char>(record.u8_at(0x08));
   gps.longitude_ref = static_cast<char>(record.u8_at(0x0A));
   gps.latitude = signed_degrees(record.f64_at(0x10), gps.latitude_ref, 'S');

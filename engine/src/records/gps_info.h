@@ -7,7 +7,7 @@
 namespace quarn {
 
 struct GpsInfo {
-  bool valid = false;  // stored flag 1 (flag 2 files also carry positions; they count as valid)
+  bool valid = false;  // stored flag 1 only (2, seen in a .csq, is of unknown meaning: not valid)
   char latitude_ref = 'N';
   char longitude_ref = 'E';
   double latitude = 0.0;   // degrees, negative south
