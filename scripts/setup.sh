@@ -8,7 +8,7 @@ shift || true
 
 packages=(build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libjpeg62-turbo-dev libpng-dev zlib1g-dev libcharls-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libimage-exiftool-perl)
+  libgtest-dev libgmock-dev libbenchmark-dev libimage-exiftool-perl strace)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -22,10 +22,10 @@ fs::path sample_path(const std::string& name) {
   return dir == nullptr ? fs::path() : fs::path(dir) / name;
 }
 
-#define REQUIRE_SAMPLE_AND_ENGINE(var, name)                               \
-  const fs::path var = sample_path(name);                                  \
-  if (var.empty() || !fs::exists(var))                                     \
-    GTEST_SKIP() << "QUARN_SAMPLES_DIR not set or " << name << " missing"; \
+#define REQUIRE_SAMPLE_AND_ENGINE(var, name)                                                       \
+  const fs::path var = sample_path(name);                                                          \
+  if (var.empty() || !fs::exists(var))                                                             \
+    GTEST_SKIP() << "samples folder missing: QUARN_SAMPLES_DIR not set or " << name << " missing"; \
   initialize_sdk()
 
 TEST(ReadOnce, ASidePanelRefreshReadsNothingMore) {

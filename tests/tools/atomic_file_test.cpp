@@ -36,10 +36,14 @@ std::vector<std::string> entries(const fs::path& dir) {
 class AtomicFile : public ::testing::TestWithParam<bool> {
  protected:
   AtomicWriteOptions options() const { return AtomicWriteOptions{GetParam()}; }
+  // One folder per variant: CTest runs the two variants at the same time.
+  static fs::path scratch(const std::string& name) {
+    return scratch_dir(name + (GetParam() ? "_unnamed" : "_named"));
+  }
 };
 
 TEST_P(AtomicFile, SymlinksAtOldTemporaryNamesRedirectNothing) {
-  const auto dir = scratch_dir("atomic_symlink");
+  const auto dir = scratch("atomic_symlink");
   const fs::path victim = dir / "victim.txt";
   std::ofstream(victim) << "precious\n";
   // The names the old writer used (".STEM.partial-PID.EXT") and names like
@@ -53,7 +57,7 @@ TEST_P(AtomicFile, SymlinksAtOldTemporaryNamesRedirectNothing) {
 }
 
 TEST_P(AtomicFile, ExistingTargetKeepsItsModeAndNewOneFollowsTheUmask) {
-  const auto dir = scratch_dir("atomic_mode");
+  const auto dir = scratch("atomic_mode");
   const fs::path target = dir / "t.csv";
   std::ofstream(target) << "old\n";
   ::chmod(target.c_str(), 0600);
@@ -73,7 +77,7 @@ TEST_P(AtomicFile, ExistingTargetKeepsItsModeAndNewOneFollowsTheUmask) {
 // link of the old target keeps the old contents, and a symlink at the target
 // is replaced, not followed.
 TEST_P(AtomicFile, TheTargetPathGetsANewFile) {
-  const auto dir = scratch_dir("atomic_links");
+  const auto dir = scratch("atomic_links");
   const fs::path target = dir / "t.csv";
   std::ofstream(target) << "old\n";
   fs::create_hard_link(target, dir / "other_name.csv");
@@ -88,7 +92,7 @@ TEST_P(AtomicFile, TheTargetPathGetsANewFile) {
 }
 
 TEST_P(AtomicFile, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
-  const auto dir = scratch_dir("atomic_fail");
+  const auto dir = scratch("atomic_fail");
   const fs::path target = dir / "t.csv";
   std::ofstream(target) << "old\n";
   EXPECT_THROW(write_atomically(
@@ -109,7 +113,7 @@ TEST_P(AtomicFile, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
 // temporary is gone.
 TEST_P(AtomicFile, SignalDuringTheWriteRemovesTheTemporary) {
   for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
-    const auto dir = scratch_dir("atomic_signal");
+    const auto dir = scratch("atomic_signal");
     const fs::path target = dir / "t.csv";
     const AtomicWriteOptions opts = options();
     const pid_t child = fork();

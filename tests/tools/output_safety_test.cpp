@@ -27,7 +27,8 @@ namespace fs = std::filesystem;
 
 #define REQUIRE_SAMPLE(var, name)    \
   const fs::path var = sample(name); \
-  if (var.empty()) GTEST_SKIP() << "QUARN_SAMPLES_DIR not set or " << name << " missing"
+  if (var.empty())                   \
+  GTEST_SKIP() << "samples folder missing: QUARN_SAMPLES_DIR not set or " << name << " missing"
 
 void write_bytes(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -70,7 +71,7 @@ TEST(ReadOnce, InfoOpensEachFileOnce) {
   REQUIRE_SAMPLE(a, "e40_FLIR8565.jpg");
   REQUIRE_SAMPLE(b, "e54_FLIR0001.jpg");
   const std::string strace = find_program("strace");
-  if (strace.empty()) GTEST_SKIP() << "strace not installed";
+  if (strace.empty()) GTEST_SKIP() << "tool not installed: strace";
   const auto dir = scratch_dir("read_once");
   const fs::path log = dir / "trace.txt";
   // LeakSanitizer cannot run under ptrace: sanitizer builds leave it out here.
