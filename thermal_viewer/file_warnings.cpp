@@ -29,7 +29,9 @@ void ThermalViewerApp::_show_file_warnings() {
   QString text =
       QStringLiteral("\u26A0 ") + ui_text("status.warning") + QStringLiteral(": ") + warnings.first();
   if (warnings.size() > 1) text += QStringLiteral(" (+%1)").arg(warnings.size() - 1);
-  _warning_label->setText(text);
+  // Long engine messages end in an ellipsis; the tooltip has them whole.
+  _warning_label->setText(
+      _warning_label->fontMetrics().elidedText(text, Qt::ElideRight, _warning_label->maximumWidth() - 20));
   _warning_label->setToolTip(warnings.join(QLatin1Char('\n')));
 }
 
