@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 
+#include "render_names.h"
+
 namespace quarn_tool {
 namespace {
 
@@ -53,6 +55,13 @@ TemperatureUnit parse_unit(const std::string& text) {
   throw UsageError("--unit expects C, F or K, got '" + text + "'");
 }
 
+std::pair<double, double> parse_span(const std::string& low_text, const std::string& high_text) {
+  const double low = parse_number("--span", low_text);
+  const double high = parse_number("--span", high_text);
+  if (!(low < high)) throw UsageError("--span expects LO below HI, got " + low_text + " and " + high_text);
+  return {low, high};
+}
+
 FileFormat parse_format(const std::string& text) {
   const std::string f = upper(text);
   if (f == "JPEG" || f == "JPG") return FileFormat::JPEG;
@@ -66,8 +75,11 @@ bool accepts(const std::string& command, const std::string& option) {
       option == "--atmospheric" || option == "--humidity" || option == "--window-temp" ||
       option == "--window-transmission")
     return true;
-  if (option == "-o" || option == "--output") return command == "temps" || command == "convert";
-  if (option == "--format" || option == "--palette" || option == "--frame") return command == "convert";
+  if (option == "-o" || option == "--output") return command != "info";
+  if (option == "--palette") return command == "convert" || command == "render";
+  if (option == "--format" || option == "--frame") return command == "convert";
+  if (option == "--span" || option == "--auto-span" || option == "--mode" || option == "--distribution")
+    return command == "render";
   return false;
 }
 
@@ -83,7 +95,15 @@ void apply_option(Options& o, const std::string& option, const std::string& valu
     o.frame = parse_frame(value);
   else if (option == "--palette") {
     o.palette = palette_from_name(value);
-    if (!o.palette) throw UsageError("unknown palette '" + value + "'");
+    if (!o.palette) throw UsageError("unknown palette '" + value + "' (one of: " + palette_names() + ")");
+  } else if (option == "--mode") {
+    o.render.mode = render_mode_from_name(value);
+    if (!o.render.mode)
+      throw UsageError("unknown mode '" + value + "' (one of: " + render_mode_names() + ")");
+  } else if (option == "--distribution") {
+    o.render.distribution = distribution_from_name(value);
+    if (!o.render.distribution)
+      throw UsageError("unknown distribution '" + value + "' (one of: " + distribution_names() + ")");
   } else if (option == "--emissivity")
     o.overrides.emissivity = in_range(option, parse_number(option, value), 0, 1, true);
   else if (option == "--distance")
@@ -102,17 +122,9 @@ void apply_option(Options& o, const std::string& option, const std::string& valu
 
 }  // namespace
 
-std::optional<flir_sdk::PalettePreset> palette_from_name(const std::string& name) {
-  std::string wanted = upper(name);
-  std::replace(wanted.begin(), wanted.end(), '-', '_');
-  for (const auto preset : flir_sdk::ALL_PALETTE_PRESETS)
-    if (flir_sdk::to_string(preset) == wanted) return preset;
-  return std::nullopt;
-}
-
 Options parse_command_line(const std::vector<std::string>& args) {
   Options o;
-  if (args.empty()) throw UsageError("missing command (info, temps or convert)");
+  if (args.empty()) throw UsageError("missing command (info, temps, convert or render)");
   const std::string& first = args[0];
   if (first == "-h" || first == "--help" || first == "help") {
     o.command = "help";
@@ -122,7 +134,7 @@ Options parse_command_line(const std::vector<std::string>& args) {
     o.command = "version";
     return o;
   }
-  if (first != "info" && first != "temps" && first != "convert")
+  if (first != "info" && first != "temps" && first != "convert" && first != "render")
     throw UsageError("unknown command '" + first + "'");
   o.command = first;
   bool only_files = false;
@@ -147,6 +159,17 @@ Options parse_command_line(const std::vector<std::string>& args) {
       value = arg.substr(eq + 1);
     }
     if (!accepts(o.command, option)) throw UsageError("'" + option + "' is not an option of " + o.command);
+    if (option == "--auto-span") {
+      if (value) throw UsageError("--auto-span takes no value");
+      o.render.auto_span = true;
+      continue;
+    }
+    if (option == "--span") {
+      if (value || i + 2 >= args.size()) throw UsageError("--span needs two values: --span LO HI");
+      o.render.span = parse_span(args[i + 1], args[i + 2]);
+      i += 2;
+      continue;
+    }
     if (!value) {
       if (i + 1 >= args.size()) throw UsageError(option + " needs a value");
       value = args[++i];
@@ -155,7 +178,9 @@ Options parse_command_line(const std::vector<std::string>& args) {
   }
   if (o.files.empty()) throw UsageError(o.command + " needs an input file");
   if (o.command != "info" && o.files.size() > 1) throw UsageError(o.command + " takes one input file");
-  if (o.command == "convert" && !o.output) throw UsageError("convert needs -o OUT");
+  if ((o.command == "convert" || o.command == "render") && !o.output)
+    throw UsageError(o.command + " needs -o OUT");
+  if (o.render.span && o.render.auto_span) throw UsageError("--span and --auto-span exclude each other");
   return o;
 }
 
@@ -168,12 +193,24 @@ Commands:
   convert IN -o OUT   save as radiometric JPEG or FFF (FFF when OUT ends in .fff);
                       a recording (.seq, .csq) needs --frame; OUT may be IN only
                       for a still saved in its own format
+  render IN -o OUT    the coloured picture as an RGBA PNG file; without options as
+                      the file stores it (its palette and span, thermal only); a
+                      recording renders its first frame
 
 Options:
   --unit C|F|K                 temperature unit of every value in and out (default C)
   -o, --output PATH            output file (temps: CSV file instead of standard output)
   --format jpeg|fff            output format of convert
-  --palette NAME               palette of convert (iron, rainbow, arctic, ...)
+  --palette NAME               palette of convert and render (iron, whitehot,
+                               blackhot, rainbow, rainhc, arctic, lava, ...; any
+                               letter case, also the viewer's "Rain HC")
+  --span LO HI                 render: span ends in the chosen unit
+  --auto-span                  render: span over the image's own minimum and maximum
+  --mode MODE                  render: thermal, visual, pip, msx or blending (all but
+                               thermal need the file's visual photo)
+  --distribution NAME          render: signal_linear (the camera's), temperature_linear,
+                               histogram_equalization, plateau_histogram_eq, dde,
+                               entropy, ade, fsx, lce
   --frame N                    frame of a recording that convert saves (0 = first;
                                only 0 for now)
   --emissivity E               object emissivity (0..1]

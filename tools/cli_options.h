@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "flir_sdk/enums.h"
@@ -27,8 +28,16 @@ struct ParameterOverrides {
   std::optional<double> window_transmission;
 };
 
+// How render colours the picture; nothing set: as the file stores it.
+struct RenderChoices {
+  std::optional<std::pair<double, double>> span;  // low, high in the chosen unit
+  bool auto_span = false;
+  std::optional<flir_sdk::FusionMode> mode;
+  std::optional<flir_sdk::ColorDistributionMode> distribution;
+};
+
 struct Options {
-  std::string command;  // "info", "temps", "convert", "help" or "version"
+  std::string command;  // "info", "temps", "convert", "render", "help" or "version"
   std::vector<std::string> files;
   std::optional<std::string> output;
   std::optional<flir_sdk::FileFormat> format;
@@ -37,14 +46,12 @@ struct Options {
   // convert: which frame of a recording (.seq/.csq) becomes the still.
   std::optional<int64_t> frame;
   ParameterOverrides overrides;
+  RenderChoices render;
 };
 
 // Throws UsageError naming the offending argument.
 Options parse_command_line(const std::vector<std::string>& args);
 
 std::string usage_text();
-
-// "iron", "IRON", "rain_hc", ... to the palette; nothing for an unknown name.
-std::optional<flir_sdk::PalettePreset> palette_from_name(const std::string& name);
 
 }  // namespace quarn_tool

@@ -12,14 +12,13 @@
 // the output folder, synced and renamed). SIGINT, SIGTERM and SIGHUP are held
 // back while it writes, so an interrupt never leaves its temporary behind: it
 // takes effect as soon as the save has finished or failed.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 
 #include "atomic_file.h"
 #include "commands.h"
+#include "file_identity.h"
 #include "image_setup.h"
 
 namespace quarn_tool {
@@ -34,14 +33,6 @@ bool ends_with_fff(std::string path) {
 
 const char* format_name(flir_sdk::FileFormat format) {
   return format == flir_sdk::FileFormat::FFF ? "an FFF" : "a radiometric JPEG";
-}
-
-// True when both paths name one existing file (same device and inode).
-bool same_file(const std::string& a, const std::string& b) {
-  struct stat first {
-  }, second{};
-  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
-         first.st_ino == second.st_ino;
 }
 
 // Empty when the frame choice fits the file, else the reason; `usage` tells

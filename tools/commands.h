@@ -8,6 +8,7 @@ namespace quarn_tool {
 int run_info(const Options& options);
 int run_temps(const Options& options);
 int run_convert(const Options& options);
+int run_render(const Options& options);
 
 void report_failure(const std::string& file, const std::string& reason);
 

@@ -37,6 +37,7 @@ int run(const Options& options) {
   }
   if (options.command == "info") return run_info(options);
   if (options.command == "temps") return run_temps(options);
+  if (options.command == "render") return run_render(options);
   return run_convert(options);
 }
 

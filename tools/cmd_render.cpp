@@ -1,0 +1,70 @@
+// quarn-thermal render: the coloured picture of an image as an RGBA PNG file.
+//
+// Without options the picture is what the file stores: its palette, its span
+// and the thermal image alone. Options change palette, span (in the chosen
+// unit), colour distribution and fusion mode first. The PNG is written
+// atomically, and never over the input.
+#include <string_view>
+
+#include "atomic_file.h"
+#include "commands.h"
+#include "file_identity.h"
+#include "image_setup.h"
+#include "png_encoder.h"
+#include "render_names.h"
+
+namespace quarn_tool {
+namespace {
+
+constexpr int kUsageExit = 2;
+
+// Empty when the fusion mode fits the file, else the reason.
+std::string mode_problem(flir_sdk::ThermalImage& image, const RenderChoices& choices) {
+  if (!choices.mode || *choices.mode == flir_sdk::FusionMode::THERMAL_ONLY) return {};
+  if (image.has_visual_image()) return {};
+  return "the file has no visual photo, which --mode " + render_mode_name(*choices.mode) + " needs";
+}
+
+void apply_choices(flir_sdk::ThermalImage& image, const Options& options) {
+  const RenderChoices& choices = options.render;
+  if (options.palette) image.set_palette(*options.palette);
+  if (choices.distribution) image.set_color_distribution_mode(*choices.distribution);
+  if (choices.auto_span) image.set_auto_scale(true);
+  if (choices.span) image.set_scale_range(choices.span->first, choices.span->second);
+  if (choices.mode) image.set_fusion_mode(*choices.mode);
+}
+
+}  // namespace
+
+int run_render(const Options& options) {
+  const std::string& input = options.files.front();
+  const std::string& output = *options.output;
+  std::vector<uint8_t> png;
+  try {
+    flir_sdk::ThermalImage image = open_prepared_image(input, options);
+    if (same_file(input, output)) {
+      report_failure(output, "refusing to write the picture over the input image; choose another output");
+      return kUsageExit;
+    }
+    if (const std::string problem = mode_problem(image, options.render); !problem.empty()) {
+      report_failure(input, problem);
+      return 1;
+    }
+    apply_choices(image, options);
+    png = encode_png(image.render_to_picture());
+  } catch (const std::exception& e) {
+    report_failure(input, e.what());
+    return 1;
+  }
+  try {
+    write_atomically(output, [&](OutputSink& out) {
+      out.put(std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+    });
+  } catch (const std::exception& e) {
+    report_failure(output, e.what());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace quarn_tool

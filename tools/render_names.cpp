@@ -1,0 +1,117 @@
+#include "render_names.h"
+
+#include <array>
+#include <cctype>
+#include <string_view>
+
+namespace quarn_tool {
+namespace {
+
+using flir_sdk::ColorDistributionMode;
+using flir_sdk::FusionMode;
+using flir_sdk::PalettePreset;
+
+template <typename Value>
+struct Name {
+  std::string_view shown;  // the name listed in errors
+  std::string_view alias;  // another accepted spelling, or empty
+  Value value;
+};
+
+// Shown names are those the engine stores in a palette record.
+constexpr std::array<Name<PalettePreset>, 14> kPalettes = {{
+    {"arctic", "", PalettePreset::ARCTIC},
+    {"blackhot", "", PalettePreset::BLACKHOT},
+    {"bw", "", PalettePreset::BW},
+    {"coldest", "", PalettePreset::COLDEST},
+    {"colorwheel_redhot", "", PalettePreset::COLOR_WHEEL_REDHOT},
+    {"colorwheel12", "", PalettePreset::COLOR_WHEEL_12},
+    {"colorwheel6", "", PalettePreset::COLOR_WHEEL_6},
+    {"doublerainbow2", "Double Rainbow", PalettePreset::DOUBLE_RAINBOW2},
+    {"hottest", "", PalettePreset::HOTTEST},
+    {"iron", "", PalettePreset::IRON},
+    {"lava", "", PalettePreset::LAVA},
+    {"rainbow", "", PalettePreset::RAINBOW},
+    {"rainhc", "", PalettePreset::RAIN_HC},
+    {"whitehot", "", PalettePreset::WHITEHOT},
+}};
+
+constexpr std::array<Name<ColorDistributionMode>, 9> kDistributions = {{
+    {"signal_linear", "", ColorDistributionMode::SIGNAL_LINEAR},
+    {"temperature_linear", "", ColorDistributionMode::TEMPERATURE_LINEAR},
+    {"histogram_equalization", "", ColorDistributionMode::HISTOGRAM_EQUALIZATION},
+    {"plateau_histogram_eq", "", ColorDistributionMode::PLATEAU_HISTOGRAM_EQ},
+    {"dde", "", ColorDistributionMode::DDE},
+    {"entropy", "", ColorDistributionMode::ENTROPY},
+    {"ade", "", ColorDistributionMode::ADE},
+    {"fsx", "", ColorDistributionMode::FSX},
+    {"lce", "", ColorDistributionMode::LCE},
+}};
+
+constexpr std::array<Name<FusionMode>, 5> kModes = {{
+    {"thermal", "thermal_only", FusionMode::THERMAL_ONLY},
+    {"visual", "visual_only", FusionMode::VISUAL_ONLY},
+    {"pip", "picture_in_picture", FusionMode::PICTURE_IN_PICTURE},
+    {"msx", "", FusionMode::MSX},
+    {"blending", "", FusionMode::BLENDING},
+}};
+
+std::string folded(std::string_view text) {
+  std::string out;
+  for (const unsigned char c : text)
+    if (std::isalnum(c)) out += static_cast<char>(std::tolower(c));
+  return out;
+}
+
+template <typename Value, size_t N>
+std::optional<Value> find(const std::array<Name<Value>, N>& table, const std::string& name) {
+  const std::string wanted = folded(name);
+  if (wanted.empty()) return std::nullopt;
+  for (const auto& row : table) {
+    if (folded(row.shown) == wanted || (!row.alias.empty() && folded(row.alias) == wanted)) return row.value;
+    if (folded(flir_sdk::to_string(row.value)) == wanted) return row.value;
+  }
+  return std::nullopt;
+}
+
+template <typename Value, size_t N>
+std::string listed(const std::array<Name<Value>, N>& table) {
+  std::string out;
+  for (const auto& row : table) {
+    if (!out.empty()) out += ", ";
+    out += row.shown;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<PalettePreset> palette_from_name(const std::string& name) {
+  return find(kPalettes, name);
+}
+
+std::optional<ColorDistributionMode> distribution_from_name(const std::string& name) {
+  return find(kDistributions, name);
+}
+
+std::optional<FusionMode> render_mode_from_name(const std::string& name) {
+  return find(kModes, name);
+}
+
+std::string render_mode_name(FusionMode mode) {
+  for (const auto& row : kModes)
+    if (row.value == mode) return std::string(row.shown);
+  return flir_sdk::to_string(mode);
+}
+
+std::string palette_names() {
+  return listed(kPalettes);
+}
+std::string distribution_names() {
+  return listed(kDistributions);
+}
+std::string render_mode_names() {
+  return listed(kModes);
+}
+
+}  // namespace quarn_tool

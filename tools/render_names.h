@@ -1,0 +1,25 @@
+#pragma once
+// The names the render command takes for palettes, colour distributions and
+// fusion modes. Matching ignores letter case, spaces, '-', '_' and '/', so
+// the names files store ("iron", "Rain HC"), the viewer's menu texts ("White
+// Hot", "B/W") and the enumerators ("RAIN_HC") all work.
+#include <optional>
+#include <string>
+
+#include "flir_sdk/enums.h"
+
+namespace quarn_tool {
+
+std::optional<flir_sdk::PalettePreset> palette_from_name(const std::string& name);
+std::optional<flir_sdk::ColorDistributionMode> distribution_from_name(const std::string& name);
+// thermal, visual, pip, msx or blending.
+std::optional<flir_sdk::FusionMode> render_mode_from_name(const std::string& name);
+// The short name of a mode render offers ("msx"); the enumerator name otherwise.
+std::string render_mode_name(flir_sdk::FusionMode mode);
+
+// "arctic, blackhot, ..." for an error that lists the valid choices.
+std::string palette_names();
+std::string distribution_names();
+std::string render_mode_names();
+
+}  // namespace quarn_tool
