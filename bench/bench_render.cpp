@@ -157,6 +157,33 @@ void BM_Msx_T640(benchmark::State& state) {
 }
 BENCHMARK(BM_Msx_T640)->Unit(benchmark::kMillisecond);
 
+// Three isotherms (above, below, interval) painted over the 640 x 480 image:
+// render + copy as the viewer pays it, with the span changing per frame
+// (colour table rebuilt, isotherm table reused), and with an isotherm
+// changing per frame (isotherm table rebuilt too).
+void BM_Isotherms3_640x480(benchmark::State& state) {
+  if (!has_sample(state, "sc660_IR_2412.jpg")) return;
+  load_engine();
+  auto image = flir_sdk::ThermalImage::open(sample("sc660_IR_2412.jpg"));
+  image.set_auto_scale(false);
+  const size_t hot = image.add_isotherm_above(32.0);
+  image.add_isotherm_below(24.0, {0, 0, 191}, flir_sdk::BLENDING_TRANSPARENT);
+  image.add_isotherm_interval(27.0, 28.0, {0, 191, 0}, flir_sdk::BLENDING_FOLLOW_Y);
+  const bool change_isotherm = state.range(0) != 0;
+  double low = 22.0;
+  for (auto _ : state) {
+    low = low > 25.0 ? 22.0 : low + 0.1;
+    if (change_isotherm) {
+      image.update_isotherm_type(hot, flir_sdk::ISOTHERM_ABOVE,
+                                 flir_sdk::IsothermValues{.cutoff = low + 8.0});
+    } else {
+      image.set_scale_range(low, low + 8.0);
+    }
+    benchmark::DoNotOptimize(image.render_to_buffer());
+  }
+}
+BENCHMARK(BM_Isotherms3_640x480)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -622,6 +622,41 @@ ACS_API ACS_Point ACS_ListPoint_item(const ACS_ListPoint* list, size_t index);
 ACS_API void ACS_ListPoint_addPoints(ACS_ListPoint* list, const ACS_Point* points, size_t count);
 
 /* ---- Isotherms -------------------------------------------------------------- */
+/* An isotherm marks the pixels whose temperature meets its type's condition
+ * and paints them with its fill in every rendering (colorizer, fusion views,
+ * every output colour space, saved previews); later isotherms paint over
+ * earlier ones. Temperatures are degrees Celsius whatever the image's unit
+ * (the `unit` field is ignored on input, 0 = Celsius on output); humidity,
+ * alarm level and insulation factor are percentages.
+ *   ABOVE       temperature >= cutoff
+ *   BELOW       temperature <= cutoff
+ *   INTERVAL    between min and max, both included, either order
+ *   HUMIDITY    condensation risk: at or below the surface temperature at which
+ *               air of atmosphericTemperature and airHumidity reaches
+ *               airHumidityAlarmLevel (Magnus formula over water, b = 17.62,
+ *               c = 243.12 degC); the engine fills dewPointTemperature and
+ *               thresholdTemperature
+ *   INSULATION  thermal index (T - outdoor) / (indoor - outdoor) * 100 below
+ *               insulationFactor; the engine fills insulationTemperature (the
+ *               surface temperature at the factor)
+ * Values a type cannot use (not finite, below absolute zero, a humidity or
+ * alarm level outside (0, 100], an air temperature outside -100..100 degC)
+ * fail with ACS_ERR_OUT_OF_RANGE, an unknown type, fill or blending mode with
+ * ACS_ERR_INVALID_ARGUMENT; the isotherm then stays as it was.
+ * Fills (ACS_Isotherm_FillMode):
+ *   BLENDED_COLOR  color (full-range BT.601, see ACS_Ycbcr_fromRgb) by
+ *                  blendingMode: SOLID the colour; TRANSPARENT half colour,
+ *                  half palette colour; FOLLOW_Y the colour's Cb, Cr with the
+ *                  palette colour's luminance; LINKED_Y the colour's Cb, Cr
+ *                  with a luminance halfway between the colour's and the
+ *                  palette colour's.
+ *   PALETTE        palette.colors points to 256 ACS_Ycbcr, coldest first
+ *                  (copied); a marked pixel takes the entry at its palette
+ *                  colour's luminance.
+ * Ids are unique within the image, never change and are not given again
+ * after a removal. The handle ACS_Isotherms_add returns is valid until the
+ * isotherm is removed; a list's items stay valid until the list is freed.
+ * Saving keeps the isotherms (docs/isotherm-record.md). */
 ACS_API ACS_Isotherms* ACS_ThermalImage_getIsotherms(ACS_ThermalImage* image);
 ACS_API size_t ACS_Isotherms_size(const ACS_Isotherms* isotherms);
 ACS_API ACS_Isotherm* ACS_Isotherms_add(ACS_Isotherms* isotherms, const ACS_Isotherm_Type* type,
@@ -635,7 +670,13 @@ ACS_API void ACS_ListIsotherm_free(ACS_ListIsotherm* list);
 ACS_API size_t ACS_Isotherm_getId(const ACS_Isotherm* isotherm);
 ACS_API void ACS_Isotherm_setType(ACS_Isotherm* isotherm, const ACS_Isotherm_Type* type);
 ACS_API void ACS_Isotherm_setFillMode(ACS_Isotherm* isotherm, const ACS_Isotherm_FillMode* fill);
+/* The type record as the engine completed it, and the fill (a palette fill's
+   colors stay valid until the isotherm changes or goes). */
+ACS_API ACS_Isotherm_Type ACS_Isotherm_getType(const ACS_Isotherm* isotherm);
+ACS_API ACS_Isotherm_FillMode ACS_Isotherm_getFillMode(const ACS_Isotherm* isotherm);
+/* Full-range BT.601 (JFIF), the conversion of the palette records. */
 ACS_API ACS_Ycbcr ACS_Ycbcr_fromRgb(ACS_Rgb rgb);
+ACS_API ACS_Rgb ACS_Rgb_fromYcbcr(ACS_Ycbcr ycbcr);
 
 /* ---- Sequences ---------------------------------------------------------------- */
 ACS_API ACS_ThermalSequencePlayer* ACS_ThermalSequencePlayer_alloc(const ACS_NativeChar* path);

@@ -206,7 +206,10 @@
   X(ACS_Isotherm_getId)                                               \
   X(ACS_Isotherm_setType)                                             \
   X(ACS_Isotherm_setFillMode)                                         \
+  X(ACS_Isotherm_getType)                                             \
+  X(ACS_Isotherm_getFillMode)                                         \
   X(ACS_Ycbcr_fromRgb)                                                \
+  X(ACS_Rgb_fromYcbcr)                                                \
   X(ACS_ThermalSequencePlayer_alloc)                                  \
   X(ACS_ThermalSequencePlayer_free)                                   \
   X(ACS_ThermalSequencePlayer_frameCount)                             \

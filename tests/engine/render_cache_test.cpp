@@ -57,10 +57,10 @@ TEST(RenderCache, AnotherImageInTheSameHandleIsNotAStaleHistogram) {
   image->data = test::make_image(kWidth, kHeight, background());
   image->view.scale.automatic = true;
   RgbaImage out;
-  render_view(image->data, image->view, out);
+  render_view(image->data, image->view, image->isotherms, out);
   image->data = test::make_image(kWidth, kHeight, test::ramp(kWidth, kHeight, 17000, 5));
   image->data = test::make_image(kWidth, kHeight, with_hot_pixel());
-  render_view(image->data, image->view, out);
+  render_view(image->data, image->view, image->isotherms, out);
   EXPECT_EQ(image->view.colorizer.histogram(thermal_frame(image->data)).max_present, 30000);
   EXPECT_EQ(rendering_span(image->data, image->view).raw_high, 30000);
 }
@@ -103,7 +103,7 @@ TEST(RenderCache, PhotoAndMsxDetailFollowTheImage) {
   image->data = test::make_image(40, 30, test::ramp(40, 30, 18000, 30), red);
   image->view.fusion.mode = ACS_FUSION_MSX;
   RgbaImage out;
-  render_view(image->data, image->view, out);
+  render_view(image->data, image->view, image->isotherms, out);
   const auto first_photo = image->view.visual.photo;
   ASSERT_NE(first_photo, nullptr);
   EXPECT_EQ(image->view.msx_detail.generation, image->data.generation());
@@ -112,14 +112,14 @@ TEST(RenderCache, PhotoAndMsxDetailFollowTheImage) {
   test::ImageOptions other;
   other.visual = test::encode_png(filled(80, 60, Rgb8{128, 255, 128}));
   image->data = test::make_image(40, 30, test::ramp(40, 30, 18000, 30), other);
-  render_view(image->data, image->view, out);
+  render_view(image->data, image->view, image->isotherms, out);
   EXPECT_NE(image->view.visual.photo, first_photo);
   EXPECT_NE(visual_photo(image->data, image->view).pixels, first_photo->pixels);
   EXPECT_EQ(image->view.msx_detail.generation, image->data.generation());
 
   // Rendering again decodes nothing.
   const auto kept = image->view.visual.photo;
-  render_view(image->data, image->view, out);
+  render_view(image->data, image->view, image->isotherms, out);
   EXPECT_EQ(image->view.visual.photo, kept);
 }
 

@@ -47,7 +47,7 @@ TEST(RenderSamples, StoredViewLooksLikeTheCamerasPicture) {
   const RgbaImage camera = decode_jpeg(bytes);
   auto image = open_sample("sc660_IR_2412.jpg");
   RgbaImage ours;
-  render_view(image->data, image->view, ours);
+  render_view(image->data, image->view, image->isotherms, ours);
   ASSERT_EQ(ours.width, camera.width);
   ASSERT_EQ(ours.height, camera.height);
   double difference = 0.0;
@@ -77,7 +77,7 @@ TEST(RenderSamples, FileWithoutStoredSpanRendersLikeItsCamerasPicture) {
   ASSERT_EQ(ACS_ThermalImage_getColorDistributionMode(image.get()), ACS_DIST_SIGNAL_LINEAR);
   ACS_ThermalImage_setPalettePreset(image.get(), ACS_PALETTE_WHITEHOT);
   RgbaImage ours;
-  render_view(image->data, image->view, ours);
+  render_view(image->data, image->view, image->isotherms, ours);
   ASSERT_EQ(ours.width, camera.width);
   ASSERT_EQ(ours.height, camera.height);
   double difference = 0.0;
@@ -160,7 +160,7 @@ TEST(RenderSamples, EveryFileRendersInEveryDistribution) {
     for (int32_t mode = ACS_DIST_TEMPERATURE_LINEAR; mode <= ACS_DIST_LCE; ++mode) {
       ACS_ThermalImage_setColorDistributionMode(image.get(), mode);
       RgbaImage out;
-      render_view(image->data, image->view, out);
+      render_view(image->data, image->view, image->isotherms, out);
       EXPECT_EQ(out.width, width) << file << " mode " << mode;
       EXPECT_EQ(out.height, height) << file << " mode " << mode;
     }

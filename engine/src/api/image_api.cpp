@@ -10,6 +10,7 @@
 #include "core/thermal_image_object.h"
 #include "io/byte_view.h"
 #include "io/file_io.h"
+#include "isotherm/image_isotherms.h"
 
 using quarn::EngineError;
 using quarn::guarded;
@@ -63,6 +64,7 @@ void open_bytes(ACS_ThermalImage* image, std::vector<uint8_t> bytes) {
   // Shapes and view choices belong to the previous file; caches notice the
   // new data by themselves.
   target.measurements = ACS_Measurements_{};
+  quarn::isotherm::forget(target.isotherms);
   target.view.palette_preset.reset();
   target.view.scale = {};
   target.view.distribution = quarn::render::ViewSettings{}.distribution;

@@ -72,7 +72,7 @@ void save(ACS_ThermalImage* handle, const ACS_NativeChar* path, const ACS_ImageB
     preview.height = overlay->height;
     preview.stride = overlay->stride;
   } else if (format == ACS_FILE_FORMAT_JPEG) {
-    quarn::render::render_view(image.data, image.view, rendered);
+    quarn::render::render_view(image.data, image.view, image.isotherms, rendered);
     preview.rgba =
         std::span(reinterpret_cast<const uint8_t*>(rendered.pixels.data()), rendered.pixels.size() * 4);
     preview.width = rendered.width;

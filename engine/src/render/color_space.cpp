@@ -6,6 +6,7 @@
 
 #include "core/engine_error.h"
 #include "render/rgb.h"
+#include "render/ycbcr.h"
 
 namespace quarn::render {
 namespace {
@@ -44,11 +45,11 @@ void write_pixel(Rgb8 c, int32_t color_space, uint8_t* out) {
     case ACS_COLOR_SPACE_GRAY:
       out[0] = clamp_to_byte(luma(c));
       break;
-    case ACS_COLOR_SPACE_YCBCR_JFIF:
-      out[0] = clamp_to_byte(luma(c));
-      out[1] = clamp_to_byte(128.0 - 0.168736 * c.r - 0.331264 * c.g + 0.5 * c.b);
-      out[2] = clamp_to_byte(128.0 + 0.5 * c.r - 0.418688 * c.g - 0.081312 * c.b);
+    case ACS_COLOR_SPACE_YCBCR_JFIF: {
+      const Ycbcr8 v = ycbcr_from_rgb(c);
+      out[0] = v.y, out[1] = v.cb, out[2] = v.cr;
       break;
+    }
     case ACS_COLOR_SPACE_YCBCR601:
       out[0] = clamp_to_byte(16.0 + (65.481 * c.r + 128.553 * c.g + 24.966 * c.b) / 255.0);
       out[1] = clamp_to_byte(128.0 + (-37.797 * c.r - 74.203 * c.g + 112.0 * c.b) / 255.0);

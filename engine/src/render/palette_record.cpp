@@ -9,6 +9,7 @@
 #include "core/engine_error.h"
 #include "io/byte_view.h"
 #include "render/palette_presets.h"
+#include "render/ycbcr.h"
 
 namespace quarn::render {
 namespace {
@@ -83,11 +84,7 @@ long distance_from(const std::vector<Rgb8>& colors, const Palette& reference) {
 }  // namespace
 
 Rgb8 rgb_from_ycrcb(uint8_t y, uint8_t cr, uint8_t cb) noexcept {
-  const double cr_offset = cr - 128.0;
-  const double cb_offset = cb - 128.0;
-  return Rgb8{clamp_to_byte(y + 1.402 * cr_offset),
-              clamp_to_byte(y - 0.344136 * cb_offset - 0.714136 * cr_offset),
-              clamp_to_byte(y + 1.772 * cb_offset)};
+  return rgb_from_ycbcr(Ycbcr8{y, cb, cr});
 }
 
 std::optional<Palette> decode_palette_record(std::span<const uint8_t> record) {

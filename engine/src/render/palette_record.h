@@ -1,7 +1,7 @@
 // Codec of the palette record (FFF type 0x22): colour count, the above- and
 // below-span colours, the palette's names and its colour table. Colours are
 // stored as (Y, Cr, Cb) bytes, coldest first, and converted with full-range
-// BT.601.
+// BT.601 (render/ycbcr.h).
 #pragma once
 
 #include <cstdint>

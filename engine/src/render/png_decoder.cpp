@@ -11,6 +11,7 @@
 #include "records/decode_limits.h"
 #include "render/rgb.h"
 #include "render/visual_photo.h"
+#include "render/ycbcr.h"
 
 namespace quarn::render {
 namespace {
@@ -19,13 +20,6 @@ struct PngImageGuard {
   png_image image{};
   ~PngImageGuard() { png_image_free(&image); }
 };
-
-// Full-range BT.601, the encoding of the camera's colour PNGs.
-Rgb8 rgb_from_ycbcr(uint8_t y, uint8_t cb, uint8_t cr) {
-  return Rgb8{clamp_to_byte(y + 1.402 * (cr - 128.0)),
-              clamp_to_byte(y - 0.344136 * (cb - 128.0) - 0.714136 * (cr - 128.0)),
-              clamp_to_byte(y + 1.772 * (cb - 128.0))};
-}
 
 }  // namespace
 
@@ -55,7 +49,7 @@ RgbaImage decode_png(std::span<const uint8_t> bytes, bool ycbcr, uint64_t max_pi
   if (ycbcr) {
     for (auto& pixel : result.pixels) {
       const Rgb8 stored = unpack_rgb(pixel);
-      pixel = pack_rgba(rgb_from_ycbcr(stored.r, stored.g, stored.b));
+      pixel = pack_rgba(rgb_from_ycbcr(Ycbcr8{stored.r, stored.g, stored.b}));
     }
   }
   return result;

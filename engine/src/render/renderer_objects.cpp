@@ -12,5 +12,5 @@ void ACS_Renderer_::update() {
 
 void ACS_Colorizer_::render_rgba(quarn::render::RgbaImage& out) {
   auto& target = thermal_image();
-  quarn::render::render_view(target.data, target.view, out);
+  quarn::render::render_view(target.data, target.view, target.isotherms, out);
 }

@@ -4,6 +4,8 @@
 #include "container/radiometric_jpeg_writer.h"
 #include "core/engine_error.h"
 #include "io/file_io.h"
+#include "isotherm/image_isotherms.h"
+#include "isotherm/isotherm_record.h"
 #include "records/measurement_record.h"
 #include "save/jpeg_encoder.h"
 
@@ -69,6 +71,13 @@ std::vector<uint8_t> build_fff_for_save(ACS_ThermalImage_& image, const ViewForS
   if (measurements.loaded && measurements.modified) {
     auto bytes = records::encode_measurement_record(measure::to_tools(measurements));
     replace_or_add(block, new_record(fff_type::measurement_info, 1, kMeasurementVersion, std::move(bytes)));
+  }
+  // Isotherms likewise; none left removes the stored record.
+  if (auto record = isotherm::record_for_save(image.isotherms)) {
+    std::erase_if(block.records, [](const FffRecord& r) { return r.type == isotherm::kIsothermRecordType; });
+    if (!record->empty())
+      block.records.push_back(
+          new_record(isotherm::kIsothermRecordType, 0, isotherm::kIsothermRecordVersion, std::move(*record)));
   }
   return write_fff_block(block);
 }

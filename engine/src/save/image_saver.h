@@ -1,6 +1,7 @@
 // Builds the bytes of a saved image: the FFF block with every record of the
 // source kept byte for byte except those whose content changed (camera info,
-// palette, measurements), and, for a radiometric JPEG, the preview around it.
+// palette, measurements, isotherms), and, for a radiometric JPEG, the preview
+// around it.
 #pragma once
 
 #include <cstdint>

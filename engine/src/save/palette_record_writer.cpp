@@ -4,6 +4,8 @@
 #include <cctype>
 #include <string>
 
+#include "render/ycbcr.h"
+
 namespace quarn {
 namespace {
 
@@ -13,24 +15,9 @@ constexpr size_t kFileNameOffset = 0x30;
 constexpr size_t kDisplayNameOffset = 0x50;
 constexpr size_t kNameSize = 32;
 
-struct YCrCb {
-  uint8_t y, cr, cb;
-};
-
-uint8_t to_byte(double v) {
-  return static_cast<uint8_t>(std::clamp(v + 0.5, 0.0, 255.0));
-}
-
-// Full-range BT.601, the inverse of what readers apply.
-YCrCb to_ycrcb(render::Rgb8 c) {
-  double y = 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
-  double cb = 128.0 + (c.b - y) / 1.772;
-  double cr = 128.0 + (c.r - y) / 1.402;
-  return {to_byte(y), to_byte(cr), to_byte(cb)};
-}
-
+// Stored in the order Y, Cr, Cb.
 void put_color(std::vector<uint8_t>& out, size_t at, render::Rgb8 c) {
-  YCrCb v = to_ycrcb(c);
+  const render::Ycbcr8 v = render::ycbcr_from_rgb(c);
   out[at] = v.y;
   out[at + 1] = v.cr;
   out[at + 2] = v.cb;

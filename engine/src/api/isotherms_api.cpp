@@ -1,0 +1,106 @@
+// Isotherm collection, isotherms and the YCbCr colour conversion through the
+// C interface.
+#include <memory>
+
+#include "api/api_guard.h"
+#include "core/thermal_image_object.h"
+#include "isotherm/image_isotherms.h"
+#include "render/ycbcr.h"
+
+using quarn::EngineError;
+using quarn::guarded;
+using quarn::guarded_void;
+using quarn::require;
+
+extern "C" {
+
+ACS_API ACS_Isotherms* ACS_ThermalImage_getIsotherms(ACS_ThermalImage* image) {
+  return guarded<ACS_Isotherms*>(nullptr, [&] {
+    auto& target = require(image, "image");
+    return &quarn::isotherm::loaded(target.isotherms, target.data);
+  });
+}
+
+ACS_API size_t ACS_Isotherms_size(const ACS_Isotherms* isotherms) {
+  return guarded<size_t>(0, [&] { return require(isotherms, "isotherms").items.size(); });
+}
+
+ACS_API ACS_Isotherm* ACS_Isotherms_add(ACS_Isotherms* isotherms, const ACS_Isotherm_Type* type,
+                                        const ACS_Isotherm_FillMode* fill) {
+  return guarded<ACS_Isotherm*>(nullptr, [&] {
+    return &quarn::isotherm::add(require(isotherms, "isotherms"), require(type, "isotherm type"),
+                                 require(fill, "isotherm fill"));
+  });
+}
+
+ACS_API ACS_ListIsotherm* ACS_Isotherms_getAll(ACS_Isotherms* isotherms) {
+  return guarded<ACS_ListIsotherm*>(nullptr, [&] {
+    auto list = std::make_unique<ACS_ListIsotherm_>();
+    list->items = require(isotherms, "isotherms").items;
+    return list.release();
+  });
+}
+
+ACS_API void ACS_Isotherms_remove(ACS_Isotherms* isotherms, size_t id) {
+  guarded_void([&] { quarn::isotherm::remove(require(isotherms, "isotherms"), id); });
+}
+
+ACS_API void ACS_Isotherms_clear(ACS_Isotherms* isotherms) {
+  guarded_void([&] { quarn::isotherm::clear(require(isotherms, "isotherms")); });
+}
+
+ACS_API size_t ACS_ListIsotherm_size(const ACS_ListIsotherm* list) {
+  return guarded<size_t>(0, [&] { return require(list, "list").items.size(); });
+}
+
+ACS_API ACS_Isotherm* ACS_ListIsotherm_item(ACS_ListIsotherm* list, size_t index) {
+  return guarded<ACS_Isotherm*>(nullptr, [&] {
+    auto& items = require(list, "list").items;
+    if (index >= items.size()) throw EngineError(ACS_ERR_OUT_OF_RANGE, "list index out of range");
+    return items[index].get();
+  });
+}
+
+ACS_API void ACS_ListIsotherm_free(ACS_ListIsotherm* list) {
+  quarn::release(list);
+}
+
+ACS_API size_t ACS_Isotherm_getId(const ACS_Isotherm* isotherm) {
+  return guarded<size_t>(0, [&] { return require(isotherm, "isotherm").id; });
+}
+
+ACS_API void ACS_Isotherm_setType(ACS_Isotherm* isotherm, const ACS_Isotherm_Type* type) {
+  guarded_void(
+      [&] { quarn::isotherm::set_type(require(isotherm, "isotherm"), require(type, "isotherm type")); });
+}
+
+ACS_API void ACS_Isotherm_setFillMode(ACS_Isotherm* isotherm, const ACS_Isotherm_FillMode* fill) {
+  guarded_void(
+      [&] { quarn::isotherm::set_fill(require(isotherm, "isotherm"), require(fill, "isotherm fill")); });
+}
+
+ACS_API ACS_Isotherm_Type ACS_Isotherm_getType(const ACS_Isotherm* isotherm) {
+  return guarded<ACS_Isotherm_Type>(ACS_Isotherm_Type{}, [&] { return require(isotherm, "isotherm").type; });
+}
+
+ACS_API ACS_Isotherm_FillMode ACS_Isotherm_getFillMode(const ACS_Isotherm* isotherm) {
+  return guarded<ACS_Isotherm_FillMode>(ACS_Isotherm_FillMode{}, [&] {
+    return quarn::isotherm::record_of(require(isotherm, "isotherm").fill);
+  });
+}
+
+ACS_API ACS_Ycbcr ACS_Ycbcr_fromRgb(ACS_Rgb rgb) {
+  return guarded<ACS_Ycbcr>(ACS_Ycbcr{}, [&] {
+    const auto c = quarn::render::ycbcr_from_rgb({rgb.r, rgb.g, rgb.b});
+    return ACS_Ycbcr{c.y, c.cb, c.cr};
+  });
+}
+
+ACS_API ACS_Rgb ACS_Rgb_fromYcbcr(ACS_Ycbcr ycbcr) {
+  return guarded<ACS_Rgb>(ACS_Rgb{}, [&] {
+    const auto c = quarn::render::rgb_from_ycbcr({ycbcr.y, ycbcr.cb, ycbcr.cr});
+    return ACS_Rgb{c.r, c.g, c.b};
+  });
+}
+
+}  // extern "C"
