@@ -189,19 +189,9 @@ TEST(IsothermRecord, DamagedRecordsGiveWhatIsCompleteAndNeverReadOutside) {
   EXPECT_TRUE(quarn::isotherm::decode_isotherm_record(damaged).empty());
 }
 
-std::string run(const std::string& command) {
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return out;
-  std::array<char, 4096> buffer;
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0) out.append(buffer.data(), n);
-  return out;
-}
-
 TEST(IsothermSave, ExiftoolStillReadsFilesWithIsotherms) {
   QUARN_REQUIRE_SAMPLES();
-  if (run("command -v exiftool").empty())
+  if (run_command("command -v exiftool").empty())
     GTEST_SKIP() << "tool not installed: exiftool (libimage-exiftool-perl)";
   const fs::path dir = temp_dir("exiftool");
   const fs::path source = samples_dir() / "sc660_IR_2412.jpg";
@@ -209,7 +199,7 @@ TEST(IsothermSave, ExiftoolStillReadsFilesWithIsotherms) {
   ASSERT_NE(image, nullptr);
   const auto table = grey_table();
   add_one_of_each(ACS_ThermalImage_getIsotherms(image.get()), table);
-  const std::string raw = run("exiftool -b -RawThermalImage '" + source.string() + "'");
+  const std::string raw = run_command("exiftool -b -RawThermalImage '" + source.string() + "'");
   ASSERT_FALSE(raw.empty());
   for (const char* name : {"iso.jpg", "iso.fff"}) {
     SCOPED_TRACE(name);
@@ -217,9 +207,9 @@ TEST(IsothermSave, ExiftoolStillReadsFilesWithIsotherms) {
     save(image.get(), saved,
          std::string(name).ends_with(".fff") ? ACS_FILE_FORMAT_FFF : ACS_FILE_FORMAT_JPEG);
     const std::string tags =
-        run("exiftool -s -s -s -n -Emissivity -PlanckR1 -Warning -Error '" + saved.string() + "'");
+        run_command("exiftool -s -s -s -n -Emissivity -PlanckR1 -Warning -Error '" + saved.string() + "'");
     EXPECT_EQ(tags, "0.949999988079071\n21106.76953125\n") << "no warning or error";
-    EXPECT_TRUE(run("exiftool -b -RawThermalImage '" + saved.string() + "'") == raw);
+    EXPECT_TRUE(run_command("exiftool -b -RawThermalImage '" + saved.string() + "'") == raw);
   }
 }
 

@@ -16,18 +16,8 @@ using namespace quarn::test;
 
 namespace {
 
-std::string run(const std::string& command) {
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return out;
-  std::array<char, 4096> buffer;
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0) out.append(buffer.data(), n);
-  return out;
-}
-
 bool have_exiftool() {
-  return !run("command -v exiftool").empty();
+  return !run_command("command -v exiftool").empty();
 }
 
 std::string quoted(const fs::path& path) {
@@ -35,8 +25,8 @@ std::string quoted(const fs::path& path) {
 }
 
 std::string tags(const fs::path& file) {
-  return run("exiftool -s -s -s -n -Emissivity -PlanckR1 -PlanckB -PlanckF -PlanckO -PlanckR2 " +
-             quoted(file));
+  return run_command("exiftool -s -s -s -n -Emissivity -PlanckR1 -PlanckB -PlanckF -PlanckO -PlanckR2 " +
+                     quoted(file));
 }
 
 }  // namespace
@@ -54,7 +44,7 @@ TEST(SaveExiftool, ReadsEmissivityPlanckConstantsAndRawImageOfSavedFiles) {
     ASSERT_NE(image, nullptr);
     ACS_ThermalParameters_setObjectEmissivity(ACS_ThermalImage_getThermalParameters(image.get()), 0.80);
     std::string original_tags = tags(source);
-    std::string original_raw = run("exiftool -b -RawThermalImage " + quoted(source));
+    std::string original_raw = run_command("exiftool -b -RawThermalImage " + quoted(source));
     ASSERT_FALSE(original_raw.empty());
     // Planck constants follow the emissivity line in the tag order asked for.
     std::string planck = original_tags.substr(original_tags.find('\n') + 1);
@@ -67,7 +57,7 @@ TEST(SaveExiftool, ReadsEmissivityPlanckConstantsAndRawImageOfSavedFiles) {
       std::string saved_tags = tags(saved);
       EXPECT_EQ(saved_tags.substr(0, saved_tags.find('\n')), "0.800000011920929") << ext;
       EXPECT_EQ(saved_tags.substr(saved_tags.find('\n') + 1), planck) << ext;
-      EXPECT_TRUE(run("exiftool -b -RawThermalImage " + quoted(saved)) == original_raw) << ext;
+      EXPECT_TRUE(run_command("exiftool -b -RawThermalImage " + quoted(saved)) == original_raw) << ext;
     }
   }
 }
