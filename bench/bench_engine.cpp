@@ -2,6 +2,8 @@
 // loads it (dlopen of libatlas_c_sdk.so from the build tree).
 //   OpenAndStatistics  open a 640 x 480 radiometric JPEG and read its statistics (target < 5 ms)
 //   TemperatureMatrix  all 640 x 480 temperatures of an open image (target < 1 ms)
+//   OpenAndTemperatures  open a 640 x 480 radiometric JPEG and read all its
+//                      temperatures (the baseline of the Python module's bench)
 // The benchmarks skip when the sample or the engine library is absent.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
@@ -115,6 +117,26 @@ void TemperatureMatrix(benchmark::State& state) {
   e.free(image);
 }
 BENCHMARK(TemperatureMatrix)->Unit(benchmark::kMillisecond);
+
+void OpenAndTemperatures(benchmark::State& state) {
+  if (!ready(state)) return;
+  const Engine& e = engine();
+  std::vector<double> matrix;
+  for (auto _ : state) {
+    ACS_ThermalImage* image = e.alloc();
+    e.open(image, kSample.c_str());
+    matrix.resize(static_cast<size_t>(e.width(image)) * static_cast<size_t>(e.height(image)));
+    if (matrix.empty() || e.last_error() != 0) {
+      state.SkipWithError("opening the sample failed");
+      e.free(image);
+      return;
+    }
+    e.values(image, matrix.data(), matrix.size() * sizeof(double), nullptr);
+    benchmark::DoNotOptimize(matrix.data());
+    e.free(image);
+  }
+}
+BENCHMARK(OpenAndTemperatures)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

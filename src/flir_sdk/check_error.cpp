@@ -28,8 +28,9 @@ void _check_error(std::string_view context) {
     sdk().ACS_String_free(message);
   }
   const std::string prefix = context.empty() ? std::string() : std::string(context) + ": ";
-  throw FLIRSDKError(prefix + err_text + " (details: " + detail + ", code: " + std::to_string(error.code) +
-                     ")");
+  throw FLIRSDKError(
+      prefix + err_text + " (details: " + detail + ", code: " + std::to_string(error.code) + ")",
+      static_cast<int>(error.code));
 }
 
 }  // namespace flir_sdk

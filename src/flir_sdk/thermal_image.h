@@ -90,6 +90,9 @@ class ThermalImage {
   ImageStatistics get_statistics();
   void set_temperature_unit(TemperatureUnit unit);
   int32_t get_temperature_unit() const;
+  // The detector's 16-bit counts of the whole image, row by row (width *
+  // height values).
+  std::vector<uint16_t> get_raw_values();
 
   // ---- Colour mapping, fusion, rendering --------------------------------
   void set_palette(PalettePreset preset);

@@ -1,0 +1,70 @@
+"""summarize(): the batch helper, in threads and over a Dask cluster, and its
+agreement with the quarn-thermal tool."""
+import json
+import subprocess
+
+import pytest
+
+import quarn_thermal
+
+FILES = [
+    "sc660_IR_2412.jpg",
+    "a320_file-20171218-161159.jpg",
+    "e40_FLIR_E40_tiff.jpg",
+    "t640_FLIR_T640.jpg",
+    "xt2_DJI_XT2.jpg",
+    "t420_frame_000000_le.fff",
+]
+
+
+def test_summaries_equal_what_the_tool_reports(samples, tool):
+    paths = [str(samples / name) for name in FILES]
+    overrides = {"emissivity": 0.9, "distance": 3.0, "reflected_temp": 70.0}
+    rows = quarn_thermal.summarize(paths, unit="F", **overrides)
+    assert [row["file"] for row in rows] == paths
+    for row in rows:
+        out = subprocess.run(
+            [tool, "info", "--unit", "F", "--emissivity", "0.9", "--distance", "3", "--reflected", "70", row["file"]],
+            check=True, capture_output=True, text=True,
+        ).stdout
+        info = json.loads(out)
+        as_json = json.loads(json.dumps(row))  # tuples become lists, as in the tool's JSON
+        for key in ("width", "height", "statistics", "camera", "parameters"):
+            assert as_json[key] == info[key], f"{row['file']}: {key}"
+        with quarn_thermal.open(row["file"]) as img:
+            img.unit = "F"
+            for name, value in overrides.items():
+                setattr(img.parameters, name, value)
+            assert json.loads(json.dumps(img.measurements())) == info["measurements"]
+
+
+def test_bad_overrides_and_failing_files(samples, tmp_path):
+    with pytest.raises(TypeError, match="emisivity"):
+        quarn_thermal.summarize([samples / FILES[0]], emisivity=0.9)
+    broken = tmp_path / "broken.jpg"
+    broken.write_bytes(b"not thermal")
+    paths = [samples / FILES[0], broken, tmp_path / "missing.jpg"]
+    with pytest.raises(quarn_thermal.ThermalError):
+        quarn_thermal.summarize(paths)
+    rows = quarn_thermal.summarize(paths, on_error="record")
+    assert "statistics" in rows[0]
+    assert rows[1]["file"] == str(broken) and "error" in rows[1]
+    assert "No such file" in rows[2]["error"]
+    assert quarn_thermal.summarize([]) == []
+
+
+def test_dask_bag_on_two_worker_processes_equals_one_process(samples, tmp_path):
+    import dask.bag
+    from distributed import Client, LocalCluster
+
+    paths = [str(samples / name) for name in FILES]
+    local = quarn_thermal.summarize(paths, emissivity=0.95)
+    with LocalCluster(
+        n_workers=2, threads_per_worker=1, processes=True, host="127.0.0.1",
+        dashboard_address=None, local_directory=str(tmp_path),
+    ) as cluster, Client(cluster) as client:
+        bag = dask.bag.from_sequence(paths, npartitions=3)
+        distributed = bag.map_partitions(quarn_thermal.summarize, emissivity=0.95).compute()
+        workers = client.run(lambda: __import__("os").getpid())
+    assert len(set(workers.values())) == 2
+    assert distributed == local
