@@ -112,8 +112,10 @@ def planck_temperatures(raw, m):
 
 
 def exiftool_and_numpy():
-    meta = json.loads(subprocess.run(["exiftool", "-j", "-n"] + [f"-{t}" for t in TAGS] + [str(SAMPLE)],
-                                     check=True, capture_output=True, text=True).stdout)[0]
+    found = json.loads(subprocess.run(["exiftool", "-j", "-n"] + [f"-{t}" for t in TAGS] + [str(SAMPLE)],
+                                      check=True, capture_output=True, text=True).stdout)[0]
+    # ExifTool prints some numbers as JSON strings.
+    meta = {k: v if k in ("SourceFile", "RawThermalImageType") else float(v) for k, v in found.items()}
     return planck_temperatures(raw_counts_from_exiftool(SAMPLE, meta), meta)
 
 

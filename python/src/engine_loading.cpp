@@ -1,6 +1,7 @@
 #include "engine_loading.h"
 
 #include <dlfcn.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -39,6 +40,16 @@ fs::path find_engine_dir() {
                                     ". Set ATLAS_C_SDK_DIR to the folder holding lib/libatlas_c_sdk.so.");
 }
 
+// Every open allocates and frees a few megabytes. In the interpreter glibc
+// does not raise its thresholds by itself as it does in a C++ program, so it
+// hands that memory back to the system after each image and faults it in
+// again for the next, which made an open ten times slower than in C++. These
+// are the values glibc's own adaptation reaches for such buffers.
+void keep_freed_image_memory() {
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+}
+
 }  // namespace
 
 void ensure_engine_loaded() {
@@ -46,6 +57,7 @@ void ensure_engine_loaded() {
   const std::lock_guard lock(loading);
   if (flir_sdk::is_sdk_loaded()) return;
   flir_sdk::_load_sdk(find_engine_dir());
+  keep_freed_image_memory();
 }
 
 }  // namespace quarn_python

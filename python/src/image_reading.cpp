@@ -17,6 +17,8 @@
 namespace quarn_python {
 namespace {
 
+constexpr int32_t kBandPixels = 32 * 1024;
+
 std::optional<flir_sdk::TemperatureUnit> chosen_unit(const Unit& unit) {
   if (!unit) return std::nullopt;
   return unit_from_name(*unit);
@@ -43,18 +45,29 @@ py::array temperatures(ImageHandle& handle, const Unit& unit, const py::object& 
   const bool single = wanted.kind() == 'f' && wanted.itemsize() == 4;
   if (!single && !(wanted.kind() == 'f' && wanted.itemsize() == 8))
     throw py::value_error("temperatures come as numpy.float32 or numpy.float64");
-  auto matrix = handle.run([&](flir_sdk::ThermalImage& image) {
-    return in_unit(image, in, [&] { return image.get_temperature_matrix(); });
-  });
-  const py::ssize_t rows = matrix.rows(), cols = matrix.cols();
-  std::vector<double> values = std::move(matrix).take_values();
-  if (!single) return adopt_as_array(std::move(values), {rows, cols});
-  py::array_t<float> result({rows, cols});
-  float* out = result.mutable_data();
-  {
-    py::gil_scoped_release released;
-    std::transform(values.begin(), values.end(), out, [](double v) { return static_cast<float>(v); });
+  if (!single) {
+    auto matrix = handle.run([&](flir_sdk::ThermalImage& image) {
+      return in_unit(image, in, [&] { return image.get_temperature_matrix(); });
+    });
+    const py::ssize_t rows = matrix.rows(), cols = matrix.cols();
+    return adopt_as_array(std::move(matrix).take_values(), {rows, cols});
   }
+  const auto [rows, cols] =
+      handle.run([](flir_sdk::ThermalImage& image) { return std::pair(image.height(), image.width()); });
+  py::array_t<float> result({py::ssize_t{rows}, py::ssize_t{cols}});
+  float* out = result.mutable_data();
+  handle.run([&](flir_sdk::ThermalImage& image) {
+    in_unit(image, in, [&] {
+      // A band of rows at a time: the engine's doubles never take a whole
+      // second copy of the image.
+      const int32_t band = std::max<int32_t>(1, kBandPixels / std::max<int32_t>(cols, 1));
+      for (int32_t y = 0; y < rows; y += band) {
+        const auto part = image.get_temperature_matrix(0, y, cols, std::min(band, rows - y));
+        out = std::transform(part.values().begin(), part.values().end(), out,
+                             [](double v) { return static_cast<float>(v); });
+      }
+    });
+  });
   return result;
 }
 
