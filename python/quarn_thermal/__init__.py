@@ -37,9 +37,10 @@ import os
 from concurrent.futures import ThreadPoolExecutor
 from typing import Any, Dict, Iterable, List, Optional, Union
 
-from ._core import FUSION_MODES, PALETTES, Image, Parameters, ThermalError, open
+from ._core import DISTRIBUTIONS, FUSION_MODES, PALETTES, Image, Parameters, ThermalError, open
 
 __all__ = [
+    "DISTRIBUTIONS",
     "FUSION_MODES",
     "PALETTES",
     "Image",

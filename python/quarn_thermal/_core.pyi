@@ -12,6 +12,7 @@ PathLike = Union[str, os.PathLike]
 
 PALETTES: Tuple[str, ...]
 FUSION_MODES: Tuple[str, ...]
+DISTRIBUTIONS: Tuple[str, ...]
 
 class ThermalError(RuntimeError):
     """The engine could not do what was asked."""
@@ -61,6 +62,7 @@ class Image:
         palette: Optional[str] = None,
         span: Union[None, Literal["auto"], Tuple[float, float]] = None,
         fusion: Optional[str] = None,
+        distribution: Optional[str] = None,
         unit: Optional[UnitName] = None,
     ) -> numpy.typing.NDArray[numpy.uint8]: ...
     def save(self, path: PathLike, *, format: Optional[Literal["jpeg", "jpg", "fff"]] = None) -> None: ...

@@ -29,7 +29,8 @@ std::string unit_of(ImageHandle& handle);
 void set_unit(ImageHandle& handle, const std::string& unit);
 
 py::array render(ImageHandle& handle, const std::optional<std::string>& palette, const py::object& span,
-                 const std::optional<std::string>& fusion, const Unit& unit);
+                 const std::optional<std::string>& fusion, const std::optional<std::string>& distribution,
+                 const Unit& unit);
 void save(ImageHandle& handle, const std::filesystem::path& path, const std::optional<std::string>& format);
 
 }  // namespace quarn_python

@@ -65,16 +65,18 @@ max_marker_pos. Positions are (x, y) tuples.)")
                              "Damage found in the file that did not stop the open (failed checksums) and "
                              "settings that leave no pixel with a temperature; one sentence each.")
       .def("render", &render, py::kw_only(), py::arg("palette") = py::none(), py::arg("span") = py::none(),
-           py::arg("fusion") = py::none(), py::arg("unit") = py::none(),
+           py::arg("fusion") = py::none(), py::arg("distribution") = py::none(), py::arg("unit") = py::none(),
            R"(The colour-mapped picture as a (height, width, 4) numpy.uint8 RGBA array.
 
-palette: a name from PALETTES ("iron", "rainbow", ...).
+palette: a name from PALETTES ("iron", "rainbow", "Rain HC", ... any case).
 span: (low, high) in `unit`, "auto" for the engine's choice over the
 data, or None to keep the current span; a first render with None uses the
 span stored in the file, as the camera showed it.
-fusion: a name from FUSION_MODES ("thermal_only", "msx", ...); modes
-other than thermal_only need the file's visual photo and may give a larger
+fusion: a name from FUSION_MODES ("thermal", "msx", "pip", ...); modes
+other than thermal need the file's visual photo and may give a larger
 picture.
+distribution: how colours spread over the span, a name from
+DISTRIBUTIONS ("temperature_linear", "histogram_equalization", ...).
 Settings stay with the image: later renders and save() use them.)")
       .def("save", &save, py::arg("path"), py::kw_only(), py::arg("format") = py::none(),
            R"(Saves the image with its current parameters, palette and span.

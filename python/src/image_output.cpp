@@ -51,17 +51,20 @@ bool same_file(const std::string& a, const std::string& b) {
 }  // namespace
 
 py::array render(ImageHandle& handle, const std::optional<std::string>& palette, const py::object& span,
-                 const std::optional<std::string>& fusion, const Unit& unit) {
+                 const std::optional<std::string>& fusion, const std::optional<std::string>& distribution,
+                 const Unit& unit) {
   const std::optional<flir_sdk::PalettePreset> preset =
       palette ? std::optional(palette_from_name(*palette)) : std::nullopt;
   const std::optional<flir_sdk::FusionMode> mode =
       fusion ? std::optional(fusion_from_name(*fusion)) : std::nullopt;
-  const std::optional<flir_sdk::TemperatureUnit> in =
-      unit ? std::optional(unit_from_name(*unit)) : std::nullopt;
+  const std::optional<flir_sdk::ColorDistributionMode> spread =
+      distribution ? std::optional(distribution_from_name(*distribution)) : std::nullopt;
+  const auto in = unit_choice(unit);
   const SpanChoice choice = span_choice(span);
   flir_sdk::RgbaImage picture = handle.run([&](flir_sdk::ThermalImage& image) {
     if (preset) image.set_palette(*preset);
     if (mode) image.set_fusion_mode(*mode);
+    if (spread) image.set_color_distribution_mode(*spread);
     if (choice.automatic) {
       image.set_auto_scale(true);
     } else if (choice.fixed) {

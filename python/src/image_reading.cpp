@@ -19,11 +19,6 @@ namespace {
 
 constexpr int32_t kBandPixels = 32 * 1024;
 
-std::optional<flir_sdk::TemperatureUnit> chosen_unit(const Unit& unit) {
-  if (!unit) return std::nullopt;
-  return unit_from_name(*unit);
-}
-
 }  // namespace
 
 std::shared_ptr<ImageHandle> open_image(const std::filesystem::path& path) {
@@ -40,7 +35,7 @@ std::shared_ptr<ImageHandle> open_image(const std::filesystem::path& path) {
 }
 
 py::array temperatures(ImageHandle& handle, const Unit& unit, const py::object& dtype) {
-  const auto in = chosen_unit(unit);
+  const auto in = unit_choice(unit);
   const py::dtype wanted = py::dtype::from_args(dtype);
   const bool single = wanted.kind() == 'f' && wanted.itemsize() == 4;
   if (!single && !(wanted.kind() == 'f' && wanted.itemsize() == 8))
@@ -80,14 +75,14 @@ py::array raw_counts(ImageHandle& handle) {
 }
 
 py::dict statistics(ImageHandle& handle, const Unit& unit) {
-  const auto in = chosen_unit(unit);
+  const auto in = unit_choice(unit);
   return statistics_dict(handle.run([&](flir_sdk::ThermalImage& image) {
     return in_unit(image, in, [&] { return image.get_statistics(); });
   }));
 }
 
 py::list measurements(ImageHandle& handle, const Unit& unit) {
-  const auto in = chosen_unit(unit);
+  const auto in = unit_choice(unit);
   const auto records = handle.run([&](flir_sdk::ThermalImage& image) {
     return in_unit(image, in, [&] { return image.get_measurements(); });
   });

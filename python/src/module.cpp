@@ -15,4 +15,5 @@ PYBIND11_MODULE(_core, m) {
   quarn_python::register_image(m);
   m.attr("PALETTES") = pybind11::tuple(pybind11::cast(quarn_python::palette_names()));
   m.attr("FUSION_MODES") = pybind11::tuple(pybind11::cast(quarn_python::fusion_names()));
+  m.attr("DISTRIBUTIONS") = pybind11::tuple(pybind11::cast(quarn_python::distribution_names()));
 }

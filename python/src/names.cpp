@@ -6,6 +6,8 @@
 #include <array>
 #include <cctype>
 
+#include "render_names.h"
+
 namespace quarn_python {
 namespace {
 
@@ -14,29 +16,24 @@ std::string lower(std::string text) {
   return text;
 }
 
-std::string joined(const std::vector<std::string>& names) {
-  std::string text;
-  for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
-  return text;
-}
-
-template <typename Enum, size_t N>
-Enum from_name(const std::string& name, const std::array<Enum, N>& all, const char* what) {
-  const std::string wanted = lower(name);
-  for (Enum value : all) {
-    if (lower(flir_sdk::to_string(value)) == wanted) return value;
+// "a, b, c" to its names.
+std::vector<std::string> split_list(const std::string& list) {
+  std::vector<std::string> names;
+  size_t start = 0;
+  while (start < list.size()) {
+    const size_t end = std::min(list.find(", ", start), list.size());
+    names.push_back(list.substr(start, end - start));
+    start = end + 2;
   }
-  std::vector<std::string> names;
-  for (Enum value : all) names.push_back(lower(flir_sdk::to_string(value)));
-  throw pybind11::value_error("unknown " + std::string(what) + " '" + name + "'; expected one of " +
-                              joined(names));
+  return names;
 }
 
-template <typename Enum, size_t N>
-std::vector<std::string> names_of(const std::array<Enum, N>& all) {
-  std::vector<std::string> names;
-  for (Enum value : all) names.push_back(lower(flir_sdk::to_string(value)));
-  return names;
+template <typename Value>
+Value known(const std::optional<Value>& value, const std::string& name, const char* what,
+            const std::string& names) {
+  if (!value)
+    throw pybind11::value_error("unknown " + std::string(what) + " '" + name + "'; expected one of " + names);
+  return *value;
 }
 
 }  // namespace
@@ -61,20 +58,34 @@ std::string unit_name(flir_sdk::TemperatureUnit unit) {
   return "C";
 }
 
-flir_sdk::PalettePreset palette_from_name(const std::string& name) {
-  return from_name(name, flir_sdk::ALL_PALETTE_PRESETS, "palette");
+std::optional<flir_sdk::TemperatureUnit> unit_choice(const std::optional<std::string>& name) {
+  if (!name) return std::nullopt;
+  return unit_from_name(*name);
 }
 
-std::vector<std::string> palette_names() {
-  return names_of(flir_sdk::ALL_PALETTE_PRESETS);
+flir_sdk::PalettePreset palette_from_name(const std::string& name) {
+  return known(quarn_tool::palette_from_name(name), name, "palette", quarn_tool::palette_names());
+}
+
+flir_sdk::ColorDistributionMode distribution_from_name(const std::string& name) {
+  return known(quarn_tool::distribution_from_name(name), name, "colour distribution",
+               quarn_tool::distribution_names());
 }
 
 flir_sdk::FusionMode fusion_from_name(const std::string& name) {
-  return from_name(name, flir_sdk::ALL_FUSION_MODES, "fusion mode");
+  return known(quarn_tool::render_mode_from_name(name), name, "fusion mode", quarn_tool::render_mode_names());
+}
+
+std::vector<std::string> palette_names() {
+  return split_list(quarn_tool::palette_names());
+}
+
+std::vector<std::string> distribution_names() {
+  return split_list(quarn_tool::distribution_names());
 }
 
 std::vector<std::string> fusion_names() {
-  return names_of(flir_sdk::ALL_FUSION_MODES);
+  return split_list(quarn_tool::render_mode_names());
 }
 
 flir_sdk::FileFormat format_for(const std::optional<std::string>& name, const std::string& path) {

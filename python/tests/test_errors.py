@@ -60,6 +60,10 @@ def test_bad_render_and_save_arguments_are_value_errors(samples, tmp_path):
     with quarn_thermal.open(samples / "a320_file-20171218-161159.jpg") as img:
         with pytest.raises(ValueError, match="unknown palette 'sunset'.*iron"):
             img.render(palette="sunset")
+        with pytest.raises(ValueError, match="unknown colour distribution"):
+            img.render(distribution="gamma")
+        with pytest.raises(ValueError, match="unknown palette"):
+            img.render(palette="sunset")
         with pytest.raises(ValueError, match="unknown fusion mode"):
             img.render(fusion="overlay")
         for span in ((30.0, 20.0), (float("nan"), 1.0), "manual"):

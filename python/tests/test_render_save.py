@@ -23,7 +23,7 @@ def test_render_gives_rgba_rows_and_follows_palette_and_span(samples):
 
 def test_fusion_with_the_visual_photo(samples):
     with quarn_thermal.open(samples / "e40_FLIR8565.jpg") as img:
-        thermal = img.render(fusion="thermal_only")
+        thermal = img.render(fusion="thermal")
         msx = img.render(fusion="msx")
     assert thermal.shape == (120, 160, 4)
     assert msx.ndim == 3 and msx.shape[2] == 4 and not np.array_equal(msx[:120, :160], thermal)
