@@ -78,12 +78,14 @@ bool accepts(const std::string& command, const std::string& option) {
   if (option == "-o" || option == "--output") return command != "info";
   if (option == "--palette") return command == "convert" || command == "render";
   if (option == "--format" || option == "--frame") return command == "convert";
+  if (option == "--isotherm") return command == "convert" || command == "render";
   if (option == "--span" || option == "--auto-span" || option == "--mode" || option == "--distribution")
     return command == "render";
   return false;
 }
 
-void apply_option(Options& o, const std::string& option, const std::string& value) {
+void apply_option(Options& o, const std::string& option, const std::string& value,
+                  std::vector<std::string>& isotherm_texts) {
   const double kInf = INFINITY;
   if (option == "--unit")
     o.unit = parse_unit(value);
@@ -93,6 +95,8 @@ void apply_option(Options& o, const std::string& option, const std::string& valu
     o.format = parse_format(value);
   else if (option == "--frame")
     o.frame = parse_frame(value);
+  else if (option == "--isotherm")
+    isotherm_texts.push_back(value);
   else if (option == "--palette") {
     o.palette = palette_from_name(value);
     if (!o.palette) throw UsageError("unknown palette '" + value + "' (one of: " + palette_names() + ")");
@@ -138,6 +142,8 @@ Options parse_command_line(const std::vector<std::string>& args) {
     throw UsageError("unknown command '" + first + "'");
   o.command = first;
   bool only_files = false;
+  // Parsed once the unit of their temperatures is known.
+  std::vector<std::string> isotherm_texts;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (only_files || arg == "-" || !arg.starts_with("-")) {
@@ -174,13 +180,14 @@ Options parse_command_line(const std::vector<std::string>& args) {
       if (i + 1 >= args.size()) throw UsageError(option + " needs a value");
       value = args[++i];
     }
-    apply_option(o, option, *value);
+    apply_option(o, option, *value, isotherm_texts);
   }
   if (o.files.empty()) throw UsageError(o.command + " needs an input file");
   if (o.command != "info" && o.files.size() > 1) throw UsageError(o.command + " takes one input file");
   if ((o.command == "convert" || o.command == "render") && !o.output)
     throw UsageError(o.command + " needs -o OUT");
   if (o.render.span && o.render.auto_span) throw UsageError("--span and --auto-span exclude each other");
+  for (const std::string& text : isotherm_texts) o.isotherms.push_back(parse_isotherm_spec(text, o.unit));
   return o;
 }
 
@@ -211,6 +218,13 @@ Options:
   --distribution NAME          render: signal_linear (the camera's), temperature_linear,
                                histogram_equalization, plateau_histogram_eq, dde,
                                entropy, ade, fsx, lce
+  --isotherm SPEC              render, convert (saved into OUT): mark a temperature
+                               band with a solid colour; repeatable, later ones
+                               paint over earlier ones. SPEC is above:T, below:T,
+                               interval:LO:HI, humidity:RH:ALARM:TAIR or
+                               insulation:TIN:TOUT:FACTOR, each with an optional
+                               :RRGGBB colour; T in the chosen unit, RH, ALARM and
+                               FACTOR in percent
   --frame N                    frame of a recording that convert saves (0 = first;
                                only 0 for now)
   --emissivity E               object emissivity (0..1]

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "flir_sdk/enums.h"
+#include "isotherm_spec.h"
 
 namespace quarn_tool {
 
@@ -47,6 +48,8 @@ struct Options {
   std::optional<int64_t> frame;
   ParameterOverrides overrides;
   RenderChoices render;
+  // render and convert: isotherms to add, in order (--isotherm).
+  std::vector<IsothermSpec> isotherms;
 };
 
 // Throws UsageError naming the offending argument.

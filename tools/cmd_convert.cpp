@@ -1,5 +1,6 @@
 // quarn-thermal convert: save an image as radiometric JPEG or FFF with the
-// chosen palette, unit and parameters.
+// chosen palette, unit and parameters, and the isotherms of --isotherm added
+// after those the file keeps.
 //
 // A recording (.seq/.csq with more than one FFF frame) becomes a still only
 // with --frame; for now only frame 0 (the one the engine opens) can be saved,
@@ -95,6 +96,7 @@ int run_convert(const Options& options) {
   }
   try {
     if (options.palette) image->set_palette(*options.palette);
+    add_isotherms(*image, options.isotherms);
   } catch (const std::exception& e) {
     report_failure(input, e.what());
     return 1;

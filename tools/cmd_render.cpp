@@ -2,7 +2,8 @@
 //
 // Without options the picture is what the file stores: its palette, its span
 // and the thermal image alone. Options change palette, span (in the chosen
-// unit), colour distribution and fusion mode first. The PNG is written
+// unit), colour distribution and fusion mode first, and add isotherms after
+// those the file keeps. The PNG is written
 // atomically, and never over the input.
 #include <string_view>
 
@@ -32,6 +33,7 @@ void apply_choices(flir_sdk::ThermalImage& image, const Options& options) {
   if (choices.auto_span) image.set_auto_scale(true);
   if (choices.span) image.set_scale_range(choices.span->first, choices.span->second);
   if (choices.mode) image.set_fusion_mode(*choices.mode);
+  add_isotherms(image, options.isotherms);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "flir_sdk/errors.h"
+#include "isotherm_json.h"
 
 namespace quarn_tool {
 namespace {
@@ -156,6 +157,17 @@ void write_image_info(JsonWriter& json, const std::string& file, flir_sdk::Therm
     for (const auto& m : *measurements) write_measurement(json, m);
   }
   json.end_array();
+  const auto isotherms = read_section("isotherms", failures, [&] {
+    return std::pair(image.get_isotherms(),
+                     flir_sdk::temperature_unit_from_code(image.get_temperature_unit()));
+  });
+  json.key("isotherms");
+  if (isotherms) {
+    write_isotherms(json, isotherms->first, isotherms->second);
+  } else {
+    json.begin_array();
+    json.end_array();
+  }
   const auto warnings = read_section("warnings", failures, [&] { return image.warnings(); });
   json.key("warnings").begin_array();
   if (warnings) {

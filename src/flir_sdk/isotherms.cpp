@@ -79,6 +79,37 @@ std::vector<size_t> ThermalImage::get_isotherm_ids() {
   return ids;
 }
 
+std::vector<IsothermData> ThermalImage::get_isotherms() {
+  std::vector<IsothermData> isotherms;
+  ACS_ListIsotherm* list = sdk().ACS_Isotherms_getAll(_get_isotherms());
+  _check_error("Isotherms_getAll");
+  if (list == nullptr) return isotherms;
+  try {
+    const size_t count = sdk().ACS_ListIsotherm_size(list);
+    for (size_t i = 0; i < count; ++i) {
+      const ACS_Isotherm* item = sdk().ACS_ListIsotherm_item(list, i);
+      if (item == nullptr) continue;
+      IsothermData data;
+      data.id = sdk().ACS_Isotherm_getId(item);
+      data.type = sdk().ACS_Isotherm_getType(item);
+      _check_error("Isotherm_getType");
+      const ACS_Isotherm_FillMode fill = sdk().ACS_Isotherm_getFillMode(item);
+      _check_error("Isotherm_getFillMode");
+      data.fill_type = fill.type;
+      if (fill.type == FILLMODE_BLENDED_COLOR) {
+        data.blending = fill.value.color.blendingMode;
+        data.color = sdk().ACS_Rgb_fromYcbcr(fill.value.color.color);
+      }
+      isotherms.push_back(data);
+    }
+  } catch (...) {
+    sdk().ACS_ListIsotherm_free(list);
+    throw;
+  }
+  sdk().ACS_ListIsotherm_free(list);
+  return isotherms;
+}
+
 size_t ThermalImage::_add_isotherm(const ACS_Isotherm_Type& type, ACS_Rgb color, int32_t blending,
                                    const char* context) {
   ACS_Isotherms* isotherms = _get_isotherms();

@@ -19,6 +19,7 @@
 #include "fff_parser/fff_parser.h"
 #include "flir_sdk/enums.h"
 #include "flir_sdk/image_file.h"
+#include "flir_sdk/isotherm_data.h"
 #include "flir_sdk/records.h"
 #include "flir_sdk/rgba_image.h"
 #include "flir_sdk/sdk_values.h"
@@ -180,6 +181,8 @@ class ThermalImage {
   // ---- Isotherms (degrees Celsius; colours as RGB) ------------------------
   size_t get_isotherms_count();
   std::vector<size_t> get_isotherm_ids();
+  // Every isotherm in the SDK's order with its type, values and fill.
+  std::vector<IsothermData> get_isotherms();
   size_t add_isotherm_above(double cutoff, ACS_Rgb color = {191, 0, 0}, int32_t blending = BLENDING_SOLID);
   size_t add_isotherm_below(double cutoff, ACS_Rgb color = {0, 0, 191}, int32_t blending = BLENDING_SOLID);
   size_t add_isotherm_interval(double min_val, double max_val, ACS_Rgb color = {0, 191, 0},

@@ -43,10 +43,11 @@ TEST(InfoFailures, EachFailedSectionIsNamedAndComesOutEmpty) {
   std::vector<std::string> sections;
   for (const std::string& f : failures) sections.push_back(f.substr(0, f.find(':')));
   EXPECT_EQ(sections, (std::vector<std::string>{"camera", "parameters", "statistics", "gps", "measurements",
-                                                "warnings"}));
+                                                "isotherms", "warnings"}));
   EXPECT_NE(failures[0].find("ACS_ThermalImage_getCameraInformation"), std::string::npos) << failures[0];
-  for (const char* empty : {"\"camera\": null", "\"parameters\": null", "\"statistics\": null",
-                            "\"gps\": null", "\"measurements\": []", "\"warnings\": []", "\"width\": 4"})
+  for (const char* empty :
+       {"\"camera\": null", "\"parameters\": null", "\"statistics\": null", "\"gps\": null",
+        "\"measurements\": []", "\"isotherms\": []", "\"warnings\": []", "\"width\": 4"})
     EXPECT_NE(json.text().find(empty), std::string::npos) << empty << "\n" << json.text();
 }
 
