@@ -1,3 +1,7 @@
+// The isotherm operations' calls into the SDK where their order matters:
+// which lookup list is kept and released when, and the fixed error of a
+// missing collection. Everything else runs against the real engine
+// (isotherms_end_to_end_test.cpp).
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -67,45 +71,6 @@ class IsothermsTest : public ::testing::Test {
   testing::FakeSdkScope scope_;
 };
 
-TEST_F(IsothermsTest, CountAndIdsFollowTheSdk) {
-  ThermalImage image("/x.jpg");
-  EXPECT_EQ(image.get_isotherms_count(), 0u);
-  EXPECT_TRUE(image.get_isotherm_ids().empty());
-  const size_t a = image.add_isotherm_above(30.0);
-  const size_t b = image.add_isotherm_below(10.0);
-  EXPECT_EQ(image.get_isotherm_ids(), (std::vector<size_t>{a, b}));
-  EXPECT_EQ(image.get_isotherms_count(), 2u);
-}
-
-TEST_F(IsothermsTest, HumidityDefaultsAndSolidColour) {
-  ThermalImage image("/x.jpg");
-  image.set_temperature_unit(TemperatureUnit::FAHRENHEIT);
-  image.add_isotherm_humidity();
-  const FakeIsotherm& i = isotherms.at(0);
-  EXPECT_EQ(i.type.type, ISOTHERM_HUMIDITY);
-  EXPECT_EQ(i.type.value.humidity.airHumidity, 50.0f);
-  EXPECT_EQ(i.type.value.humidity.airHumidityAlarmLevel, 80.0f);
-  EXPECT_EQ(i.type.value.humidity.atmosphericTemperature.value, 20.0);
-  EXPECT_EQ(i.type.value.humidity.atmosphericTemperature.unit, 0);
-  EXPECT_EQ(i.type.value.humidity.dewPointTemperature.state, 0) << "unfilled fields stay zero";
-  EXPECT_EQ(i.fill.type, FILLMODE_BLENDED_COLOR);
-  EXPECT_EQ(i.fill.value.color.blendingMode, BLENDING_SOLID);
-  EXPECT_EQ(
-      (std::array{i.fill.value.color.color.y, i.fill.value.color.color.cb, i.fill.value.color.color.cr}),
-      (std::array<uint8_t, 3>{0, 191, 191}));
-}
-
-TEST_F(IsothermsTest, UpdateTypeFillsMissingValuesWithDefaults) {
-  ThermalImage image("/x.jpg");
-  const size_t id = image.add_isotherm_above(30.0);
-  IsothermValues values;
-  values.min_val = 12.0;
-  image.update_isotherm_type(id, ISOTHERM_INTERVAL, values);
-  EXPECT_EQ(isotherms[0].type.type, ISOTHERM_INTERVAL);
-  EXPECT_EQ(isotherms[0].type.value.interval.min.value, 12.0);
-  EXPECT_EQ(isotherms[0].type.value.interval.max.value, 0.0);
-}
-
 TEST_F(IsothermsTest, EachLookupReplacesTheKeptListAndCloseReleasesTheLast) {
   ThermalImage image("/x.jpg");
   const size_t a = image.add_isotherm_above(30.0);
@@ -118,29 +83,6 @@ TEST_F(IsothermsTest, EachLookupReplacesTheKeptListAndCloseReleasesTheLast) {
   image.close();
   EXPECT_EQ(lists_freed, (std::vector<uintptr_t>{first_list, first_list + 1}));
   EXPECT_EQ(isotherms[1].fill.value.color.blendingMode, BLENDING_TRANSPARENT);
-}
-
-TEST_F(IsothermsTest, RemovedIdIsNotFound) {
-  ThermalImage image("/x.jpg");
-  const size_t id = image.add_isotherm_interval(1.0, 2.0);
-  image.remove_isotherm(id);
-  try {
-    image.update_isotherm_color(id, ACS_Rgb{0, 0, 0});
-    FAIL();
-  } catch (const FLIRSDKError& e) {
-    EXPECT_EQ(std::string(e.what()), "Isotherm " + std::to_string(id) + " not found");
-  }
-}
-
-TEST_F(IsothermsTest, AddErrorsCarryTheirKind) {
-  fake().failing_function = "Isotherms_add";
-  ThermalImage image("/x.jpg");
-  try {
-    image.add_isotherm_insulation();
-    FAIL();
-  } catch (const FLIRSDKError& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("Isotherms_add insulation: ", 0), 0u) << e.what();
-  }
 }
 
 TEST_F(IsothermsTest, MissingCollection) {
