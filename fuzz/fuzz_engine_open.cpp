@@ -1,6 +1,6 @@
 // Fuzz target of the engine through its C interface: the bytes are opened as
 // an image, then everything decoded is read, rendered in every fusion mode and
-// colour distribution, measured, saved and opened again.
+// colour distribution, measured, given an isotherm, saved and opened again.
 //
 // Every failure must come back as an error code with a message. A code of
 // ACS_ERR_INTERNAL means an exception other than the engine's own error
@@ -150,6 +150,29 @@ void read_measurements(ACS_ThermalImage* image) {
   require_no_internal_error();
 }
 
+// The stored isotherms, then one more that reaches every pixel, so the saved
+// file carries an isotherm record of its own.
+void read_isotherms(ACS_ThermalImage* image) {
+  ACS_Isotherms* isotherms = ACS_ThermalImage_getIsotherms(image);
+  if (!succeeded() || isotherms == nullptr) return;
+  if (ACS_ListIsotherm* list = ACS_Isotherms_getAll(isotherms)) {
+    for (size_t i = 0; i < ACS_ListIsotherm_size(list); ++i) {
+      const ACS_Isotherm* item = ACS_ListIsotherm_item(list, i);
+      ACS_Isotherm_getType(item);
+      ACS_Isotherm_getFillMode(item);
+    }
+    ACS_ListIsotherm_free(list);
+  }
+  ACS_Isotherm_Type type{};
+  type.type = ACS_ISOTHERM_ABOVE;
+  type.value.above.cutoff = ACS_ThermalValue{-273.0, ACS_CELSIUS, 1};
+  ACS_Isotherm_FillMode fill{};
+  fill.value.color.blendingMode = ACS_BLENDING_FOLLOW_Y;
+  fill.value.color.color = ACS_Ycbcr_fromRgb(ACS_Rgb{200, 30, 30});
+  ACS_Isotherms_add(isotherms, &type, &fill);
+  require_no_internal_error();
+}
+
 void change_parameters(ACS_ThermalImage* image) {
   if (ACS_ThermalParameters* params = ACS_ThermalImage_getThermalParameters(image)) {
     ACS_ThermalParameters_getAtmosphericTransmission(params);
@@ -197,6 +220,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     read_metadata(image);
     render_every_view(image, choice);
     read_measurements(image);
+    read_isotherms(image);
     change_parameters(image);
     save_and_reopen(image, (choice & 1) ? ACS_FILE_FORMAT_FFF : ACS_FILE_FORMAT_JPEG);
   }
