@@ -653,8 +653,9 @@ ACS_API void ACS_ListPoint_addPoints(ACS_ListPoint* list, const ACS_Point* point
  *   PALETTE        palette.colors points to 256 ACS_Ycbcr, coldest first
  *                  (copied); a marked pixel takes the entry at its palette
  *                  colour's luminance.
- * Ids are unique within the image, never change and are not given again
- * after a removal. The handle ACS_Isotherms_add returns is valid until the
+ * An image holds at most 256 isotherms (ACS_Isotherms_add fails with
+ * ACS_ERR_OUT_OF_RANGE beyond). Ids are unique within the image, never change
+ * and are not given again after a removal. The handle ACS_Isotherms_add returns is valid until the
  * isotherm is removed; a list's items stay valid until the list is freed.
  * Saving keeps the isotherms (docs/isotherm-record.md). */
 ACS_API ACS_Isotherms* ACS_ThermalImage_getIsotherms(ACS_ThermalImage* image);

@@ -10,6 +10,7 @@
 
 #include "atlas_c_sdk.h"
 #include "core/thermal_image_object.h"
+#include "isotherm/isotherm_collection.h"
 #include "isotherm/isotherm_conditions.h"
 #include "isotherm/isotherm_fill.h"
 #include "render/view_renderer.h"
@@ -315,6 +316,12 @@ TEST(IsothermCollection, RefusedValuesChangeNothing) {
   EXPECT_EQ(ACS_Isotherm_getFillMode(isotherm).value.color.blendingMode, ACS_BLENDING_SOLID);
   EXPECT_EQ(add_to(nullptr, above(1), fill({1, 2, 3})), nullptr);
   EXPECT_EQ(ACS_getLastErrorCode(), ACS_ERR_NULL_HANDLE);
+
+  // A bounded number per image.
+  while (ACS_Isotherms_size(isotherms) < kMaxIsotherms)
+    ASSERT_NE(add_to(isotherms, above(1), fill({1, 2, 3})), nullptr);
+  EXPECT_EQ(add_to(isotherms, above(1), fill({1, 2, 3})), nullptr);
+  EXPECT_EQ(ACS_getLastErrorCode(), ACS_ERR_OUT_OF_RANGE);
 }
 
 TEST(IsothermRendering, FusedViewsAndOutputColourSpacesShowTheFill) {

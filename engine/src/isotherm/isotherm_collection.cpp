@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <utility>
 
+#include "core/engine_error.h"
 #include "isotherm/isotherm_conditions.h"
 
 ACS_Isotherms_::~ACS_Isotherms_() {
@@ -23,6 +25,9 @@ void changed(ACS_Isotherm_& isotherm) {
 
 ACS_Isotherm_& add(ACS_Isotherms_& collection, const ACS_Isotherm_Type& type,
                    const ACS_Isotherm_FillMode& fill) {
+  if (collection.items.size() >= kMaxIsotherms)
+    throw EngineError(ACS_ERR_OUT_OF_RANGE,
+                      "an image holds at most " + std::to_string(kMaxIsotherms) + " isotherms");
   check_type(type);
   auto isotherm = std::make_shared<ACS_Isotherm_>();
   isotherm->fill = fill_from_record(fill);
@@ -65,6 +70,7 @@ void clear(ACS_Isotherms_& collection) {
 
 void load(ACS_Isotherms_& collection, std::vector<ACS_Isotherm_> stored) {
   clear(collection);
+  if (stored.size() > kMaxIsotherms) stored.resize(kMaxIsotherms);
   std::set<size_t> taken;
   for (const auto& isotherm : stored)
     if (isotherm.id != 0) collection.next_id = std::max(collection.next_id, isotherm.id + 1);

@@ -47,8 +47,13 @@ struct ACS_ListIsotherm_ {
 
 namespace quarn::isotherm {
 
-// Throws EngineError for a type or fill the isotherm cannot take (see
-// check_type and fill_from_record); nothing changes then.
+// More isotherms than anyone can tell apart in one picture; the bound keeps
+// painting cheap whatever a file stores.
+inline constexpr size_t kMaxIsotherms = 256;
+
+// Throws EngineError(ACS_ERR_OUT_OF_RANGE) when the collection holds
+// kMaxIsotherms already, and EngineError for a type or fill the isotherm
+// cannot take (see check_type and fill_from_record); nothing changes then.
 ACS_Isotherm_& add(ACS_Isotherms_& collection, const ACS_Isotherm_Type& type,
                    const ACS_Isotherm_FillMode& fill);
 void set_type(ACS_Isotherm_& isotherm, const ACS_Isotherm_Type& type);
@@ -58,8 +63,9 @@ void set_fill(ACS_Isotherm_& isotherm, const ACS_Isotherm_FillMode& fill);
 void remove(ACS_Isotherms_& collection, size_t id);
 void clear(ACS_Isotherms_& collection);
 
-// Fills the collection with stored isotherms, keeping their ids where they
-// are unique and not 0 (the others get new ones). Not a user change.
+// Fills the collection with stored isotherms (the first kMaxIsotherms),
+// keeping their ids where they are unique and not 0 (the others get new
+// ones). Not a user change.
 void load(ACS_Isotherms_& collection, std::vector<ACS_Isotherm_> stored);
 
 }  // namespace quarn::isotherm
