@@ -14,10 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#define REQUIRE_SAMPLE(var, name)    \
-  const fs::path var = sample(name); \
-  if (var.empty()) GTEST_SKIP() << "samples folder missing or lacks " << name
-
 std::vector<std::vector<double>> parse_csv(const std::string& text) {
   std::vector<std::vector<double>> rows;
   std::istringstream lines(text);

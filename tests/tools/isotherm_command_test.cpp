@@ -15,10 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#define REQUIRE_SAMPLE(var, name)    \
-  const fs::path var = sample(name); \
-  if (var.empty()) GTEST_SKIP() << "samples folder missing or lacks " << name
-
 std::vector<double> csv_values(const std::string& text) {
   std::vector<double> values;
   std::istringstream lines(text);

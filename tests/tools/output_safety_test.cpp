@@ -25,11 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#define REQUIRE_SAMPLE(var, name)    \
-  const fs::path var = sample(name); \
-  if (var.empty())                   \
-  GTEST_SKIP() << "samples folder missing: QUARN_SAMPLES_DIR not set or " << name << " missing"
-
 void write_bytes(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }

@@ -15,10 +15,6 @@ using flir_sdk::ColorDistributionMode;
 using flir_sdk::FusionMode;
 using flir_sdk::PalettePreset;
 
-#define REQUIRE_SAMPLE(var, name)    \
-  const fs::path var = sample(name); \
-  if (var.empty()) GTEST_SKIP() << "samples folder missing or lacks " << name
-
 TEST(RenderNames, FileViewerAndEnumeratorSpellingsAllMatch) {
   const std::vector<std::pair<std::string, PalettePreset>> palettes = {
       {"iron", PalettePreset::IRON},

@@ -31,6 +31,11 @@ std::filesystem::path scratch_dir(const std::string& name);
 // Path of a real sample, or empty when QUARN_SAMPLES_DIR is unset or lacks it.
 std::filesystem::path sample(const std::string& name);
 
+// In a test: `var` becomes the sample's path, or the test skips without it.
+#define REQUIRE_SAMPLE(var, name)                                    \
+  const std::filesystem::path var = ::quarn_tool_test::sample(name); \
+  if (var.empty()) GTEST_SKIP() << "samples folder missing or lacks " << name
+
 std::string read_file(const std::filesystem::path& path);
 
 }  // namespace quarn_tool_test
