@@ -68,3 +68,17 @@ def test_dask_bag_on_two_worker_processes_equals_one_process(samples, tmp_path):
         workers = client.run(lambda: __import__("os").getpid())
     assert len(set(workers.values())) == 2
     assert distributed == local
+
+
+def test_example_script_lists_the_hottest_files_first(samples, tmp_path):
+    import os
+    import pathlib
+    import sys
+
+    script = pathlib.Path(__file__).resolve().parents[1] / "examples" / "survey_hotspots.py"
+    run = subprocess.run([sys.executable, str(script), str(samples)], cwd=tmp_path, capture_output=True, text=True,
+                         env=dict(os.environ))
+    assert run.returncode == 0, run.stderr
+    lines = run.stdout.splitlines()
+    assert "c5_FLIR0356.jpg" in lines[0] and "i7_exiftool_stripped.jpg" in run.stderr
+    assert (tmp_path / "hottest_temperatures.npy").is_file()
