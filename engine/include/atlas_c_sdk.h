@@ -530,6 +530,12 @@ ACS_API void ACS_VoiceAnnotation_free(ACS_VoiceAnnotation* voice);
  * temperature; one sentence per line, "" when there are none. An owned
  * string object (free it with ACS_String_free); NULL on failure. */
 ACS_API ACS_String* ACS_ThermalImage_getWarnings(const ACS_ThermalImage* image);
+/* When the picture was taken, as the camera stored it: seconds since
+ * 1970-01-01 UTC, milliseconds, and the camera's time zone as minutes east of
+ * UTC (local time = UTC + offset). false, with nothing written and no error,
+ * when the file stores no time. */
+ACS_API bool ACS_ThermalImage_getDateTaken(const ACS_ThermalImage* image, int64_t* utcSeconds,
+                                           int32_t* milliseconds, int32_t* utcOffsetMinutes);
 
 /* ---- Saving ----------------------------------------------------------------- */
 ACS_API void ACS_ThermalImage_saveAs(ACS_ThermalImage* image, const ACS_NativeChar* path, int32_t format);

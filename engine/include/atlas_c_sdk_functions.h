@@ -107,6 +107,7 @@
   X(ACS_VoiceAnnotation_data)                                         \
   X(ACS_VoiceAnnotation_free)                                         \
   X(ACS_ThermalImage_getWarnings)                                     \
+  X(ACS_ThermalImage_getDateTaken)                                    \
   X(ACS_ThermalImage_saveAs)                                          \
   X(ACS_ThermalImage_saveAsWithOverlay)                               \
   X(ACS_ThermalImage_getMeasurements)                                 \

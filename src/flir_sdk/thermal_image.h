@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "fff_parser/fff_parser.h"
+#include "flir_sdk/date_taken.h"
 #include "flir_sdk/enums.h"
 #include "flir_sdk/image_file.h"
 #include "flir_sdk/isotherm_data.h"
@@ -133,6 +134,8 @@ class ThermalImage {
   // Nothing when the file has no GPS record or its stored code is not
   // "valid"; other engine failures raise FLIRSDKError.
   std::optional<GpsInfo> get_gps_info();
+  // When the picture was taken; absent when the file stores no time.
+  std::optional<DateTaken> get_date_taken();
   std::optional<VoiceAnnotationInfo> get_voice_annotation_info();
   std::optional<VoiceAnnotationData> get_voice_annotation_data();
   // Read from the file's bytes when it was opened; empty when there are none.
