@@ -47,6 +47,18 @@ int64_t parse_frame(const std::string& text) {
   return frame;
 }
 
+unsigned parse_jobs(const std::string& text) {
+  unsigned jobs = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
+  if (error != std::errc() || end != text.data() + text.size() || jobs == 0 || jobs > 1024)
+    throw UsageError("--jobs expects a number of files to work on at once (1 to 1024), got '" + text + "'");
+  return jobs;
+}
+
+bool is_flag(const std::string& option) {
+  return option == "-r" || option == "--recursive";
+}
+
 TemperatureUnit parse_unit(const std::string& text) {
   const std::string u = upper(text);
   if (u == "C") return TemperatureUnit::CELSIUS;
@@ -75,7 +87,8 @@ bool accepts(const std::string& command, const std::string& option) {
       option == "--atmospheric" || option == "--humidity" || option == "--window-temp" ||
       option == "--window-transmission")
     return true;
-  if (option == "-o" || option == "--output") return command != "info";
+  if (option == "-o" || option == "--output") return true;
+  if (option == "-r" || option == "--recursive" || option == "--jobs") return command != "help";
   if (option == "--palette") return command == "convert" || command == "render";
   if (option == "--format" || option == "--frame") return command == "convert";
   if (option == "--isotherm") return command == "convert" || command == "render";
@@ -93,6 +106,8 @@ void apply_option(Options& o, const std::string& option, const std::string& valu
     o.output = value;
   else if (option == "--format")
     o.format = parse_format(value);
+  else if (option == "--jobs")
+    o.jobs = parse_jobs(value);
   else if (option == "--frame")
     o.frame = parse_frame(value);
   else if (option == "--isotherm")
@@ -176,6 +191,11 @@ Options parse_command_line(const std::vector<std::string>& args) {
       i += 2;
       continue;
     }
+    if (is_flag(option)) {
+      if (value) throw UsageError(option + " takes no value");
+      o.recursive = true;
+      continue;
+    }
     if (!value) {
       if (i + 1 >= args.size()) throw UsageError(option + " needs a value");
       value = args[++i];
@@ -183,7 +203,6 @@ Options parse_command_line(const std::vector<std::string>& args) {
     apply_option(o, option, *value, isotherm_texts);
   }
   if (o.files.empty()) throw UsageError(o.command + " needs an input file");
-  if (o.command != "info" && o.files.size() > 1) throw UsageError(o.command + " takes one input file");
   if ((o.command == "convert" || o.command == "render") && !o.output)
     throw UsageError(o.command + " needs -o OUT");
   if (o.render.span && o.render.auto_span) throw UsageError("--span and --auto-span exclude each other");
@@ -192,21 +211,32 @@ Options parse_command_line(const std::vector<std::string>& args) {
 }
 
 std::string usage_text() {
-  return R"(Usage: quarn-thermal COMMAND [OPTIONS] FILE...
+  return R"(Usage: quarn-thermal COMMAND [OPTIONS] FILE|FOLDER...
 
 Commands:
   info FILE...        JSON description of each radiometric image (an array for several files)
-  temps FILE          temperature matrix as CSV, one line per image row, four decimals
-  convert IN -o OUT   save as radiometric JPEG or FFF (FFF when OUT ends in .fff);
+  temps FILE...       temperature matrix as CSV, one line per image row, four decimals
+  convert IN... -o OUT  save as radiometric JPEG or FFF (FFF when OUT ends in .fff);
                       a recording (.seq, .csq) needs --frame; OUT may be IN only
                       for a still saved in its own format
-  render IN -o OUT    the coloured picture as an RGBA PNG file; without options as
+  render IN... -o OUT   the coloured picture as an RGBA PNG file; without options as
                       the file stores it (its palette and span, thermal only); a
                       recording renders its first frame
 
+Many files: give several files or folders (-r enters subfolders; the thermal
+files of a folder are found by their content, others are skipped with a
+note). They are worked on in parallel, results come in input order, a bad
+file does not stop the others, and the error output ends with
+"N done, M failed". temps, render and convert then need -o FOLDER, which
+gets one output per input named after it (NAME.csv, NAME.png, NAME.jpg;
+NAME.json for info), never overwriting an input. A progress bar shows on a terminal.
+
 Options:
   --unit C|F|K                 temperature unit of every value in and out (default C)
-  -o, --output PATH            output file (temps: CSV file instead of standard output)
+  -o, --output PATH            output file, or folder for one output per input
+                               (temps: CSV file instead of standard output)
+  -r, --recursive              enter the subfolders of the folders given
+  --jobs N                     files worked on at once (default: one per core)
   --format jpeg|fff            output format of convert
   --palette NAME               palette of convert and render (iron, whitehot,
                                blackhot, rainbow, rainhc, arctic, lava, ...; any
@@ -238,8 +268,10 @@ Options:
   -V, --version                version
 
 Exit status: 0 success, 1 a file could not be processed (or a section of
-info, a write of the output failed), 2 bad command line (also: a recording
-without --frame, a frame the file lacks, OUT that would overwrite IN).
+info, a write of the output failed; with many files: any failed), 2 bad
+command line (also: a recording without --frame, a frame the file lacks,
+OUT that would overwrite IN, an output extension that does not match the
+format).
 )";
 }
 

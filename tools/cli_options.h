@@ -50,6 +50,10 @@ struct Options {
   RenderChoices render;
   // render and convert: isotherms to add, in order (--isotherm).
   std::vector<IsothermSpec> isotherms;
+  // Many files: enter subfolders of named folders; files worked on at once
+  // (default: one per core).
+  bool recursive = false;
+  std::optional<unsigned> jobs;
 };
 
 // Throws UsageError naming the offending argument.

@@ -1,6 +1,8 @@
 // quarn-thermal convert: save an image as radiometric JPEG or FFF with the
 // chosen palette, unit and parameters, and the isotherms of --isotherm added
-// after those the file keeps.
+// after those the file keeps. The output's extension must name the format
+// (.jpg/.jpeg, .fff) or be absent; with several inputs each goes to
+// -o FOLDER as NAME.jpg (NAME.fff with --format fff).
 //
 // A recording (.seq/.csq with more than one FFF frame) becomes a still only
 // with --frame; for now only frame 0 (the one the engine opens) can be saved,
@@ -19,6 +21,7 @@
 
 #include "atomic_file.h"
 #include "commands.h"
+#include "file_command.h"
 #include "file_identity.h"
 #include "image_setup.h"
 
@@ -26,11 +29,6 @@ namespace quarn_tool {
 namespace {
 
 constexpr int kUsageExit = 2;
-
-bool ends_with_fff(std::string path) {
-  std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return std::tolower(c); });
-  return path.ends_with(".fff");
-}
 
 const char* format_name(flir_sdk::FileFormat format) {
   return format == flir_sdk::FileFormat::FFF ? "an FFF" : "a radiometric JPEG";
@@ -71,35 +69,54 @@ std::string overwrite_problem(const flir_sdk::ThermalImage& image, const std::st
   return {};
 }
 
-}  // namespace
+// The format the output's name asks for: none without an extension; an
+// extension of another kind of file is refused (a PNG picture is render's).
+std::optional<flir_sdk::FileFormat> format_of_name(const std::string& output, std::string& problem) {
+  std::string extension = std::filesystem::path(output).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
+  if (extension.empty()) return std::nullopt;
+  if (extension == ".jpg" || extension == ".jpeg") return flir_sdk::FileFormat::JPEG;
+  if (extension == ".fff") return flir_sdk::FileFormat::FFF;
+  problem = "convert writes radiometric JPEG (.jpg, .jpeg) or FFF (.fff) files, not '" + extension + "'" +
+            (extension == ".png" ? " (a PNG picture: quarn-thermal render)" : "");
+  return std::nullopt;
+}
 
-int run_convert(const Options& options) {
-  const std::string& input = options.files.front();
-  const std::string& output = *options.output;
-  const flir_sdk::FileFormat format =
-      options.format.value_or(ends_with_fff(output) ? flir_sdk::FileFormat::FFF : flir_sdk::FileFormat::JPEG);
+FileOutcome failed(const std::string& file, const std::string& reason, int code) {
+  FileOutcome outcome;
+  outcome.exit_code = code;
+  outcome.failures.push_back({file, reason});
+  return outcome;
+}
+
+FileOutcome convert_one(const std::string& input, const std::string& output, const Options& options) {
+  std::string problem;
+  const std::optional<flir_sdk::FileFormat> named = format_of_name(output, problem);
+  if (!problem.empty()) return failed(output, problem, kUsageExit);
+  if (options.format && named && *options.format != *named) {
+    return failed(output,
+                  std::string("the name asks for ") + format_name(*named) + " file but --format asks for " +
+                      format_name(*options.format) + " one",
+                  kUsageExit);
+  }
+  const flir_sdk::FileFormat format = options.format.value_or(named.value_or(flir_sdk::FileFormat::JPEG));
   std::optional<flir_sdk::ThermalImage> image;
   try {
     image.emplace(open_prepared_image(input, options));
   } catch (const std::exception& e) {
-    report_failure(input, e.what());
-    return 1;
+    return failed(input, e.what(), 1);
   }
   bool usage = false;
-  if (const std::string problem = frame_problem(*image, options, usage); !problem.empty()) {
-    report_failure(input, problem);
-    return usage ? kUsageExit : 1;
-  }
-  if (const std::string problem = overwrite_problem(*image, input, output, format); !problem.empty()) {
-    report_failure(output, problem);
-    return kUsageExit;
-  }
+  if (const std::string frame = frame_problem(*image, options, usage); !frame.empty())
+    return failed(input, frame, usage ? kUsageExit : 1);
+  if (const std::string overwrite = overwrite_problem(*image, input, output, format); !overwrite.empty())
+    return failed(output, overwrite, kUsageExit);
   try {
     if (options.palette) image->set_palette(*options.palette);
     add_isotherms(*image, options.isotherms);
   } catch (const std::exception& e) {
-    report_failure(input, e.what());
-    return 1;
+    return failed(input, e.what(), 1);
   }
   try {
     const std::filesystem::path folder = std::filesystem::path(output).has_parent_path()
@@ -111,10 +128,20 @@ int run_convert(const Options& options) {
     const DeferredSignals held;
     image->save(output, format);
   } catch (const std::exception& e) {
-    report_failure(output, e.what());
-    return 1;
+    return failed(output, e.what(), 1);
   }
-  return 0;
+  return {};
+}
+
+}  // namespace
+
+int run_convert(const Options& options) {
+  FileCommand command;
+  command.extension = options.format == flir_sdk::FileFormat::FFF ? ".fff" : ".jpg";
+  command.process = [&](const std::string& input, const std::optional<std::string>& output) {
+    return convert_one(input, *output, options);
+  };
+  return run_file_command(options, command);
 }
 
 }  // namespace quarn_tool

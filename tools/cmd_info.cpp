@@ -1,57 +1,52 @@
-// quarn-thermal info: one JSON object per file, an array for several files.
-#include <cstdio>
-
+// quarn-thermal info: one JSON object per file, an array for several files
+// (or one NAME.json per file with -o FOLDER).
+#include "atomic_file.h"
 #include "commands.h"
+#include "file_command.h"
 #include "image_setup.h"
 #include "info_json.h"
-#include "standard_output.h"
 
 namespace quarn_tool {
 namespace {
 
-std::string indented(const std::string& text) {
-  std::string out = "  ";
-  for (const char c : text) {
-    out += c;
-    if (c == '\n') out += "  ";
+FileOutcome describe(const std::string& file, const std::optional<std::string>& output,
+                     const Options& options) {
+  FileOutcome outcome;
+  try {
+    flir_sdk::ThermalImage image = open_prepared_image(file, options);
+    JsonWriter json;
+    std::vector<std::string> failures;
+    write_image_info(json, file, image, failures);
+    outcome.text = json.text();
+    for (const std::string& failure : failures) outcome.failures.push_back({file, failure});
+    if (!failures.empty()) outcome.exit_code = 1;
+  } catch (const std::exception& e) {
+    outcome.failures.push_back({file, e.what()});
+    outcome.exit_code = 1;
+    return outcome;
   }
-  return out;
+  if (output) {
+    try {
+      write_atomically(*output, [&](OutputSink& out) { out.put(outcome.text + '\n'); });
+      outcome.text.clear();
+    } catch (const std::exception& e) {
+      outcome.failures.push_back({*output, e.what()});
+      outcome.exit_code = 1;
+    }
+  }
+  return outcome;
 }
 
 }  // namespace
 
 int run_info(const Options& options) {
-  int exit_code = 0;
-  std::vector<std::string> objects;
-  for (const std::string& file : options.files) {
-    try {
-      flir_sdk::ThermalImage image = open_prepared_image(file, options);
-      JsonWriter json;
-      std::vector<std::string> failures;
-      write_image_info(json, file, image, failures);
-      objects.push_back(json.text());
-      for (const std::string& failure : failures) report_failure(file, failure);
-      if (!failures.empty()) exit_code = 1;
-    } catch (const std::exception& e) {
-      report_failure(file, e.what());
-      exit_code = 1;
-    }
-  }
-  std::string text;
-  if (options.files.size() == 1) {
-    if (!objects.empty()) text = objects.front() + '\n';
-  } else {
-    text = "[";
-    for (size_t i = 0; i < objects.size(); ++i) text += (i ? ",\n" : "\n") + indented(objects[i]);
-    text += objects.empty() ? "]\n" : "\n]\n";
-  }
-  try {
-    StandardOutput().put(text);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "quarn-thermal: %s\n", one_line(e.what()).c_str());
-    return 1;
-  }
-  return exit_code;
+  FileCommand command;
+  command.extension = ".json";
+  command.json_to_standard_output = true;
+  command.process = [&](const std::string& file, const std::optional<std::string>& output) {
+    return describe(file, output, options);
+  };
+  return run_file_command(options, command);
 }
 
 }  // namespace quarn_tool

@@ -3,56 +3,62 @@
 
 #include "atomic_file.h"
 #include "commands.h"
+#include "file_command.h"
 #include "image_setup.h"
-#include "standard_output.h"
 
 namespace quarn_tool {
 namespace {
 
-void write_csv(OutputSink& out, const flir_sdk::TemperatureMatrix& m) {
+// The only rounding is the printed one: each value as read, to four
+// decimals ("-0.0000" is written as "0.0000").
+std::string csv_text(const flir_sdk::TemperatureMatrix& m) {
+  std::string text;
+  text.reserve(static_cast<size_t>(m.rows()) * static_cast<size_t>(m.cols()) * 9);
   char buffer[64];
-  std::string line;
   for (int32_t r = 0; r < m.rows(); ++r) {
-    line.clear();
     for (int32_t c = 0; c < m.cols(); ++c) {
-      if (c > 0) line += ',';
-      std::snprintf(buffer, sizeof buffer, "%.4f", m.at(r, c));
-      line += buffer;
+      if (c > 0) text += ',';
+      const int n = std::snprintf(buffer, sizeof buffer, "%.4f", m.at(r, c));
+      const bool negative_zero = n == 7 && std::string_view(buffer, 7) == "-0.0000";
+      text.append(buffer + (negative_zero ? 1 : 0), buffer + n);
     }
-    line += '\n';
-    out.put(line);
+    text += '\n';
   }
+  return text;
+}
+
+FileOutcome temperatures(const std::string& file, const std::optional<std::string>& output,
+                         const Options& options) {
+  FileOutcome outcome;
+  try {
+    flir_sdk::ThermalImage image = open_prepared_image(file, options);
+    outcome.text = csv_text(image.get_temperature_matrix());
+  } catch (const std::exception& e) {
+    outcome.failures.push_back({file, e.what()});
+    outcome.exit_code = 1;
+    return outcome;
+  }
+  if (output) {
+    try {
+      write_atomically(*output, [&](OutputSink& out) { out.put(outcome.text); });
+      outcome.text.clear();
+    } catch (const std::exception& e) {
+      outcome.failures.push_back({*output, e.what()});
+      outcome.exit_code = 1;
+    }
+  }
+  return outcome;
 }
 
 }  // namespace
 
 int run_temps(const Options& options) {
-  const std::string& file = options.files.front();
-  flir_sdk::TemperatureMatrix matrix;
-  try {
-    flir_sdk::ThermalImage image = open_prepared_image(file, options);
-    matrix = image.get_temperature_matrix();
-  } catch (const std::exception& e) {
-    report_failure(file, e.what());
-    return 1;
-  }
-  if (!options.output) {
-    try {
-      StandardOutput out;
-      write_csv(out, matrix);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "quarn-thermal: %s\n", one_line(e.what()).c_str());
-      return 1;
-    }
-    return 0;
-  }
-  try {
-    write_atomically(*options.output, [&](OutputSink& out) { write_csv(out, matrix); });
-  } catch (const std::exception& e) {
-    report_failure(*options.output, e.what());
-    return 1;
-  }
-  return 0;
+  FileCommand command;
+  command.extension = ".csv";
+  command.process = [&](const std::string& file, const std::optional<std::string>& output) {
+    return temperatures(file, output, options);
+  };
+  return run_file_command(options, command);
 }
 
 }  // namespace quarn_tool

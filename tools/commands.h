@@ -11,5 +11,7 @@ int run_convert(const Options& options);
 int run_render(const Options& options);
 
 void report_failure(const std::string& file, const std::string& reason);
+// The line report_failure writes, with its newline.
+std::string failure_line(const std::string& file, const std::string& reason);
 
 }  // namespace quarn_tool

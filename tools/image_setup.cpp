@@ -35,11 +35,15 @@ std::string one_line(const std::string& message) {
   return line;
 }
 
-void report_failure(const std::string& file, const std::string& reason) {
+std::string failure_line(const std::string& file, const std::string& reason) {
   // The access layer's open errors already begin with the path; say it once.
   const std::string prefix = "Opening " + file + ": ";
   const std::string text = reason.starts_with(prefix) ? reason.substr(prefix.size()) : reason;
-  std::cerr << "quarn-thermal: " << file << ": " << one_line(text) << '\n';
+  return "quarn-thermal: " + file + ": " + one_line(text) + '\n';
+}
+
+void report_failure(const std::string& file, const std::string& reason) {
+  std::cerr << failure_line(file, reason);
 }
 
 }  // namespace quarn_tool

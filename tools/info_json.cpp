@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "flir_sdk/errors.h"
+#include "float_text.h"
 #include "isotherm_json.h"
 
 namespace quarn_tool {
@@ -22,6 +23,19 @@ auto read_section(const char* section, std::vector<std::string>& failures, Read&
   }
 }
 
+flir_sdk::TemperatureUnit unit_of(const flir_sdk::ThermalImage& image) {
+  return static_cast<flir_sdk::TemperatureUnit>(image.get_temperature_unit());
+}
+
+// A temperature the camera stores as a float in kelvins, in the image's unit.
+void stored_temperature(JsonWriter& json, const char* name, double value, flir_sdk::TemperatureUnit unit) {
+  json.key(name).number_text(float_temperature_text(value, unit));
+}
+
+void stored_float(JsonWriter& json, const char* name, double value) {
+  json.key(name).number_text(float_text(value));
+}
+
 void write_camera(JsonWriter& json, flir_sdk::ThermalImage& image, std::vector<std::string>& failures) {
   const auto read = read_section("camera", failures, [&] { return image.get_camera_info(); });
   const std::optional<flir_sdk::CameraInfo> info = read ? *read : std::nullopt;
@@ -32,10 +46,10 @@ void write_camera(JsonWriter& json, flir_sdk::ThermalImage& image, std::vector<s
   json.key("lens").value(info->lens);
   json.key("filter").value(info->filter);
   json.key("firmware").value(info->firmware);
-  json.key("range_min").value(info->range_min);
-  json.key("range_max").value(info->range_max);
+  stored_temperature(json, "range_min", info->range_min, unit_of(image));
+  stored_temperature(json, "range_max", info->range_max, unit_of(image));
   json.key("fov").value(static_cast<int64_t>(info->fov));
-  json.key("focal_length").value(static_cast<double>(info->focal_length));
+  stored_float(json, "focal_length", info->focal_length);
   json.end_object();
 }
 
@@ -43,14 +57,16 @@ void write_parameters(JsonWriter& json, flir_sdk::ThermalImage& image, std::vect
   const auto p = read_section("parameters", failures, [&] { return image.get_thermal_parameters(); });
   if (!p) return json.null();
   json.begin_object();
-  json.key("distance").value(p->distance);
-  json.key("emissivity").value(p->emissivity);
-  json.key("reflected_temp").value(p->reflected_temp);
-  json.key("humidity").value(p->humidity);
-  json.key("atmospheric_temp").value(p->atmospheric_temp);
+  const flir_sdk::TemperatureUnit unit = unit_of(image);
+  stored_float(json, "distance", p->distance);
+  stored_float(json, "emissivity", p->emissivity);
+  stored_temperature(json, "reflected_temp", p->reflected_temp, unit);
+  stored_float(json, "humidity", p->humidity);
+  stored_temperature(json, "atmospheric_temp", p->atmospheric_temp, unit);
+  // Computed from the others in double precision.
   json.key("atmospheric_transmission").value(p->atmospheric_transmission);
-  json.key("ext_optics_temp").value(p->ext_optics_temp);
-  json.key("ext_optics_transmission").value(p->ext_optics_transmission);
+  stored_temperature(json, "ext_optics_temp", p->ext_optics_temp, unit);
+  stored_float(json, "ext_optics_transmission", p->ext_optics_transmission);
   json.end_object();
 }
 
@@ -77,8 +93,38 @@ void write_gps(JsonWriter& json, flir_sdk::ThermalImage& image, std::vector<std:
   json.key("latitude_ref").value(std::string(gps->latitude_ref ? 1 : 0, gps->latitude_ref));
   json.key("longitude").value(gps->longitude);
   json.key("longitude_ref").value(std::string(gps->longitude_ref ? 1 : 0, gps->longitude_ref));
-  json.key("altitude").value(static_cast<double>(gps->altitude));
+  stored_float(json, "altitude", gps->altitude);
   json.end_object();
+}
+
+void write_date_taken(JsonWriter& json, flir_sdk::ThermalImage& image, std::vector<std::string>& failures) {
+  const auto read = read_section("date_taken", failures, [&] { return image.get_date_taken(); });
+  if (read && *read)
+    json.value((*read)->to_string());
+  else
+    json.null();
+}
+
+// The palette and span the file was stored with (as the image shows
+// before any change): null when it names no palette or stores no span.
+void write_palette_and_span(JsonWriter& json, flir_sdk::ThermalImage& image,
+                            std::vector<std::string>& failures) {
+  const auto palette = read_section("palette", failures, [&] { return image.get_palette_name(); });
+  json.key("palette");
+  if (palette && *palette != "unknown")
+    json.value(*palette);
+  else
+    json.null();
+  const auto span = read_section("span", failures, [&] { return image.get_scale_range(); });
+  json.key("span");
+  if (span && !(span->first == 0.0 && span->second == 0.0)) {
+    json.begin_object();
+    json.key("low").value(span->first);
+    json.key("high").value(span->second);
+    json.end_object();
+  } else {
+    json.null();
+  }
 }
 
 void write_fff_records(JsonWriter& json, flir_sdk::ThermalImage& image) {
@@ -142,12 +188,15 @@ void write_image_info(JsonWriter& json, const std::string& file, flir_sdk::Therm
   json.key("file").value(file);
   json.key("width").value(image.width());
   json.key("height").value(image.height());
+  json.key("date_taken");
+  write_date_taken(json, image, failures);
   json.key("camera");
   write_camera(json, image, failures);
   json.key("parameters");
   write_parameters(json, image, failures);
   json.key("statistics");
   write_statistics(json, image, failures);
+  write_palette_and_span(json, image, failures);
   write_fff_records(json, image);
   json.key("gps");
   write_gps(json, image, failures);

@@ -126,6 +126,14 @@ void JsonWriter::value(bool flag) {
   out_ += flag ? "true" : "false";
 }
 
+void JsonWriter::number_text(std::string_view text) {
+  before_value();
+  if (text.empty())
+    out_ += "null";
+  else
+    out_ += text;
+}
+
 void JsonWriter::null() {
   before_value();
   out_ += "null";

@@ -26,6 +26,8 @@ class JsonWriter {
   void value(uint64_t number);
   void value(bool flag);
   void null();
+  // A number already written as JSON text; empty text becomes null.
+  void number_text(std::string_view text);
   void pair(int32_t a, int32_t b);
 
   const std::string& text() const { return out_; }

@@ -39,11 +39,13 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"info"}, "needs an input file"},
                       UsageCase{{"info", "--unit", "X", "a.jpg"}, "--unit expects C, F or K"},
                       UsageCase{{"info", "--palette", "iron", "a.jpg"}, "not an option of info"},
-                      UsageCase{{"temps", "a.jpg", "b.jpg"}, "takes one input file"},
+                      UsageCase{{"temps", "a.jpg", "b.jpg"}, "needs -o FOLDER"},
                       UsageCase{{"convert", "a.jpg"}, "convert needs -o OUT"},
                       UsageCase{{"convert", "a.jpg", "-o", "b.jpg", "--palette", "sepia"}, "unknown palette"},
                       UsageCase{{"info", "--humidity", "50", "a.jpg"}, "--humidity must be"},
-                      UsageCase{{"info", "--emissivity=abc", "a.jpg"}, "expects a number"}));
+                      UsageCase{{"info", "--emissivity=abc", "a.jpg"}, "expects a number"},
+                      UsageCase{{"info", "--jobs", "0", "a.jpg"}, "--jobs expects"},
+                      UsageCase{{"info", "--recursive=yes", "a.jpg"}, "takes no value"}));
 
 TEST(CliBasics, MissingFileNamesItAndExitsOne) {
   const RunResult r = run_tool({"info", "/no/such/image.jpg"});

@@ -61,7 +61,7 @@ TEST(InfoCommand, SeveralFilesGiveAnArrayAndABadOneDoesNotStopTheOthers) {
   EXPECT_EQ(r.out.front(), '[');
   EXPECT_NE(r.out.find(a.string()), std::string::npos);
   EXPECT_NE(r.out.find(b.string()), std::string::npos);
-  EXPECT_EQ(r.err, "quarn-thermal: /no/such.jpg: file not found\n");
+  EXPECT_EQ(r.err, "quarn-thermal: /no/such.jpg: file not found\n2 done, 1 failed\n");
 }
 
 TEST(TempsCommand, OneLinePerRowWithFourDecimalsAndTheChosenUnit) {
@@ -111,7 +111,7 @@ TEST(ConvertCommand, FormatFollowsTheExtensionUnlessGiven) {
   const auto jpeg = dir / "out.jpg";
   ASSERT_EQ(run_tool({"convert", path.string(), "-o", jpeg.string()}).exit_code, 0);
   EXPECT_EQ(read_file(jpeg).substr(0, 2), "\xFF\xD8");
-  const auto forced = dir / "forced.fff";
+  const auto forced = dir / "forced";
   ASSERT_EQ(run_tool({"convert", path.string(), "-o", forced.string(), "--format", "jpeg"}).exit_code, 0);
   EXPECT_EQ(read_file(forced).substr(0, 2), "\xFF\xD8");
   // The saved file opens again with the same size.

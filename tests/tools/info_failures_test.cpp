@@ -42,12 +42,12 @@ TEST(InfoFailures, EachFailedSectionIsNamedAndComesOutEmpty) {
   write_image_info(json, "/data/x.jpg", image, failures);
   std::vector<std::string> sections;
   for (const std::string& f : failures) sections.push_back(f.substr(0, f.find(':')));
-  EXPECT_EQ(sections, (std::vector<std::string>{"camera", "parameters", "statistics", "gps", "measurements",
-                                                "isotherms", "warnings"}));
-  EXPECT_NE(failures[0].find("ACS_ThermalImage_getCameraInformation"), std::string::npos) << failures[0];
-  for (const char* empty :
-       {"\"camera\": null", "\"parameters\": null", "\"statistics\": null", "\"gps\": null",
-        "\"measurements\": []", "\"isotherms\": []", "\"warnings\": []", "\"width\": 4"})
+  EXPECT_EQ(sections, (std::vector<std::string>{"date_taken", "camera", "parameters", "statistics", "palette",
+                                                "span", "gps", "measurements", "isotherms", "warnings"}));
+  EXPECT_NE(failures[1].find("ACS_ThermalImage_getCameraInformation"), std::string::npos) << failures[1];
+  for (const char* empty : {"\"date_taken\": null", "\"palette\": null", "\"span\": null", "\"camera\": null",
+                            "\"parameters\": null", "\"statistics\": null", "\"gps\": null",
+                            "\"measurements\": []", "\"isotherms\": []", "\"warnings\": []", "\"width\": 4"})
     EXPECT_NE(json.text().find(empty), std::string::npos) << empty << "\n" << json.text();
 }
 

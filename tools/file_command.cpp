@@ -1,0 +1,162 @@
+#include "file_command.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <vector>
+
+#include "batch_inputs.h"
+#include "commands.h"
+#include "image_setup.h"
+#include "interrupt_gate.h"
+#include "ordered_runner.h"
+#include "output_naming.h"
+#include "progress_bar.h"
+#include "standard_output.h"
+
+namespace quarn_tool {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr int kUsageExit = 2;
+
+std::string indented(const std::string& text) {
+  std::string out = "  ";
+  for (const char c : text) {
+    out += c;
+    if (c == '\n') out += "  ";
+  }
+  return out;
+}
+
+bool names_folder(const std::string& path) {
+  std::error_code ec;
+  return path.ends_with('/') || fs::is_directory(path, ec);
+}
+
+void report_all(const FileOutcome& outcome) {
+  for (const auto& failure : outcome.failures) report_failure(failure.file, failure.reason);
+}
+
+bool put_standard_output(const std::string& text) {
+  try {
+    StandardOutput().put(text);
+    return true;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "quarn-thermal: %s\n", one_line(e.what()).c_str());
+    return false;
+  }
+}
+
+int run_one(const Options& options, const FileCommand& command) {
+  const std::string& input = options.files.front();
+  std::optional<std::string> output = options.output;
+  if (output && names_folder(*output)) {
+    const std::vector<BatchInput> inputs{{input, fs::path(input).filename()}};
+    output = output_paths(inputs, *output, command.extension).front().string();
+  }
+  const FileOutcome outcome = command.process(input, output);
+  report_all(outcome);
+  if (!outcome.text.empty()) {
+    if (!put_standard_output(command.json_to_standard_output ? outcome.text + '\n' : outcome.text)) return 1;
+  }
+  return outcome.exit_code;
+}
+
+std::string summary(size_t done, size_t failed, size_t skipped, bool interrupted) {
+  std::string text = std::to_string(done) + " done, " + std::to_string(failed) + " failed";
+  if (skipped) text += ", " + std::to_string(skipped) + " skipped";
+  if (interrupted) text += " (interrupted)";
+  return text + '\n';
+}
+
+std::string report_lines(const FileOutcome& outcome) {
+  std::string lines;
+  for (const auto& failure : outcome.failures) lines += failure_line(failure.file, failure.reason);
+  return lines;
+}
+
+}  // namespace
+
+bool is_batch(const Options& options) {
+  return options.files.size() > 1 || (options.files.size() == 1 && fs::is_directory(options.files.front()));
+}
+
+int run_file_command(const Options& options, const FileCommand& command) {
+  if (!is_batch(options)) return run_one(options, command);
+
+  const bool to_folder = options.output.has_value();
+  if (!to_folder && !command.json_to_standard_output) {
+    std::cerr << "quarn-thermal: " << options.command
+              << " of several files needs -o FOLDER (one output per input)\nTry 'quarn-thermal --help'.\n";
+    return kUsageExit;
+  }
+  if (to_folder) {
+    std::error_code ec;
+    if (fs::exists(*options.output, ec) && !fs::is_directory(*options.output, ec)) {
+      std::cerr << "quarn-thermal: " << *options.output
+                << ": not a folder; with several inputs -o names the folder of the outputs\n";
+      return kUsageExit;
+    }
+    fs::create_directories(*options.output, ec);
+    if (ec) {
+      report_failure(*options.output, "cannot create the output folder: " + ec.message());
+      return 1;
+    }
+  }
+
+  const ExpandedInputs expanded = expand_inputs(options.files, options.recursive);
+  for (const std::string& note : expanded.skipped) std::cerr << "quarn-thermal: " << one_line(note) << '\n';
+  const std::vector<BatchInput>& inputs = expanded.inputs;
+  std::vector<fs::path> outputs;
+  if (to_folder) {
+    outputs = output_paths(inputs, *options.output, command.extension);
+    for (const fs::path& output : outputs) {
+      std::error_code ec;
+      fs::create_directories(output.parent_path(), ec);
+    }
+  }
+
+  std::vector<FileOutcome> outcomes(inputs.size());
+  size_t done = 0, failed = 0;
+  bool output_failed = false;
+  bool wrote_object = false;
+  const bool json_array = !to_folder && command.json_to_standard_output;
+  if (json_array) output_failed = !put_standard_output("[");
+  bool interrupted = false;
+  {
+    InterruptGate gate;
+    ProgressBar progress(inputs.size(), error_output_is_terminal());
+    const auto work = [&](size_t i) {
+      std::optional<std::string> output;
+      if (to_folder) output = outputs[i].string();
+      try {
+        outcomes[i] = command.process(inputs[i].path.string(), output);
+      } catch (const std::exception& e) {
+        outcomes[i].exit_code = 1;
+        outcomes[i].failures.push_back({inputs[i].path.string(), e.what()});
+      }
+    };
+    const auto deliver = [&](size_t i) {
+      FileOutcome outcome = std::move(outcomes[i]);
+      outcomes[i] = FileOutcome();
+      if (const std::string lines = report_lines(outcome); !lines.empty()) progress.message(lines);
+      if (json_array && !outcome.text.empty() && !output_failed) {
+        output_failed = !put_standard_output((wrote_object ? ",\n" : "\n") + indented(outcome.text));
+        wrote_object = true;
+        if (output_failed) gate.request_stop();
+      }
+      ++(outcome.exit_code == 0 ? done : failed);
+      progress.advance();
+    };
+    run_in_order(inputs.size(), options.jobs.value_or(default_jobs()), work, deliver, gate.stop_requested());
+    progress.finish();
+    interrupted = gate.signal_number() != 0;
+    if (json_array && !output_failed) output_failed = !put_standard_output(wrote_object ? "\n]\n" : "]\n");
+    std::cerr << summary(done, failed, expanded.skipped.size(), interrupted) << std::flush;
+    if (interrupted) std::fflush(stdout);
+  }
+  return failed > 0 || output_failed ? 1 : 0;
+}
+
+}  // namespace quarn_tool

@@ -1,0 +1,50 @@
+#pragma once
+// The frame of every command that works file by file (info, temps, render,
+// convert): one input as before, or many files and folders worked on in
+// parallel with one output per input, a progress bar and a summary.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli_options.h"
+
+namespace quarn_tool {
+
+// What working on one input gave.
+struct FileOutcome {
+  // 0 when the input was done; else the exit code of a one-file run.
+  int exit_code = 0;
+  // Text for the standard output (a JSON object without its last newline
+  // for info; empty when the result went to a file).
+  std::string text;
+  // What failed, reported as "quarn-thermal: FILE: reason": the input, or
+  // the output that could not be written.
+  struct Failure {
+    std::string file;
+    std::string reason;
+  };
+  std::vector<Failure> failures;
+};
+
+struct FileCommand {
+  // Extension of the output written for each input into an output folder.
+  std::string extension;
+  // info: results without -o go to the standard output, one JSON object or an
+  // array of them. Without it, several inputs need -o FOLDER.
+  bool json_to_standard_output = false;
+  // Works on one input; writes to `output` when given. Runs on worker threads.
+  std::function<FileOutcome(const std::string& input, const std::optional<std::string>& output)> process;
+};
+
+// Runs `command` over the inputs of `options` and returns the exit code.
+// One named file (not a folder) behaves as the command always did. Else
+// every input is worked on (--jobs at once), results come out in input
+// order, failures do not stop the others, the error output ends with
+// "N done, M failed" and the exit code is 1 when any failed.
+int run_file_command(const Options& options, const FileCommand& command);
+
+// Whether the inputs make a batch (several, or a folder).
+bool is_batch(const Options& options);
+
+}  // namespace quarn_tool

@@ -1,0 +1,48 @@
+#pragma once
+// A one-line progress bar on the error output (done/total, files per second,
+// time left), drawn only when the error output is a terminal. Every other
+// text for the error output goes through message() so it never mixes with
+// the bar. Used from one thread.
+#include <chrono>
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+namespace quarn_tool {
+
+class ProgressBar {
+ public:
+  // Draws only when `enabled` (typically: the error output is a terminal).
+  ProgressBar(size_t total, bool enabled, std::FILE* stream = stderr);
+  ~ProgressBar();
+  ProgressBar(const ProgressBar&) = delete;
+  ProgressBar& operator=(const ProgressBar&) = delete;
+
+  // One more item finished; redraws at most ten times a second.
+  void advance();
+  // Writes `text` (whole lines) above the bar.
+  void message(const std::string& text);
+  // Removes the bar (also done by the destructor).
+  void finish();
+
+  // The bar's text for `done` of `total` after `elapsed` seconds, e.g.
+  // "[#######-------------]  35/100  12.5 files/s  0:05 left".
+  static std::string line(size_t done, size_t total, double elapsed_seconds);
+
+ private:
+  void draw();
+  void clear();
+
+  size_t total_;
+  size_t done_ = 0;
+  bool enabled_;
+  bool shown_ = false;
+  std::FILE* stream_;
+  std::chrono::steady_clock::time_point start_;
+  std::chrono::steady_clock::time_point last_draw_;
+};
+
+// Whether the error output is a terminal.
+bool error_output_is_terminal();
+
+}  // namespace quarn_tool
