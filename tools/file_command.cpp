@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <utility>
 #include <vector>
 
 #include "batch_inputs.h"
@@ -63,6 +64,24 @@ int run_one(const Options& options, const FileCommand& command) {
   return outcome.exit_code;
 }
 
+// Standard output in whole lines: a line is held back until its end has
+// come, so the progress bar on a shared terminal never lands inside one.
+class LineOutput {
+ public:
+  bool put(const std::string& text) {
+    held_ += text;
+    const size_t end = held_.rfind('\n');
+    if (end == std::string::npos) return true;
+    const bool ok = put_standard_output(held_.substr(0, end + 1));
+    held_.erase(0, end + 1);
+    return ok;
+  }
+  bool finish() { return held_.empty() || put_standard_output(std::exchange(held_, {})); }
+
+ private:
+  std::string held_;
+};
+
 std::string summary(size_t done, size_t failed, size_t skipped, bool interrupted) {
   std::string text = std::to_string(done) + " done, " + std::to_string(failed) + " failed";
   if (skipped) text += ", " + std::to_string(skipped) + " skipped";
@@ -122,7 +141,8 @@ int run_file_command(const Options& options, const FileCommand& command) {
   bool output_failed = false;
   bool wrote_object = false;
   const bool json_array = !to_folder && command.json_to_standard_output;
-  if (json_array) output_failed = !put_standard_output("[");
+  LineOutput standard_output;
+  if (json_array) output_failed = !standard_output.put("[");
   bool interrupted = false;
   {
     InterruptGate gate;
@@ -142,7 +162,8 @@ int run_file_command(const Options& options, const FileCommand& command) {
       outcomes[i] = FileOutcome();
       if (const std::string lines = report_lines(outcome); !lines.empty()) progress.message(lines);
       if (json_array && !outcome.text.empty() && !output_failed) {
-        output_failed = !put_standard_output((wrote_object ? ",\n" : "\n") + indented(outcome.text));
+        progress.hide();
+        output_failed = !standard_output.put((wrote_object ? ",\n" : "\n") + indented(outcome.text));
         wrote_object = true;
         if (output_failed) gate.request_stop();
       }
@@ -152,7 +173,8 @@ int run_file_command(const Options& options, const FileCommand& command) {
     run_in_order(inputs.size(), options.jobs.value_or(default_jobs()), work, deliver, gate.stop_requested());
     progress.finish();
     interrupted = gate.signal_number() != 0;
-    if (json_array && !output_failed) output_failed = !put_standard_output(wrote_object ? "\n]\n" : "]\n");
+    if (json_array && !output_failed)
+      output_failed = !standard_output.put(wrote_object ? "\n]\n" : "]\n") || !standard_output.finish();
     std::cerr << summary(done, failed, expanded.skipped.size(), interrupted) << std::flush;
     if (interrupted) std::fflush(stdout);
   }

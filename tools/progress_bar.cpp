@@ -52,7 +52,7 @@ void ProgressBar::advance() {
   ++done_;
   if (!enabled_) return;
   const auto now = std::chrono::steady_clock::now();
-  if (done_ == total_ || now - last_draw_ >= kRedrawInterval) draw();
+  if (!shown_ || done_ == total_ || now - last_draw_ >= kRedrawInterval) draw();
 }
 
 void ProgressBar::message(const std::string& text) {

@@ -22,7 +22,10 @@ class ProgressBar {
   void advance();
   // Writes `text` (whole lines) above the bar.
   void message(const std::string& text);
-  // Removes the bar (also done by the destructor).
+  // Takes the bar off the line until the next advance() (before other
+  // output to the same terminal).
+  void hide() { clear(); }
+  // Removes the bar for good (also done by the destructor).
   void finish();
 
   // The bar's text for `done` of `total` after `elapsed` seconds, e.g.

@@ -24,9 +24,9 @@ namespace fs = std::filesystem;
 // The "file" values of info's output, in order.
 std::vector<std::string> files_in(const std::string& json) {
   std::vector<std::string> files;
-  const std::regex file(R"("file": "([^"]*)") ");
-      for (auto it = std::sregex_iterator(json.begin(), json.end(), file); it != std::sregex_iterator(); ++it)
-          files.push_back((*it)[1]);
+  const std::regex file(R"re("file": "([^"]*)")re");
+  for (auto it = std::sregex_iterator(json.begin(), json.end(), file); it != std::sregex_iterator(); ++it)
+    files.push_back((*it)[1]);
   return files;
 }
 
