@@ -93,13 +93,6 @@ FileOutcome failed(const std::string& file, const std::string& reason, int code)
 FileOutcome convert_one(const std::string& input, const std::string& output, const Options& options) {
   std::string problem;
   const std::optional<flir_sdk::FileFormat> named = format_of_name(output, problem);
-  if (!problem.empty()) return failed(output, problem, kUsageExit);
-  if (options.format && named && *options.format != *named) {
-    return failed(output,
-                  std::string("the name asks for ") + format_name(*named) + " file but --format asks for " +
-                      format_name(*options.format) + " one",
-                  kUsageExit);
-  }
   const flir_sdk::FileFormat format = options.format.value_or(named.value_or(flir_sdk::FileFormat::JPEG));
   std::optional<flir_sdk::ThermalImage> image;
   try {
@@ -112,6 +105,14 @@ FileOutcome convert_one(const std::string& input, const std::string& output, con
     return failed(input, frame, usage ? kUsageExit : 1);
   if (const std::string overwrite = overwrite_problem(*image, input, output, format); !overwrite.empty())
     return failed(output, overwrite, kUsageExit);
+  // After the checks above, whose reasons say more about such an output.
+  if (!problem.empty()) return failed(output, problem, kUsageExit);
+  if (options.format && named && *options.format != *named) {
+    return failed(output,
+                  std::string("the name asks for ") + format_name(*named) + " file but --format asks for " +
+                      format_name(*options.format) + " one",
+                  kUsageExit);
+  }
   try {
     if (options.palette) image->set_palette(*options.palette);
     add_isotherms(*image, options.isotherms);

@@ -3,12 +3,17 @@
 // Without options the picture is what the file stores: its palette, its span
 // and the thermal image alone. Options change palette, span (in the chosen
 // unit), colour distribution and fusion mode first, and add isotherms after
-// those the file keeps. The PNG is written
-// atomically, and never over the input.
+// those the file keeps. The PNG is written atomically, never over the input,
+// to a name ending in .png (or without an extension); with several inputs
+// each goes to -o FOLDER as NAME.png.
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <string_view>
 
 #include "atomic_file.h"
 #include "commands.h"
+#include "file_command.h"
 #include "file_identity.h"
 #include "image_setup.h"
 #include "png_encoder.h"
@@ -36,37 +41,60 @@ void apply_choices(flir_sdk::ThermalImage& image, const Options& options) {
   add_isotherms(image, options.isotherms);
 }
 
-}  // namespace
+FileOutcome failed(const std::string& file, const std::string& reason, int code) {
+  FileOutcome outcome;
+  outcome.exit_code = code;
+  outcome.failures.push_back({file, reason});
+  return outcome;
+}
 
-int run_render(const Options& options) {
-  const std::string& input = options.files.front();
-  const std::string& output = *options.output;
+// A PNG goes to a name ending in .png, or to one without an extension.
+std::string name_problem(const std::string& output) {
+  std::string extension = std::filesystem::path(output).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
+  if (extension.empty() || extension == ".png") return {};
+  return "render writes PNG pictures (.png), not '" + extension + "'" +
+         (extension == ".jpg" || extension == ".jpeg" || extension == ".fff"
+              ? " (a radiometric image: quarn-thermal convert)"
+              : "");
+}
+
+FileOutcome render_one(const std::string& input, const std::string& output, const Options& options) {
   std::vector<uint8_t> png;
   try {
     flir_sdk::ThermalImage image = open_prepared_image(input, options);
-    if (same_file(input, output)) {
-      report_failure(output, "refusing to write the picture over the input image; choose another output");
-      return kUsageExit;
-    }
-    if (const std::string problem = mode_problem(image, options.render); !problem.empty()) {
-      report_failure(input, problem);
-      return 1;
-    }
+    if (same_file(input, output))
+      return failed(output, "refusing to write the picture over the input image; choose another output",
+                    kUsageExit);
+    if (const std::string problem = name_problem(output); !problem.empty())
+      return failed(output, problem, kUsageExit);
+    if (const std::string problem = mode_problem(image, options.render); !problem.empty())
+      return failed(input, problem, 1);
     apply_choices(image, options);
     png = encode_png(image.render_to_picture());
   } catch (const std::exception& e) {
-    report_failure(input, e.what());
-    return 1;
+    return failed(input, e.what(), 1);
   }
   try {
     write_atomically(output, [&](OutputSink& out) {
       out.put(std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
     });
   } catch (const std::exception& e) {
-    report_failure(output, e.what());
-    return 1;
+    return failed(output, e.what(), 1);
   }
-  return 0;
+  return {};
+}
+
+}  // namespace
+
+int run_render(const Options& options) {
+  FileCommand command;
+  command.extension = ".png";
+  command.process = [&](const std::string& input, const std::optional<std::string>& output) {
+    return render_one(input, *output, options);
+  };
+  return run_file_command(options, command);
 }
 
 }  // namespace quarn_tool

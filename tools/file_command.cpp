@@ -1,5 +1,7 @@
 #include "file_command.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -33,6 +35,17 @@ std::string indented(const std::string& text) {
 bool names_folder(const std::string& path) {
   std::error_code ec;
   return path.ends_with('/') || fs::is_directory(path, ec);
+}
+
+// A name ending like an output file, which -o of several inputs would
+// otherwise create as a folder.
+bool looks_like_output_file(const std::string& path, const std::string& extension) {
+  if (path.ends_with('/')) return false;
+  std::string own = fs::path(path).extension().string();
+  std::transform(own.begin(), own.end(), own.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (const char* known : {".png", ".csv", ".json", ".jpg", ".jpeg", ".fff"})
+    if (own == known) return true;
+  return !own.empty() && own == extension;
 }
 
 void report_all(const FileOutcome& outcome) {
@@ -112,6 +125,12 @@ int run_file_command(const Options& options, const FileCommand& command) {
   }
   if (to_folder) {
     std::error_code ec;
+    if (!fs::exists(*options.output, ec) && looks_like_output_file(*options.output, command.extension)) {
+      std::cerr << "quarn-thermal: " << options.command
+                << " of several files needs -o FOLDER (one output per input), not the file name '"
+                << *options.output << "'\nTry 'quarn-thermal --help'.\n";
+      return kUsageExit;
+    }
     if (fs::exists(*options.output, ec) && !fs::is_directory(*options.output, ec)) {
       std::cerr << "quarn-thermal: " << *options.output
                 << ": not a folder; with several inputs -o names the folder of the outputs\n";

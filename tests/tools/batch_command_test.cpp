@@ -187,7 +187,6 @@ TEST(SingleFile, InfoAddsDateTakenPaletteAndSpanWithStoredFloatsShort) {
   REQUIRE_SAMPLE(path, "e40_FLIR8565.jpg");
   const RunResult r = run_tool({"info", path.string()});
   ASSERT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_NE(r.out.find("\"date_taken\": \"2015-04-26T15:55:59.259+00:00\""), std::string::npos) << r.out;
   EXPECT_TRUE(std::regex_search(r.out, std::regex(R"("palette": ("[^"]+"|null))"))) << r.out;
   EXPECT_TRUE(std::regex_search(r.out, std::regex(R"("span": \{\s+"low": -?[0-9.]+,\s+"high": -?[0-9.]+)")))
       << r.out;
@@ -195,6 +194,41 @@ TEST(SingleFile, InfoAddsDateTakenPaletteAndSpanWithStoredFloatsShort) {
   const std::string parameters = r.out.substr(r.out.find("\"parameters\""), 600);
   EXPECT_FALSE(std::regex_search(parameters, std::regex(R"(_temp": -?\d+\.\d{7,})"))) << parameters;
   EXPECT_FALSE(std::regex_search(parameters, std::regex(R"("emissivity": \d\.\d{7,})"))) << parameters;
+}
+
+TEST(SingleFile, DateTakenIsTheCamerasLocalTimeAsExifToolReadsIt) {
+  REQUIRE_SAMPLE(any, "e40_FLIR8565.jpg");
+  size_t compared = 0;
+  for (const auto& entry : fs::directory_iterator(any.parent_path())) {
+    const std::string name = entry.path().filename().string();
+    if (!name.ends_with(".exif.json") || name.starts_with("i7_")) continue;  // i7: raw data stripped
+    const fs::path image = entry.path().parent_path() / name.substr(0, name.size() - 10);
+    std::smatch m;
+    const std::string exif = read_file(entry.path());
+    if (!std::regex_search(exif, m,
+                           std::regex(R"re("FLIR:DateTimeOriginal": "(\d+):(\d+):(\d+) ([^"]+)")re")))
+      continue;
+    const std::string expected = m[1].str() + "-" + m[2].str() + "-" + m[3].str() + "T" + m[4].str();
+    const RunResult r = run_tool({"info", image.string()});
+    EXPECT_NE(r.out.find("\"date_taken\": \"" + expected + "\""), std::string::npos)
+        << name << " " << expected;
+    ++compared;
+  }
+  EXPECT_GE(compared, 10u);
+}
+
+TEST(BatchRender, ASurveyWithOneFixedSpanAndOnlyPngNames) {
+  REQUIRE_SAMPLE(e40, "e40_FLIR8565.jpg");
+  REQUIRE_SAMPLE(a320, "a320_file-20171218-161159.jpg");
+  const fs::path dir = scratch_dir("batch_render");
+  fs::copy_file(e40, dir / "one.jpg");
+  fs::copy_file(a320, dir / "two.jpg");
+  const RunResult r = run_tool({"render", dir.string(), "--span", "20", "30", "-o", (dir / "png").string()});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  for (const char* n : {"one.png", "two.png"}) EXPECT_EQ(read_file(dir / "png" / n).substr(1, 3), "PNG") << n;
+  const RunResult wrong = run_tool({"render", e40.string(), "-o", (dir / "x.jpg").string()});
+  EXPECT_EQ(wrong.exit_code, 2);
+  EXPECT_FALSE(fs::exists(dir / "x.jpg"));
 }
 
 TEST(SingleFile, TempsValuesAreTheStatisticsOnlyRoundedInPrint) {

@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"render", "a.jpg", "-o", "b.png", "--distribution", "flat"},
                   "unknown distribution 'flat'"},
         UsageCase{{"temps", "a.jpg", "--mode", "msx"}, "not an option of temps"},
-        UsageCase{{"render", "a.jpg", "b.jpg", "-o", "c.png"}, "takes one input file"}));
+        UsageCase{{"render", "a.jpg", "b.jpg", "-o", "c.png"}, "needs -o FOLDER"}));
 
 TEST(RenderCommand, MissingInputExitsOne) {
   const auto dir = scratch_dir("render_missing");
