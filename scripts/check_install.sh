@@ -23,6 +23,13 @@ prefix="$(mktemp -d "${TMPDIR:-/tmp}/quarn-install.XXXXXX")"
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 
+# The engine a program loaded, from the loader's trace, as a real path.
+loaded_engine() {
+  local path
+  path="$(grep -o 'file=[^ ]*libatlas_c_sdk\.so ' <<<"$1" | head -1 | sed 's/^file=//; s/ $//')"
+  [ -n "$path" ] && realpath "$path"
+}
+
 failures=0
 fail() {
   echo "FAIL: $*"
@@ -73,7 +80,7 @@ fi
 
 # The installed tool finds the installed engine with no help from the environment.
 trace="$(env -u ATLAS_C_SDK_DIR LD_DEBUG=files "$prefix/bin/quarn-thermal" info /no/such/file.jpg 2>&1 || true)"
-grep -q "file=$engine" <<<"$trace" || fail "quarn-thermal did not load the installed engine"
+[ "$(loaded_engine "$trace")" = "$(realpath "$engine")" ] || fail "quarn-thermal did not load the installed engine"
 grep -q 'quarn-thermal: /no/such/file.jpg: file not found' <<<"$trace" || fail "quarn-thermal did not run: $trace"
 "$prefix/bin/quarn-thermal" --version | grep -q '^quarn-thermal ' || fail "quarn-thermal --version"
 
@@ -84,7 +91,8 @@ viewer_trace="$(env -u ATLAS_C_SDK_DIR QT_QPA_PLATFORM=offscreen LD_DEBUG=files 
 viewer_status=$?
 set -e
 [ "$viewer_status" -eq 124 ] || fail "thermal_viewer ended by itself (status $viewer_status)"
-grep -q "file=$engine" <<<"$viewer_trace" || fail "thermal_viewer did not load the installed engine"
+[ "$(loaded_engine "$viewer_trace")" = "$(realpath "$engine")" ] ||
+  fail "thermal_viewer did not load the installed engine"
 
 if ((failures)); then
   echo "$failures check(s) failed"
