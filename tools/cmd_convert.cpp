@@ -83,13 +83,6 @@ std::optional<flir_sdk::FileFormat> format_of_name(const std::string& output, st
   return std::nullopt;
 }
 
-FileOutcome failed(const std::string& file, const std::string& reason, int code) {
-  FileOutcome outcome;
-  outcome.exit_code = code;
-  outcome.failures.push_back({file, reason});
-  return outcome;
-}
-
 FileOutcome convert_one(const std::string& input, const std::string& output, const Options& options) {
   std::string problem;
   const std::optional<flir_sdk::FileFormat> named = format_of_name(output, problem);
@@ -98,26 +91,26 @@ FileOutcome convert_one(const std::string& input, const std::string& output, con
   try {
     image.emplace(open_prepared_image(input, options));
   } catch (const std::exception& e) {
-    return failed(input, e.what(), 1);
+    return FileOutcome::failure(input, e.what(), 1);
   }
   bool usage = false;
   if (const std::string frame = frame_problem(*image, options, usage); !frame.empty())
-    return failed(input, frame, usage ? kUsageExit : 1);
+    return FileOutcome::failure(input, frame, usage ? kUsageExit : 1);
   if (const std::string overwrite = overwrite_problem(*image, input, output, format); !overwrite.empty())
-    return failed(output, overwrite, kUsageExit);
+    return FileOutcome::failure(output, overwrite, kUsageExit);
   // After the checks above, whose reasons say more about such an output.
-  if (!problem.empty()) return failed(output, problem, kUsageExit);
+  if (!problem.empty()) return FileOutcome::failure(output, problem, kUsageExit);
   if (options.format && named && *options.format != *named) {
-    return failed(output,
-                  std::string("the name asks for ") + format_name(*named) + " file but --format asks for " +
-                      format_name(*options.format) + " one",
-                  kUsageExit);
+    return FileOutcome::failure(output,
+                                std::string("the name asks for ") + format_name(*named) +
+                                    " file but --format asks for " + format_name(*options.format) + " one",
+                                kUsageExit);
   }
   try {
     if (options.palette) image->set_palette(*options.palette);
     add_isotherms(*image, options.isotherms);
   } catch (const std::exception& e) {
-    return failed(input, e.what(), 1);
+    return FileOutcome::failure(input, e.what(), 1);
   }
   try {
     const std::filesystem::path folder = std::filesystem::path(output).has_parent_path()
@@ -129,7 +122,7 @@ FileOutcome convert_one(const std::string& input, const std::string& output, con
     const DeferredSignals held;
     image->save(output, format);
   } catch (const std::exception& e) {
-    return failed(output, e.what(), 1);
+    return FileOutcome::failure(output, e.what(), 1);
   }
   return {};
 }

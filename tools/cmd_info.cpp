@@ -1,6 +1,5 @@
 // quarn-thermal info: one JSON object per file, an array for several files
 // (or one NAME.json per file with -o FOLDER).
-#include "atomic_file.h"
 #include "commands.h"
 #include "file_command.h"
 #include "image_setup.h"
@@ -11,30 +10,18 @@ namespace {
 
 FileOutcome describe(const std::string& file, const std::optional<std::string>& output,
                      const Options& options) {
-  FileOutcome outcome;
-  try {
-    flir_sdk::ThermalImage image = open_prepared_image(file, options);
-    JsonWriter json;
-    std::vector<std::string> failures;
-    write_image_info(json, file, image, failures);
-    outcome.text = json.text();
-    for (const std::string& failure : failures) outcome.failures.push_back({file, failure});
-    if (!failures.empty()) outcome.exit_code = 1;
-  } catch (const std::exception& e) {
-    outcome.failures.push_back({file, e.what()});
-    outcome.exit_code = 1;
-    return outcome;
-  }
-  if (output) {
-    try {
-      write_atomically(*output, [&](OutputSink& out) { out.put(outcome.text + '\n'); });
-      outcome.text.clear();
-    } catch (const std::exception& e) {
-      outcome.failures.push_back({*output, e.what()});
-      outcome.exit_code = 1;
-    }
-  }
-  return outcome;
+  return text_result(
+      file, output,
+      [&](FileOutcome& outcome) {
+        flir_sdk::ThermalImage image = open_prepared_image(file, options);
+        JsonWriter json;
+        std::vector<std::string> failures;
+        write_image_info(json, file, image, failures);
+        for (const std::string& failure : failures) outcome.failures.push_back({file, failure});
+        if (!failures.empty()) outcome.exit_code = 1;
+        return json.text();
+      },
+      "\n");
 }
 
 }  // namespace

@@ -41,13 +41,6 @@ void apply_choices(flir_sdk::ThermalImage& image, const Options& options) {
   add_isotherms(image, options.isotherms);
 }
 
-FileOutcome failed(const std::string& file, const std::string& reason, int code) {
-  FileOutcome outcome;
-  outcome.exit_code = code;
-  outcome.failures.push_back({file, reason});
-  return outcome;
-}
-
 // A PNG goes to a name ending in .png, or to one without an extension.
 std::string name_problem(const std::string& output) {
   std::string extension = std::filesystem::path(output).extension().string();
@@ -65,23 +58,23 @@ FileOutcome render_one(const std::string& input, const std::string& output, cons
   try {
     flir_sdk::ThermalImage image = open_prepared_image(input, options);
     if (same_file(input, output))
-      return failed(output, "refusing to write the picture over the input image; choose another output",
-                    kUsageExit);
+      return FileOutcome::failure(
+          output, "refusing to write the picture over the input image; choose another output", kUsageExit);
     if (const std::string problem = name_problem(output); !problem.empty())
-      return failed(output, problem, kUsageExit);
+      return FileOutcome::failure(output, problem, kUsageExit);
     if (const std::string problem = mode_problem(image, options.render); !problem.empty())
-      return failed(input, problem, 1);
+      return FileOutcome::failure(input, problem, 1);
     apply_choices(image, options);
     png = encode_png(image.render_to_picture());
   } catch (const std::exception& e) {
-    return failed(input, e.what(), 1);
+    return FileOutcome::failure(input, e.what(), 1);
   }
   try {
     write_atomically(output, [&](OutputSink& out) {
       out.put(std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
     });
   } catch (const std::exception& e) {
-    return failed(output, e.what(), 1);
+    return FileOutcome::failure(output, e.what(), 1);
   }
   return {};
 }

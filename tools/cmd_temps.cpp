@@ -1,7 +1,6 @@
 // quarn-thermal temps: the temperature matrix as CSV, four decimals.
 #include <cstdio>
 
-#include "atomic_file.h"
 #include "commands.h"
 #include "file_command.h"
 #include "image_setup.h"
@@ -29,25 +28,9 @@ std::string csv_text(const flir_sdk::TemperatureMatrix& m) {
 
 FileOutcome temperatures(const std::string& file, const std::optional<std::string>& output,
                          const Options& options) {
-  FileOutcome outcome;
-  try {
-    flir_sdk::ThermalImage image = open_prepared_image(file, options);
-    outcome.text = csv_text(image.get_temperature_matrix());
-  } catch (const std::exception& e) {
-    outcome.failures.push_back({file, e.what()});
-    outcome.exit_code = 1;
-    return outcome;
-  }
-  if (output) {
-    try {
-      write_atomically(*output, [&](OutputSink& out) { out.put(outcome.text); });
-      outcome.text.clear();
-    } catch (const std::exception& e) {
-      outcome.failures.push_back({*output, e.what()});
-      outcome.exit_code = 1;
-    }
-  }
-  return outcome;
+  return text_result(file, output, [&](FileOutcome&) {
+    return csv_text(open_prepared_image(file, options).get_temperature_matrix());
+  });
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "atomic_file.h"
 #include "batch_inputs.h"
 #include "commands.h"
 #include "image_setup.h"
@@ -109,6 +110,36 @@ std::string report_lines(const FileOutcome& outcome) {
 }
 
 }  // namespace
+
+FileOutcome FileOutcome::failure(const std::string& file, const std::string& reason, int exit_code) {
+  FileOutcome outcome;
+  outcome.exit_code = exit_code;
+  outcome.failures.push_back({file, reason});
+  return outcome;
+}
+
+FileOutcome text_result(const std::string& input, const std::optional<std::string>& output,
+                        const std::function<std::string(FileOutcome&)>& read, const char* file_ending) {
+  FileOutcome outcome;
+  try {
+    outcome.text = read(outcome);
+  } catch (const std::exception& e) {
+    return FileOutcome::failure(input, e.what(), 1);
+  }
+  if (output) {
+    try {
+      write_atomically(*output, [&](OutputSink& out) {
+        out.put(outcome.text);
+        out.put(file_ending);
+      });
+      outcome.text.clear();
+    } catch (const std::exception& e) {
+      outcome.failures.push_back({*output, e.what()});
+      outcome.exit_code = 1;
+    }
+  }
+  return outcome;
+}
 
 bool is_batch(const Options& options) {
   return options.files.size() > 1 || (options.files.size() == 1 && fs::is_directory(options.files.front()));

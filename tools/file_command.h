@@ -25,7 +25,18 @@ struct FileOutcome {
     std::string reason;
   };
   std::vector<Failure> failures;
+
+  // An input that failed for one reason, with its one-file exit code.
+  static FileOutcome failure(const std::string& file, const std::string& reason, int exit_code);
 };
+
+// The common course of commands whose result is text (info, temps): `read`
+// makes the text of `input` (it throws when the input cannot be read and may
+// add failures of parts to the outcome); the text then goes to `output`,
+// written atomically and followed by `file_ending`, when one is given, else
+// it stays in the outcome.
+FileOutcome text_result(const std::string& input, const std::optional<std::string>& output,
+                        const std::function<std::string(FileOutcome&)>& read, const char* file_ending = "");
 
 struct FileCommand {
   // Extension of the output written for each input into an output folder.

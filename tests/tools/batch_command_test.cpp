@@ -17,10 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#define REQUIRE_SAMPLE(var, name)    \
-  const fs::path var = sample(name); \
-  if (var.empty()) GTEST_SKIP() << "samples folder missing or lacks " << name
-
 // The "file" values of info's output, in order.
 std::vector<std::string> files_in(const std::string& json) {
   std::vector<std::string> files;
