@@ -38,9 +38,4 @@ std::filesystem::path sample(const std::string& name);
 
 std::string read_file(const std::filesystem::path& path);
 
-// In a test: `var` is the path of the real sample `name`, or the test skips.
-#define REQUIRE_SAMPLE(var, name)                 \
-  const std::filesystem::path var = sample(name); \
-  if (var.empty()) GTEST_SKIP() << "samples folder missing or lacks " << name
-
 }  // namespace quarn_tool_test
