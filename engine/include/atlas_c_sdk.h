@@ -6,7 +6,8 @@
  * - What an _alloc/_create function returns, the caller frees with the
  *   matching _free. Views (as*-casts, getThermalParameters, getScale,
  *   getFusion, getMeasurements, getStatistics, getIsotherms,
- *   Renderer_getImage) belong to their parent and are never freed.
+ *   Renderer_getImage, a sequence player's frames) belong to their parent
+ *   and are never freed.
  * - Returned `const char*` are borrowed and valid until the next call on
  *   the same object; ACS_String objects are owned by the caller.
  * - Every call sets the calling thread's last error; success sets code 0.
@@ -50,7 +51,8 @@ extern "C" {
   X(ACS_ERR_NO_DATA, 10, "Requested data not present")  \
   X(ACS_ERR_NOT_IMPLEMENTED, 11, "Not implemented")     \
   X(ACS_ERR_OUT_OF_MEMORY, 12, "Out of memory")         \
-  X(ACS_ERR_INTERNAL, 13, "Internal error")
+  X(ACS_ERR_INTERNAL, 13, "Internal error")             \
+  X(ACS_ERR_WRONG_STATE, 14, "Wrong state")
 
 enum ACS_ErrorCode {
 #define ACS_X_ENUM(name, value, text) name = value,
@@ -686,6 +688,9 @@ ACS_API ACS_Ycbcr ACS_Ycbcr_fromRgb(ACS_Rgb rgb);
 ACS_API ACS_Rgb ACS_Rgb_fromYcbcr(ACS_Ycbcr ycbcr);
 
 /* ---- Sequences ---------------------------------------------------------------- */
+/* A player's frames are one image object it owns and refills (getFrame and
+ * getCurrentFrame return the same handle); the recorder's calls in the wrong
+ * state fail with ACS_ERR_WRONG_STATE and change nothing. */
 ACS_API ACS_ThermalSequencePlayer* ACS_ThermalSequencePlayer_alloc(const ACS_NativeChar* path);
 ACS_API void ACS_ThermalSequencePlayer_free(ACS_ThermalSequencePlayer* player);
 ACS_API size_t ACS_ThermalSequencePlayer_frameCount(const ACS_ThermalSequencePlayer* player);

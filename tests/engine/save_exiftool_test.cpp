@@ -1,5 +1,6 @@
 // A common metadata tool must still read what we save: the changed
-// emissivity, the camera's Planck constants and the same raw thermal image.
+// emissivity, the camera's Planck constants and the same raw thermal image;
+// and the frames of a recording we write.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -60,4 +61,32 @@ TEST(SaveExiftool, ReadsEmissivityPlanckConstantsAndRawImageOfSavedFiles) {
       EXPECT_TRUE(run_command("exiftool -b -RawThermalImage " + quoted(saved)) == original_raw) << ext;
     }
   }
+}
+
+TEST(SaveExiftool, ReadsTheFramesOfARecording) {
+  QUARN_REQUIRE_SAMPLES();
+  if (!have_exiftool()) GTEST_SKIP() << "tool not installed: exiftool (libimage-exiftool-perl)";
+  fs::path dir =
+      fs::path(std::getenv("QUARN_TEST_TMP") ? std::getenv("QUARN_TEST_TMP") : "/tmp") / "exiftool_check";
+  fs::create_directories(dir);
+  ACS_ThermalSequencePlayer* player =
+      ACS_ThermalSequencePlayer_alloc((samples_dir() / "sc660_SampleSEQ.seq").c_str());
+  ASSERT_NE(player, nullptr);
+  for (const bool compress : {false, true}) {
+    SCOPED_TRACE(compress);
+    const fs::path out = dir / (compress ? "recorded.csq" : "recorded.seq");
+    ACS_ThermalSequenceRecorder* recorder = ACS_ThermalSequenceRecorder_alloc();
+    ACS_ThermalSequenceRecorder_Settings_setEnableCompression(recorder, compress);
+    ACS_ThermalSequenceRecorder_start(recorder, out.c_str());
+    for (size_t i = 0; i < ACS_ThermalSequencePlayer_frameCount(player); ++i)
+      ACS_ThermalSequenceRecorder_addImage(recorder, ACS_ThermalSequencePlayer_getFrame(player, i));
+    ACS_ThermalSequenceRecorder_stop(recorder);
+    ASSERT_EQ(ACS_getLastErrorCode(), 0) << ACS_getLastErrorMessage();
+    ACS_ThermalSequenceRecorder_free(recorder);
+    EXPECT_EQ(
+        run("exiftool -s -s -s -n -RawThermalImageWidth -RawThermalImageHeight -PlanckR1 " + quoted(out)),
+        run("exiftool -s -s -s -n -RawThermalImageWidth -RawThermalImageHeight -PlanckR1 " +
+            quoted(samples_dir() / "sc660_SampleSEQ.seq")));
+  }
+  ACS_ThermalSequencePlayer_free(player);
 }

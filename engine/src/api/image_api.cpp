@@ -9,7 +9,7 @@
 #include "core/image_loader.h"
 #include "core/thermal_image_object.h"
 #include "io/byte_view.h"
-#include "io/file_io.h"
+#include "io/mapped_file.h"
 #include "isotherm/image_isotherms.h"
 
 using quarn::EngineError;
@@ -57,10 +57,21 @@ void copy_area(const quarn::ImageData& data, const ReadArea& area, Value* out, C
   }
 }
 
-void open_bytes(ACS_ThermalImage* image, std::vector<uint8_t> bytes) {
+// A mapped file's image: only the pages of what is decoded are read (the
+// first frame of a recording).
+quarn::ImageData load_image_file(const char* path) {
+  const quarn::MappedFile file = quarn::MappedFile::open(path);
+  try {
+    return quarn::load_image(file.bytes());
+  } catch (const EngineError& error) {
+    if (error.code() != ACS_ERR_FILE_READ) throw;
+    throw EngineError(error.code(), std::string(path) + ": " + error.what());
+  }
+}
+
+void open_data(ACS_ThermalImage* image, quarn::ImageData data) {
   auto& target = require(image, "image");
-  // Decode fully before touching the image, so a failed open leaves it as it was.
-  target.data = quarn::load_image(std::move(bytes));
+  target.data = std::move(data);
   // Shapes and view choices belong to the previous file; caches notice the
   // new data by themselves.
   target.measurements = ACS_Measurements_{};
@@ -88,7 +99,8 @@ ACS_API void ACS_ThermalImage_openFromFile(ACS_ThermalImage* image, const ACS_Na
   guarded_void([&] {
     require(image, "image");
     if (path == nullptr || *path == '\0') throw EngineError(ACS_ERR_INVALID_ARGUMENT, "path is empty");
-    open_bytes(image, quarn::read_whole_file(path));
+    // Decode fully before touching the image, so a failed open leaves it as it was.
+    open_data(image, load_image_file(path));
   });
 }
 
@@ -97,7 +109,7 @@ ACS_API void ACS_ThermalImage_openFromMemory(ACS_ThermalImage* image, const uint
     require(image, "image");
     if (data == nullptr && size != 0) throw EngineError(ACS_ERR_INVALID_ARGUMENT, "data is NULL");
     const auto bytes = size == 0 ? std::span<const uint8_t>{} : std::span<const uint8_t>(data, size);
-    open_bytes(image, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    open_data(image, quarn::load_image(bytes));
   });
 }
 
@@ -115,7 +127,7 @@ ACS_API bool ACS_ThermalImage_isThermalImageFromFile(const char* utf8Path) {
     if (utf8Path == nullptr || *utf8Path == '\0')
       throw EngineError(ACS_ERR_INVALID_ARGUMENT, "path is empty");
     try {
-      quarn::load_image(quarn::read_whole_file(utf8Path));
+      load_image_file(utf8Path);
       return true;
     } catch (const EngineError& error) {
       // "No" is an answer, not a failure; only an unreadable file is an error.

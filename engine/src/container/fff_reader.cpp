@@ -81,12 +81,17 @@ ByteOrder fff_header_order(ByteView block) {
 }
 
 FffBlock read_fff_block(ByteView block) {
+  FffBlock fff;
+  read_fff_block_into(block, fff);
+  return fff;
+}
+
+void read_fff_block_into(ByteView block, FffBlock& fff) {
   if (block.starts_with(kAffMagic))
     throw EngineError(ACS_ERR_UNSUPPORTED, "old AFF thermal files are not supported");
   if (!looks_like_fff(block)) throw EngineError(ACS_ERR_NOT_THERMAL, "no FFF thermal data block");
   block = block.with_order(fff_header_order(block));
 
-  FffBlock fff;
   fff.big_endian_header = block.order() == ByteOrder::big;
   fff.creator = block.text_at(0x04, 16);
   fff.format_version = block.u32_at(0x14);
@@ -95,6 +100,7 @@ FffBlock read_fff_block(ByteView block) {
 
   const ByteView directory = directory_of(block);
   uint64_t copied = 0;
+  size_t used = 0;
   for (uint64_t at = 0; at < directory.size(); at += kFffDirectoryEntrySize) {
     const DirectoryEntry entry = read_entry(directory.sub_view(at, kFffDirectoryEntrySize));
     if (entry.type == 0) continue;
@@ -108,28 +114,55 @@ FffBlock read_fff_block(ByteView block) {
     // the same bytes must not multiply them in memory.
     copied += entry.length;
     if (copied > 2 * block.size()) throw EngineError(ACS_ERR_CORRUPT, "FFF records overlap implausibly");
+    if (used == fff.records.size()) fff.records.emplace_back();
+    FffRecord& record = fff.records[used++];
+    record.type = entry.type;
+    record.subtype = entry.subtype;
+    record.version = entry.version;
+    record.index_id = entry.index_id;
+    record.parent = entry.parent;
+    record.object_number = entry.object_number;
+    record.checksum = entry.checksum;
     const auto bytes = block.sub_view(entry.offset, entry.length).bytes();
-    fff.records.push_back({entry.type, entry.subtype, entry.version, entry.index_id, entry.parent,
-                           entry.object_number, entry.checksum,
-                           std::vector<uint8_t>(bytes.begin(), bytes.end())});
+    record.bytes.assign(bytes.begin(), bytes.end());
   }
+  fff.records.resize(used);
   fff.warnings = check_fff_checksums(block, fff);
-  return fff;
 }
 
-uint64_t fff_block_length(ByteView bytes) {
+std::vector<FffRecordPlace> fff_record_places(ByteView bytes) {
   if (!looks_like_fff(bytes)) throw EngineError(ACS_ERR_NOT_THERMAL, "no FFF thermal data block");
   const ByteView block = bytes.with_order(fff_header_order(bytes));
   const ByteView directory = directory_of(block);
-  const uint64_t directory_end = uint64_t{block.u32_at(0x18)} + directory.size();
-  const uint32_t stated = block.u32_at(0x34);
-  if (stated != 0 && stated >= directory_end) return stated;
-  uint64_t end = directory_end;
+  std::vector<FffRecordPlace> places;
   for (uint64_t at = 0; at < directory.size(); at += kFffDirectoryEntrySize) {
     const DirectoryEntry entry = read_entry(directory.sub_view(at, kFffDirectoryEntrySize));
-    if (entry.type != 0) end = std::max(end, uint64_t{entry.offset} + entry.length);
+    if (entry.type != 0) places.push_back({entry.type, entry.offset, entry.length});
   }
-  return end;
+  return places;
+}
+
+FffExtent fff_block_extent(ByteView bytes) {
+  const std::vector<FffRecordPlace> places = fff_record_places(bytes);
+  const ByteView block = bytes.with_order(fff_header_order(bytes));
+  FffExtent extent;
+  extent.content_end = uint64_t{block.u32_at(0x18)} + uint64_t{block.u32_at(0x1C)} * kFffDirectoryEntrySize;
+  for (const FffRecordPlace& place : places)
+    extent.content_end = std::max(extent.content_end, place.offset + place.length);
+  const uint32_t stated = block.u32_at(0x34);
+  extent.length = stated >= extent.content_end ? stated : extent.content_end;
+  return extent;
+}
+
+uint64_t fff_block_length(ByteView bytes) {
+  return fff_block_extent(bytes).length;
+}
+
+ByteView fff_record_view(ByteView bytes, uint16_t type) {
+  for (const FffRecordPlace& place : fff_record_places(bytes)) {
+    if (place.type == type) return bytes.sub_view(place.offset, place.length);
+  }
+  return {};
 }
 
 }  // namespace quarn

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "container/fff_block.h"
 #include "io/byte_view.h"
@@ -26,10 +27,37 @@ ByteOrder fff_header_order(ByteView block);
 // ACS_ERR_UNSUPPORTED for the old AFF variant, ACS_ERR_CORRUPT when the
 // header, the directory or a record lies outside the block.
 FffBlock read_fff_block(ByteView block);
+// The same into `out`, reusing its record buffers (a sequence player reads
+// frame after frame without allocating). `out` is undefined after a throw.
+void read_fff_block_into(ByteView block, FffBlock& out);
 
-// Length of the FFF block that starts `bytes` (a frame of a sequence): the
-// header's total-length field when it is plausible, otherwise the end of the
-// directory or of the farthest record.
+// Where the FFF block that starts `bytes` ends, from its header and
+// directory alone (no record is read):
+// - content_end: the end of the directory or of the farthest record;
+// - length: the header's total-length field when it is plausible (not
+//   before content_end), otherwise content_end.
+// Throws EngineError(ACS_ERR_CORRUPT) when the header or the directory lies
+// outside `bytes`; records may (the block may be cut off).
+struct FffExtent {
+  uint64_t content_end = 0;
+  uint64_t length = 0;
+};
+FffExtent fff_block_extent(ByteView bytes);
 uint64_t fff_block_length(ByteView bytes);
+
+// Where each used directory entry's record lies, in directory order, from
+// the header and directory alone. Throws EngineError(ACS_ERR_CORRUPT) when
+// the header or the directory lies outside `bytes`; records may.
+struct FffRecordPlace {
+  uint16_t type = 0;
+  uint64_t offset = 0;
+  uint64_t length = 0;
+};
+std::vector<FffRecordPlace> fff_record_places(ByteView bytes);
+
+// The bytes of the first record of `type` in the block, without copying;
+// an empty view when there is none. Throws EngineError(ACS_ERR_CORRUPT) when
+// the directory or that record lies outside the block.
+ByteView fff_record_view(ByteView block, uint16_t type);
 
 }  // namespace quarn

@@ -86,29 +86,45 @@ ImageData ImageData::blank(int width, int height) {
 }
 
 ImageData ImageData::from_decoded(DecodedFile file) {
-  if (file.raw.width <= 0 || file.raw.height <= 0 ||
-      file.raw.counts.size() != static_cast<size_t>(file.raw.width) * file.raw.height) {
+  ImageData image;
+  image.replace_frame(file);
+  return image;
+}
+
+void ImageData::replace_frame(DecodedFile& frame) {
+  if (frame.raw.width <= 0 || frame.raw.height <= 0 ||
+      frame.raw.counts.size() != static_cast<size_t>(frame.raw.width) * frame.raw.height) {
     throw EngineError(ACS_ERR_INTERNAL, "decoded raw image is inconsistent");
   }
-  ImageData image;
-  image.width_ = file.raw.width;
-  image.height_ = file.raw.height;
-  image.raw_ = std::move(file.raw.counts);
-  image.parameters_ = file.camera.parameters;
-  image.calibration_ = file.camera.calibration;
-  image.model_ = RadiometricModel(image.calibration_, image.parameters_);
-  image.program_version_ = choose_program_version(file);
-  image.focal_length_mm_ = file.exif.focal_length_mm;
-  if (const FffRecord* gps = file.fff.find(fff_type::gps_info)) image.gps_ = decode_gps(ByteView(gps->bytes));
-  if (const FffRecord* pip = file.fff.find(fff_type::picture_in_picture))
-    image.pip_ = decode_pip(ByteView(pip->bytes));
-  if (const FffRecord* voice = file.fff.find(fff_type::voice_annotation)) {
-    image.voice_ = decode_voice_annotation(ByteView(voice->bytes));
-  }
-  image.camera_ = std::move(file.camera);
-  image.fff_ = std::move(file.fff);
-  image.source_ = std::move(file.source);
-  return image;
+  // Optional records first: a decoder that throws leaves this image as it was.
+  std::optional<GpsInfo> gps;
+  std::optional<PipAlignment> pip;
+  std::optional<VoiceAnnotation> voice;
+  if (const FffRecord* record = frame.fff.find(fff_type::gps_info)) gps = decode_gps(ByteView(record->bytes));
+  if (const FffRecord* record = frame.fff.find(fff_type::picture_in_picture))
+    pip = decode_pip(ByteView(record->bytes));
+  if (const FffRecord* record = frame.fff.find(fff_type::voice_annotation))
+    voice = decode_voice_annotation(ByteView(record->bytes));
+
+  const bool same_model =
+      frame.camera.parameters == parameters_ && frame.camera.calibration == calibration_ && !table_.empty();
+  width_ = frame.raw.width;
+  height_ = frame.raw.height;
+  raw_.swap(frame.raw.counts);
+  parameters_ = frame.camera.parameters;
+  calibration_ = frame.camera.calibration;
+  program_version_ = choose_program_version(frame);
+  focal_length_mm_ = frame.exif.focal_length_mm;
+  gps_ = std::move(gps);
+  pip_ = std::move(pip);
+  voice_ = std::move(voice);
+  std::swap(camera_, frame.camera);
+  std::swap(fff_, frame.fff);
+  std::swap(source_, frame.source);
+  histogram_.clear();
+  statistics_.reset();
+  generation_ = next_generation();
+  if (!same_model) parameters_changed();
 }
 
 uint64_t ImageData::next_generation() noexcept {

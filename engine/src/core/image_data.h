@@ -5,14 +5,14 @@
 //
 // Raw counts
 //   width() x height() 16-bit counts, row-major, top row first (raw()).
-//   They are the source of truth and change only through replace_raw (a
-//   sequence's next frame); everything else is derived from them through the
-//   tables below.
+//   They are the source of truth and change only through replace_raw or
+//   replace_frame (a sequence's next frame); everything else is derived from
+//   them through the tables below.
 //
 // Generation
 //   generation()             a number no other image object has had, taken
 //                            when the object is made (every open or create)
-//                            and taken anew by replace_raw. Caches of what is
+//                            and taken anew by replace_raw and replace_frame. Caches of what is
 //                            derived from the counts or the records (histogram,
 //                            decoded photo, MSX detail) key on it; a copy of
 //                            the object keeps it, as its content is the same.
@@ -126,6 +126,14 @@ class ImageData {
   // takes a new generation. Throws EngineError(ACS_ERR_INVALID_ARGUMENT) when
   // `counts` does not hold width() x height() values.
   void replace_raw(std::span<const uint16_t> counts);
+  // Makes this image the next frame of a sequence: counts, size, records,
+  // camera information and parameters all come from `frame`, only the unit
+  // stays. Buffers are swapped, not copied: `frame` receives the old ones for
+  // decoding the frame after (no allocation per frame once warm). The
+  // temperature table is kept when the frame's constants and parameters
+  // equal the previous frame's. Takes a new generation. Throws
+  // EngineError(ACS_ERR_INTERNAL) for an inconsistent raw image, changing nothing.
+  void replace_frame(DecodedFile& frame);
   uint64_t generation() const noexcept { return generation_; }
   // Unchecked: callers check 0 <= x < width, 0 <= y < height.
   uint16_t raw_at(int x, int y) const noexcept { return raw_[static_cast<size_t>(y) * width_ + x]; }

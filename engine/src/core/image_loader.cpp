@@ -1,5 +1,6 @@
 #include "core/image_loader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -9,8 +10,10 @@
 #include "container/flir_app1.h"
 #include "container/jpeg_segments.h"
 #include "core/engine_error.h"
+#include "io/file_io.h"
 #include "records/camera_info_decoder.h"
 #include "records/png_decompressor.h"
+#include "records/raw_data_decoder.h"
 
 namespace quarn {
 
@@ -33,8 +36,22 @@ void require_record(const FffBlock& fff, uint16_t type, const char* what) {
   }
 }
 
-DecodedFile decode_fff(DecodedFile file, ByteView fff_bytes) {
-  file.fff = read_fff_block(fff_bytes);
+// The first block of an FFF file: a recording's first frame, or the whole
+// file when its extent cannot be told (the reader then says what is wrong).
+ByteView first_fff_block(ByteView file) {
+  if (!looks_like_fff(file)) return file;
+  try {
+    const FffExtent extent = fff_block_extent(file);
+    return file.sub_view(0, std::min<uint64_t>(std::max(extent.length, kFffHeaderSize), file.size()));
+  } catch (const EngineError&) {
+    return file;
+  }
+}
+
+}  // namespace
+
+void decode_fff_into(ByteView block, DecodedFile& file) {
+  read_fff_block_into(block, file.fff);
   require_record(file.fff, fff_type::camera_info, "camera-info");
   require_record(file.fff, fff_type::raw_data, "raw thermal data");
   file.camera = decode_camera_info(ByteView(file.fff.find(fff_type::camera_info)->bytes));
@@ -43,28 +60,28 @@ DecodedFile decode_fff(DecodedFile file, ByteView fff_bytes) {
       !std::isfinite(planck.b) || !std::isfinite(planck.r2) || !std::isfinite(planck.f)) {
     throw EngineError(ACS_ERR_CORRUPT, "the camera-info record has no usable Planck constants");
   }
-  file.raw = decode_raw_data(*file.fff.find(fff_type::raw_data), file.camera);
-  return file;
+  decode_raw_data_into(*file.fff.find(fff_type::raw_data), file.camera, file.raw);
 }
 
-}  // namespace
-
-ImageData load_image(std::vector<uint8_t> bytes) {
+ImageData load_image(std::span<const uint8_t> bytes) {
   DecodedFile file;
-  file.source.bytes = std::move(bytes);
-  const ByteView view(file.source.bytes);
+  const ByteView view(bytes);
   if (looks_like_jpeg(view)) {
+    // A radiometric JPEG is kept whole for its EXIF.
+    if (bytes.size() > kMaxInputFileSize) throw EngineError(ACS_ERR_FILE_READ, "file too large");
     const std::vector<JpegSegment> segments = scan_jpeg_segments(view);
     std::vector<uint8_t> fff = join_flir_app1(segments);
     if (fff.empty()) throw EngineError(ACS_ERR_NOT_THERMAL, "a JPEG image without FLIR radiometric data");
     file.source.kind = SourceKind::radiometric_jpeg;
+    file.source.bytes.assign(bytes.begin(), bytes.end());
     file.exif = read_exif_summary(segments);
-    return ImageData::from_decoded(decode_fff(std::move(file), ByteView(fff)));
+    decode_fff_into(ByteView(fff), file);
+    return ImageData::from_decoded(std::move(file));
   }
   if (looks_like_fff(view) || looks_like_aff(view)) {
     file.source.kind = SourceKind::fff;
-    // Moving the file keeps the vector's buffer, so `view` stays valid.
-    return ImageData::from_decoded(decode_fff(std::move(file), view));
+    decode_fff_into(first_fff_block(view), file);
+    return ImageData::from_decoded(std::move(file));
   }
   throw EngineError(ACS_ERR_NOT_THERMAL, describe_other(view));
 }

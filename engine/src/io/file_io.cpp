@@ -11,35 +11,12 @@
 #include <utility>
 
 #include "core/engine_error.h"
+#include "io/file_attributes.h"
+#include "io/file_descriptor.h"
 
 namespace quarn {
 
 namespace {
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) noexcept : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
-    if (this != &other) {
-      close();
-      fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-  }
-  ~FileDescriptor() { close(); }
-  int get() const noexcept { return fd_; }
-  bool valid() const noexcept { return fd_ >= 0; }
-  int close() noexcept {
-    const int result = fd_ >= 0 ? ::close(fd_) : 0;
-    fd_ = -1;
-    return result;
-  }
-
- private:
-  int fd_;
-};
 
 std::string describe(const std::filesystem::path& path, int error) {
   return path.string() + ": " + std::strerror(error);
@@ -62,40 +39,6 @@ class TemporaryFile {
   std::string path_;
   bool kept_ = false;
 };
-
-// What a replaced target keeps: its permission bits and owner.
-struct TargetAttributes {
-  mode_t mode = 0;
-  bool existing = false;  // a regular file was at the path
-  uid_t owner = 0;
-  gid_t group = 0;
-};
-
-TargetAttributes target_attributes(const std::filesystem::path& path) {
-  TargetAttributes target;
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-    target.existing = true;
-    target.mode = info.st_mode & 0777;
-    target.owner = info.st_uid;
-    target.group = info.st_gid;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    target.mode = 0666 & ~mask;
-  }
-  return target;
-}
-
-// Owner first (a change of owner may clear mode bits), then the mode. Owner
-// and group are kept only where permitted (root, or a group the user is in);
-// failing that the new file belongs to the writer.
-void apply_attributes(int fd, const TargetAttributes& target) {
-  if (target.existing && ::fchown(fd, target.owner, target.group) != 0) {
-    [[maybe_unused]] const int ignored = ::fchown(fd, static_cast<uid_t>(-1), target.group);
-  }
-  ::fchmod(fd, target.mode);
-}
 
 void write_all(int fd, std::span<const uint8_t> bytes, const std::filesystem::path& path) {
   size_t done = 0;
@@ -122,20 +65,9 @@ std::string link_anonymous(int fd, const std::string& pattern, const std::filesy
   throw EngineError(ACS_ERR_FILE_WRITE, describe(path, EEXIST));
 }
 
-// Makes the rename durable. File systems that cannot sync a folder say so
-// with EINVAL; that is no failure.
-void sync_folder(const std::filesystem::path& folder, const std::filesystem::path& path) {
-  FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!directory.valid()) return;
-  if (::fsync(directory.get()) != 0 && errno != EINVAL && errno != EROFS) {
-    throw EngineError(ACS_ERR_FILE_WRITE,
-                      describe(path, errno) + " (the file was replaced, but its folder could not be synced)");
-  }
-}
-
 }  // namespace
 
-std::vector<uint8_t> read_whole_file(const std::filesystem::path& path) {
+FileDescriptor open_regular_file(const std::filesystem::path& path, uint64_t& size) {
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!file.valid()) {
     const int error = errno;
@@ -145,10 +77,15 @@ std::vector<uint8_t> read_whole_file(const std::filesystem::path& path) {
   struct stat info {};
   if (::fstat(file.get(), &info) != 0) throw EngineError(ACS_ERR_FILE_READ, describe(path, errno));
   if (!S_ISREG(info.st_mode)) throw EngineError(ACS_ERR_FILE_READ, path.string() + ": not a regular file");
-  if (static_cast<uint64_t>(info.st_size) > kMaxInputFileSize) {
-    throw EngineError(ACS_ERR_FILE_READ, path.string() + ": file too large");
-  }
-  std::vector<uint8_t> bytes(static_cast<size_t>(info.st_size));
+  size = info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
+  return file;
+}
+
+std::vector<uint8_t> read_whole_file(const std::filesystem::path& path) {
+  uint64_t size = 0;
+  const FileDescriptor file = open_regular_file(path, size);
+  if (size > kMaxInputFileSize) throw EngineError(ACS_ERR_FILE_READ, path.string() + ": file too large");
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t got = ::read(file.get(), bytes.data() + done, bytes.size() - done);

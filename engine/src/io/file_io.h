@@ -6,10 +6,17 @@
 #include <span>
 #include <vector>
 
+#include "io/file_descriptor.h"
+
 namespace quarn {
 
 // Largest file the engine reads into memory.
 inline constexpr uint64_t kMaxInputFileSize = uint64_t{1} << 31;
+
+// Opens the regular file at `path` for reading and tells its size. Throws
+// EngineError: ACS_ERR_FILE_NOT_FOUND when nothing is at the path,
+// ACS_ERR_FILE_READ when it cannot be read (a folder, a device, no permission).
+FileDescriptor open_regular_file(const std::filesystem::path& path, uint64_t& size);
 
 // Throws EngineError: ACS_ERR_FILE_NOT_FOUND when nothing is at the path,
 // ACS_ERR_FILE_READ when it cannot be read (a folder, no permission, too large).

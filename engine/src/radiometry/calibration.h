@@ -12,6 +12,7 @@ struct PlanckConstants {
   double f = 1.0;
   double o = 0.0;
   double r2 = 1.0;
+  friend bool operator==(const PlanckConstants&, const PlanckConstants&) = default;
 };
 
 // Transmission over d metres with water content h:
@@ -22,11 +23,13 @@ struct AtmosphericConstants {
   double beta1 = 0.0;
   double beta2 = 0.0;
   double x = 1.0;
+  friend bool operator==(const AtmosphericConstants&, const AtmosphericConstants&) = default;
 };
 
 struct Calibration {
   PlanckConstants planck;
   AtmosphericConstants atmosphere;
+  friend bool operator==(const Calibration&, const Calibration&) = default;
 };
 
 }  // namespace quarn

@@ -138,6 +138,12 @@ std::vector<uint8_t> build_camera_info(const CameraInfo& info) {
   return bytes;
 }
 
+std::vector<uint8_t> raw_data_geometry(int width, int height) {
+  ByteWriter out(ByteOrder::little);
+  write_geometry(out, 2, width, height);
+  return out.take();
+}
+
 std::vector<uint8_t> build_raw_data(int width, int height, const std::vector<uint16_t>& raw) {
   if (width <= 0 || height <= 0 || raw.size() != size_t(width) * size_t(height))
     throw EngineError(ACS_ERR_INVALID_ARGUMENT, "raw data does not match the image size");

@@ -25,6 +25,9 @@ std::vector<uint8_t> patch_camera_info(const std::vector<uint8_t>& record, const
 // A complete little-endian record (2476 bytes) with every field of `info`.
 std::vector<uint8_t> build_camera_info(const CameraInfo& info);
 
+// The 32-byte geometry header that starts a raw-data record (little-endian).
+std::vector<uint8_t> raw_data_geometry(int width, int height);
+
 // A raw-data record: geometry header and little-endian 16-bit counts.
 std::vector<uint8_t> build_raw_data(int width, int height, const std::vector<uint16_t>& raw);
 

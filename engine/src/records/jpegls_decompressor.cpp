@@ -61,6 +61,13 @@ bool looks_like_jpegls(ByteView bytes) {
 }
 
 std::vector<uint16_t> decode_jpegls_gray16(ByteView stream, int expected_width, int expected_height) {
+  std::vector<uint16_t> samples;
+  decode_jpegls_gray16_into(stream, expected_width, expected_height, samples);
+  return samples;
+}
+
+void decode_jpegls_gray16_into(ByteView stream, int expected_width, int expected_height,
+                               std::vector<uint16_t>& samples) {
   require_plausible_expansion(
       stream.size(), checked_byte_count(checked_byte_count(expected_width, expected_height), 2),
       "raw thermal JPEG-LS stream",
@@ -83,11 +90,10 @@ std::vector<uint16_t> decode_jpegls_gray16(ByteView stream, int expected_width, 
                                            std::to_string(expected_width) + "x" +
                                            std::to_string(expected_height) + " 16-bit counts are declared");
   }
-  std::vector<uint16_t> samples(size_t{frame.width} * frame.height);
+  samples.resize(size_t{frame.width} * frame.height);
   check(charls_jpegls_decoder_decode_to_buffer(decoder.get(), samples.data(),
                                                samples.size() * sizeof(uint16_t), 0),
         "decoding");
-  return samples;
 }
 
 }  // namespace quarn

@@ -15,6 +15,9 @@ namespace quarn {
 // stream without an end-of-image marker (cut off) and for one too small for
 // the expected size (the rule of records/decode_limits.h).
 std::vector<uint16_t> decode_jpegls_gray16(ByteView stream, int expected_width, int expected_height);
+// The same into `samples`, reusing its buffer.
+void decode_jpegls_gray16_into(ByteView stream, int expected_width, int expected_height,
+                               std::vector<uint16_t>& samples);
 
 bool looks_like_jpegls(ByteView bytes);
 

@@ -46,7 +46,7 @@ bool is_jpeg(ByteView payload) noexcept {
   return payload.starts_with(kJpegStart);
 }
 
-std::vector<uint16_t> decode_uncompressed(ByteView payload, int width, int height) {
+void decode_uncompressed(ByteView payload, int width, int height, std::vector<uint16_t>& counts) {
   const uint64_t needed = checked_byte_count(checked_byte_count(width, height), 2);
   if (payload.size() != needed) {
     throw EngineError(ACS_ERR_CORRUPT, "raw data record holds " + std::to_string(payload.size()) +
@@ -54,9 +54,8 @@ std::vector<uint16_t> decode_uncompressed(ByteView payload, int width, int heigh
                                            std::to_string(height) + " 16-bit counts need " +
                                            std::to_string(needed));
   }
-  std::vector<uint16_t> counts(static_cast<size_t>(width) * height);
+  counts.resize(static_cast<size_t>(width) * height);
   payload.u16_array_at(0, counts);
-  return counts;
 }
 
 // A compressed payload's size says nothing about the image's, so before a
@@ -94,12 +93,17 @@ bool png_samples_need_swap(const std::vector<uint16_t>& as_stored, const CameraI
 }
 
 RawImage decode_raw_data(const FffRecord& record, const CameraInfo& camera) {
+  RawImage image;
+  decode_raw_data_into(record, camera, image);
+  return image;
+}
+
+void decode_raw_data_into(const FffRecord& record, const CameraInfo& camera, RawImage& image) {
   const ByteView bytes = with_marker_order(ByteView(record.bytes));
   if (bytes.size() < kGeometrySize) {
     throw EngineError(ACS_ERR_CORRUPT,
                       "raw data record too short (" + std::to_string(bytes.size()) + " bytes)");
   }
-  RawImage image;
   image.width = bytes.u16_at(0x02);
   image.height = bytes.u16_at(0x04);
   if (image.width <= 0 || image.height <= 0 || image.width > kMaxRawSide || image.height > kMaxRawSide) {
@@ -115,18 +119,17 @@ RawImage decode_raw_data(const FffRecord& record, const CameraInfo& camera) {
     }
   } else if (looks_like_jpegls(payload)) {
     require_camera_geometry(image, camera, "JPEG-LS");
-    image.counts = decode_jpegls_gray16(payload, image.width, image.height);
+    decode_jpegls_gray16_into(payload, image.width, image.height, image.counts);
   } else if (is_jpeg(payload)) {
     throw EngineError(ACS_ERR_UNSUPPORTED, "unsupported raw data encoding (lossy JPEG)");
   } else if (payload.size() == checked_byte_count(checked_byte_count(image.width, image.height), 2)) {
-    image.counts = decode_uncompressed(payload, image.width, image.height);
+    decode_uncompressed(payload, image.width, image.height, image.counts);
   } else {
     throw EngineError(ACS_ERR_UNSUPPORTED,
                       "unsupported raw data encoding: " + std::to_string(payload.size()) +
                           " bytes that are neither PNG, JPEG-LS nor " + std::to_string(image.width) + "x" +
                           std::to_string(image.height) + " uncompressed 16-bit counts");
   }
-  return image;
 }
 
 }  // namespace quarn

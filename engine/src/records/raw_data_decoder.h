@@ -26,6 +26,9 @@ struct RawImage {
 // Throws EngineError: ACS_ERR_CORRUPT for a bad geometry or data that does
 // not match it, ACS_ERR_UNSUPPORTED for an encoding the engine does not decode.
 RawImage decode_raw_data(const FffRecord& record, const CameraInfo& camera);
+// The same into `image`, reusing its buffer for uncompressed and JPEG-LS
+// counts (a sequence's frames). `image` is undefined after a throw.
+void decode_raw_data_into(const FffRecord& record, const CameraInfo& camera, RawImage& image);
 
 // Most cameras write 16-bit PNG samples little-endian although PNG defines
 // them big-endian, and not all do. Decides by which reading fits the camera's

@@ -7,27 +7,15 @@
 #include "isotherm/image_isotherms.h"
 #include "isotherm/isotherm_record.h"
 #include "records/measurement_record.h"
+#include "records/written_records.h"
 #include "save/jpeg_encoder.h"
 
 namespace quarn {
 namespace {
 
-// Directory fields for records this engine creates, as cameras write them.
-constexpr uint32_t kCameraInfoVersion = 0x6F;
-constexpr uint32_t kRawDataVersion = 0x65;
-constexpr uint32_t kMeasurementVersion = 0x105;
-constexpr uint16_t kRawLittleEndian = 2;
-constexpr uint32_t kCameraSlots = 14;
+using namespace written_records;
 
-FffRecord new_record(uint16_t type, uint16_t subtype, uint32_t version, std::vector<uint8_t> bytes) {
-  FffRecord record;
-  record.type = type;
-  record.subtype = subtype;
-  record.version = version;
-  record.index_id = 1;
-  record.bytes = std::move(bytes);
-  return record;
-}
+constexpr uint32_t kCameraSlots = 14;
 
 // An image made by size has no file: its block is built from scratch.
 FffBlock block_for_created_image(const ImageData& data) {
@@ -39,9 +27,9 @@ FffBlock block_for_created_image(const ImageData& data) {
   FffBlock block;
   block.big_endian_header = true;
   block.directory_slots = kCameraSlots;
-  block.records.push_back(new_record(fff_type::camera_info, 1, kCameraInfoVersion, build_camera_info(info)));
-  block.records.push_back(new_record(fff_type::raw_data, kRawLittleEndian, kRawDataVersion,
-                                     build_raw_data(data.width(), data.height(), data.raw())));
+  block.records.push_back(make(fff_type::camera_info, 1, kCameraInfoVersion, build_camera_info(info)));
+  block.records.push_back(make(fff_type::raw_data, kRawLittleEndian, kRawDataVersion,
+                               build_raw_data(data.width(), data.height(), data.raw())));
   return block;
 }
 
@@ -63,14 +51,14 @@ std::vector<uint8_t> build_fff_for_save(ACS_ThermalImage_& image, const ViewForS
     camera->bytes = patch_camera_info(camera->bytes, data.parameters(), view.scale);
 
   if (view.palette_record)
-    replace_or_add(block, new_record(fff_type::palette_info, 1, 0x69, *view.palette_record));
+    replace_or_add(block, make(fff_type::palette_info, 1, kPaletteVersion, *view.palette_record));
 
   // Measurements are re-encoded only when they changed, so a camera's record
   // stays byte for byte otherwise.
   const ACS_Measurements_& measurements = image.measurements;
   if (measurements.loaded && measurements.modified) {
     auto bytes = records::encode_measurement_record(measure::to_tools(measurements));
-    replace_or_add(block, new_record(fff_type::measurement_info, 1, kMeasurementVersion, std::move(bytes)));
+    replace_or_add(block, make(fff_type::measurement_info, 1, kMeasurementVersion, std::move(bytes)));
   }
   // Isotherms likewise; none left removes the stored record.
   if (auto record = isotherm::record_for_save(image.isotherms)) {

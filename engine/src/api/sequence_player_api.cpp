@@ -1,0 +1,78 @@
+// Sequence player: a recording's frames, one at a time, in one image object
+// that the player owns (never freed by the caller).
+#include <filesystem>
+
+#include "api/api_guard.h"
+#include "atlas_c_sdk.h"
+#include "sequence/sequence_player.h"
+
+using quarn::EngineError;
+using quarn::guarded;
+using quarn::guarded_void;
+using quarn::require;
+
+struct ACS_ThermalSequencePlayer_ {
+  quarn::SequencePlayer player;
+};
+
+extern "C" {
+
+ACS_API ACS_ThermalSequencePlayer* ACS_ThermalSequencePlayer_alloc(const ACS_NativeChar* path) {
+  return guarded<ACS_ThermalSequencePlayer*>(nullptr, [&] {
+    if (path == nullptr || *path == '\0') throw EngineError(ACS_ERR_INVALID_ARGUMENT, "path is empty");
+    return new ACS_ThermalSequencePlayer_{quarn::SequencePlayer(std::filesystem::path(path))};
+  });
+}
+
+ACS_API void ACS_ThermalSequencePlayer_free(ACS_ThermalSequencePlayer* player) {
+  quarn::release(player);
+}
+
+ACS_API size_t ACS_ThermalSequencePlayer_frameCount(const ACS_ThermalSequencePlayer* player) {
+  return guarded<size_t>(0, [&] { return require(player, "sequence player").player.frame_count(); });
+}
+
+ACS_API ACS_ThermalImage* ACS_ThermalSequencePlayer_getFrame(ACS_ThermalSequencePlayer* player,
+                                                             size_t index) {
+  return guarded<ACS_ThermalImage*>(nullptr,
+                                    [&] { return &require(player, "sequence player").player.frame(index); });
+}
+
+ACS_API ACS_ThermalImage* ACS_ThermalSequencePlayer_getCurrentFrame(ACS_ThermalSequencePlayer* player) {
+  return guarded<ACS_ThermalImage*>(
+      nullptr, [&] { return &require(player, "sequence player").player.current_frame(); });
+}
+
+ACS_API void ACS_ThermalSequencePlayer_first(ACS_ThermalSequencePlayer* player) {
+  guarded_void([&] { require(player, "sequence player").player.first(); });
+}
+
+ACS_API void ACS_ThermalSequencePlayer_last(ACS_ThermalSequencePlayer* player) {
+  guarded_void([&] { require(player, "sequence player").player.last(); });
+}
+
+ACS_API bool ACS_ThermalSequencePlayer_next(ACS_ThermalSequencePlayer* player) {
+  return guarded<bool>(false, [&] { return require(player, "sequence player").player.next(); });
+}
+
+ACS_API bool ACS_ThermalSequencePlayer_previous(ACS_ThermalSequencePlayer* player) {
+  return guarded<bool>(false, [&] { return require(player, "sequence player").player.previous(); });
+}
+
+ACS_API size_t ACS_ThermalSequencePlayer_getSelectedIndex(const ACS_ThermalSequencePlayer* player) {
+  return guarded<size_t>(0, [&] { return require(player, "sequence player").player.selected_index(); });
+}
+
+ACS_API void ACS_ThermalSequencePlayer_setSelectedIndex(ACS_ThermalSequencePlayer* player, size_t index) {
+  guarded_void([&] { require(player, "sequence player").player.select(index); });
+}
+
+ACS_API double ACS_ThermalSequencePlayer_getPlaybackRate(const ACS_ThermalSequencePlayer* player) {
+  return guarded<double>(0.0, [&] { return require(player, "sequence player").player.playback_rate(); });
+}
+
+ACS_API void ACS_ThermalSequencePlayer_setPlaybackRate(ACS_ThermalSequencePlayer* player, double fps) {
+  guarded_void([&] { require(player, "sequence player").player.set_playback_rate(fps); });
+}
+
+}  // extern "C"

@@ -1,0 +1,60 @@
+#include "io/recording_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/engine_error.h"
+#include "io/file_attributes.h"
+
+namespace quarn {
+
+namespace {
+
+[[noreturn]] void fail(const std::filesystem::path& path, int error) {
+  throw EngineError(ACS_ERR_FILE_WRITE, path.string() + ": " + std::strerror(error));
+}
+
+std::filesystem::path folder_of(const std::filesystem::path& path) {
+  return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+}  // namespace
+
+RecordingFile::RecordingFile(const std::filesystem::path& target) : target_(target) {
+  if (target.empty() || !target.has_filename()) throw EngineError(ACS_ERR_FILE_WRITE, "empty path");
+  temporary_ = (folder_of(target) / ("." + target.filename().string() + ".XXXXXX")).string();
+  file_ = FileDescriptor(::mkostemp(temporary_.data(), O_CLOEXEC));
+  if (!file_.valid()) fail(target, errno);
+}
+
+void RecordingFile::append(std::span<const uint8_t> piece) {
+  if (broken_) throw EngineError(ACS_ERR_FILE_WRITE, target_.string() + ": an earlier write failed");
+  size_t done = 0;
+  while (done < piece.size()) {
+    const ssize_t put = ::write(file_.get(), piece.data() + done, piece.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      const int error = put < 0 ? errno : EIO;
+      // Cut the partial piece so the next one follows the last whole one.
+      broken_ = ::ftruncate(file_.get(), static_cast<off_t>(size_)) != 0 ||
+                ::lseek(file_.get(), static_cast<off_t>(size_), SEEK_SET) < 0;
+      fail(target_, error);
+    }
+    done += static_cast<size_t>(put);
+  }
+  size_ += piece.size();
+}
+
+void RecordingFile::commit() {
+  apply_attributes(file_.get(), target_attributes(target_));
+  if (::fsync(file_.get()) != 0) fail(target_, errno);
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail(target_, errno);
+  file_.close();
+  sync_folder(folder_of(target_), target_);
+}
+
+}  // namespace quarn

@@ -1,0 +1,24 @@
+// One image as a frame of a recording: an FFF block laid out for the widest
+// range of readers. Header and directory little-endian, version 100, the
+// camera information first (patched with the image's current parameters),
+// the image's other records as stored, the raw counts last in the directory
+// and in the file, ending the frame; the header's total-length field set;
+// both geometry headers carry the frame number.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/thermal_image_object.h"
+
+namespace quarn {
+
+struct FrameEncoding {
+  bool jpegls = false;  // lossless JPEG-LS counts (as .csq frames), else uncompressed little-endian
+};
+
+// Throws EngineError(ACS_ERR_NO_DATA) for an image never opened.
+std::vector<uint8_t> encode_sequence_frame(const ACS_ThermalImage_& image, uint32_t frame_number,
+                                           FrameEncoding encoding);
+
+}  // namespace quarn

@@ -1,0 +1,128 @@
+#include "sequence/sequence_player.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "container/fff_block.h"
+#include "container/fff_reader.h"
+#include "container/jpeg_segments.h"
+#include "core/engine_error.h"
+#include "core/image_loader.h"
+#include "records/camera_info_decoder.h"
+
+namespace quarn {
+
+namespace {
+
+// Capture time of a frame in seconds, from its camera-info record; nothing
+// when the frame has none or states no time.
+std::optional<double> capture_time(ByteView frame) {
+  try {
+    const ByteView record = fff_record_view(frame, fff_type::camera_info);
+    if (record.empty()) return std::nullopt;
+    const CameraInfo camera = decode_camera_info(record);
+    if (camera.capture_time_utc == 0) return std::nullopt;
+    return camera.capture_time_utc + (camera.capture_milliseconds % 1000) / 1000.0;
+  } catch (const EngineError&) {
+    return std::nullopt;
+  }
+}
+
+uint16_t camera_frame_rate(ByteView frame) {
+  try {
+    const ByteView record = fff_record_view(frame, fff_type::camera_info);
+    return record.empty() ? 0 : decode_camera_info(record).frame_rate;
+  } catch (const EngineError&) {
+    return 0;
+  }
+}
+
+std::string describe_index(size_t index, size_t count) {
+  return "frame " + std::to_string(index) + " is past the last frame (the sequence has " +
+         std::to_string(count) + (count == 1 ? " frame)" : " frames)");
+}
+
+}  // namespace
+
+SequencePlayer::SequencePlayer(const std::filesystem::path& path)
+    : file_(MappedFile::open(path)), image_(std::make_unique<ACS_ThermalImage_>()) {
+  const ByteView bytes(file_.bytes());
+  if (looks_like_jpeg(bytes)) {
+    jpeg_ = true;
+    frames_.push_back({0, bytes.size()});
+  } else if (looks_like_fff(bytes)) {
+    frames_ = index_fff_frames(bytes);
+    if (frames_.empty()) {
+      throw EngineError(ACS_ERR_CORRUPT, path.string() + ": the first frame is damaged or cut off");
+    }
+    rate_ = rate_from_frames();
+  } else {
+    throw EngineError(ACS_ERR_NOT_THERMAL, path.string() + ": neither a thermal sequence nor an FFF file");
+  }
+}
+
+ByteView SequencePlayer::frame_bytes(size_t index) {
+  const FrameLocation& at = frames_[index];
+  const ByteView held = ByteView(file_.bytes()).sub_view(at.offset, at.length);
+  if (at.missing_padding == 0) return held;
+  padded_.assign(held.bytes().begin(), held.bytes().end());
+  padded_.resize(padded_.size() + at.missing_padding, 0);
+  return ByteView(padded_);
+}
+
+double SequencePlayer::rate_from_frames() {
+  if (frames_.size() > 1) {
+    const auto first = capture_time(frame_bytes(0));
+    const auto last = capture_time(frame_bytes(frames_.size() - 1));
+    if (first && last && *last > *first) return static_cast<double>(frames_.size() - 1) / (*last - *first);
+  }
+  const uint16_t camera_rate = camera_frame_rate(frame_bytes(0));
+  return camera_rate > 0 ? camera_rate : kDefaultRate;
+}
+
+ACS_ThermalImage_& SequencePlayer::frame(size_t index) {
+  if (index >= frames_.size()) throw EngineError(ACS_ERR_OUT_OF_RANGE, describe_index(index, frames_.size()));
+  if (decoded_ == index) return *image_;
+  if (jpeg_) {
+    image_->data = load_image(file_.bytes());
+  } else {
+    try {
+      decode_fff_into(frame_bytes(index), scratch_);
+      scratch_.source.kind = SourceKind::fff;
+      image_->data.replace_frame(scratch_);
+    } catch (const EngineError& error) {
+      throw EngineError(error.code(), "frame " + std::to_string(index) + ": " + error.what());
+    }
+  }
+  // The shapes are the frame's own, read from its record when asked for.
+  image_->measurements = ACS_Measurements_{};
+  decoded_ = index;
+  return *image_;
+}
+
+void SequencePlayer::select(size_t index) {
+  if (index >= frames_.size()) throw EngineError(ACS_ERR_OUT_OF_RANGE, describe_index(index, frames_.size()));
+  selected_ = index;
+}
+
+bool SequencePlayer::next() noexcept {
+  if (selected_ + 1 >= frames_.size()) return false;
+  ++selected_;
+  return true;
+}
+
+bool SequencePlayer::previous() noexcept {
+  if (selected_ == 0) return false;
+  --selected_;
+  return true;
+}
+
+void SequencePlayer::set_playback_rate(double fps) {
+  if (!std::isfinite(fps) || fps <= 0.0) {
+    throw EngineError(ACS_ERR_INVALID_ARGUMENT, "playback rate must be above 0 frames per second");
+  }
+  rate_ = fps;
+}
+
+}  // namespace quarn

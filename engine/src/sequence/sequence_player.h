@@ -1,0 +1,76 @@
+// Plays a recording (.seq: FFF frames with uncompressed counts; .csq: FFF
+// frames with JPEG-LS counts; any FFF file or radiometric JPEG as one frame).
+//
+// The file is memory-mapped, never read whole, and indexed on open from the
+// frames' headers and directories (sequence/frame_index.h), so the frame
+// count is known at once. Frames are decoded on demand into one image object
+// that the player owns and hands out again and again: the handle stays the
+// same, its content is the frame last asked for (with that frame's own camera
+// information, time and parameters; the unit and view settings chosen on it
+// stay). A frame that fails to decode is an error for that frame only; the
+// image then keeps the frame it held.
+//
+// Used by one thread at a time.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/image_data.h"
+#include "core/thermal_image_object.h"
+#include "io/mapped_file.h"
+#include "sequence/frame_index.h"
+
+namespace quarn {
+
+class SequencePlayer {
+ public:
+  // Throws EngineError: the file errors of MappedFile::open, ACS_ERR_NOT_THERMAL
+  // for a file that is neither FFF nor radiometric JPEG, ACS_ERR_CORRUPT when
+  // not even the first frame is complete.
+  explicit SequencePlayer(const std::filesystem::path& path);
+
+  size_t frame_count() const noexcept { return frames_.size(); }
+
+  // The frame decoded into the player's image. Throws EngineError:
+  // ACS_ERR_OUT_OF_RANGE past the last frame, the decoder's errors for a
+  // damaged frame.
+  ACS_ThermalImage_& frame(size_t index);
+  ACS_ThermalImage_& current_frame() { return frame(selected_); }
+
+  size_t selected_index() const noexcept { return selected_; }
+  // Throws EngineError(ACS_ERR_OUT_OF_RANGE) past the last frame.
+  void select(size_t index);
+  void first() noexcept { selected_ = 0; }
+  void last() noexcept { selected_ = frames_.size() - 1; }
+  // False, leaving the selection, when there is no next (previous) frame.
+  bool next() noexcept;
+  bool previous() noexcept;
+
+  // Frames per second: from the first and last frames' time stamps when they
+  // differ, else the camera's frame rate, else kDefaultRate.
+  double playback_rate() const noexcept { return rate_; }
+  // Throws EngineError(ACS_ERR_INVALID_ARGUMENT) unless fps is finite and > 0.
+  void set_playback_rate(double fps);
+
+  static constexpr double kDefaultRate = 30.0;
+
+ private:
+  ByteView frame_bytes(size_t index);
+  double rate_from_frames();
+
+  MappedFile file_;
+  std::vector<FrameLocation> frames_;
+  bool jpeg_ = false;  // a radiometric JPEG: one frame, the whole file
+  size_t selected_ = 0;
+  double rate_ = kDefaultRate;
+  std::unique_ptr<ACS_ThermalImage_> image_;
+  std::optional<size_t> decoded_;  // the frame the image holds
+  DecodedFile scratch_;            // buffers for the next frame
+  std::vector<uint8_t> padded_;    // a last frame with its missing padding restored
+};
+
+}  // namespace quarn

@@ -1,0 +1,88 @@
+// Records frames into a sequence file (.seq; JPEG-LS counts as in .csq
+// frames when compression is on). Each recording goes to a temporary file
+// beside the target and is renamed over it on stop (io/recording_file.h): a
+// crash leaves the frames so far readable in the temporary, never a damaged
+// target.
+//
+// States: stopped --start--> recording --pause--> paused --resume-->
+// recording; stop from recording or paused. A call in another state throws
+// EngineError(ACS_ERR_WRONG_STATE) and changes nothing.
+//
+// With the frame interval enabled, a frame closer than the interval to the
+// last recorded one is skipped (not counted, and not lost). Frames are timed
+// by their capture time when they carry one, else by their arrival.
+// Lost frames: those that could not be written (the file then keeps every
+// frame before them whole).
+//
+// Thread-safe: frames of a stream arrive on its thread while the caller reads
+// the counters and the state.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "core/thermal_image_object.h"
+#include "io/recording_file.h"
+
+namespace quarn {
+
+class SequenceRecorder {
+ public:
+  SequenceRecorder() = default;
+  // Stops a recording still running, so its frames reach the target.
+  ~SequenceRecorder();
+  SequenceRecorder(const SequenceRecorder&) = delete;
+  SequenceRecorder& operator=(const SequenceRecorder&) = delete;
+
+  // Throws EngineError(ACS_ERR_FILE_WRITE) when the temporary cannot be made.
+  void start(const std::filesystem::path& path);
+  // Throws EngineError(ACS_ERR_FILE_WRITE) when the file cannot be completed;
+  // the recorder is stopped either way and the temporary keeps the frames.
+  void stop();
+  void pause();
+  void resume();
+  // True when recorded, false when the interval skipped it. Throws
+  // EngineError(ACS_ERR_NO_DATA) for an image never opened.
+  bool add_image(const ACS_ThermalImage_& image);
+
+  size_t frame_count() const;
+  size_t lost_frames() const;
+  // Time spent recording since start, pauses left out.
+  size_t elapsed_ms() const;
+  int32_t state() const;
+
+  void set_compression(bool enabled);
+  void set_interval_enabled(bool enabled);
+  void set_interval_ms(size_t milliseconds);
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  // When a frame was taken: its capture time (seconds since 1970) or its
+  // arrival, which are not compared with each other.
+  struct FrameTime {
+    bool captured = false;
+    double seconds = 0.0;
+  };
+  void require_state(int32_t wanted, const char* action) const;
+  bool within_interval(const FrameTime& time) const;
+  Clock::duration elapsed() const;
+
+  mutable std::mutex mutex_;
+  int32_t state_ = ACS_RECORDER_STATE_STOPPED;
+  std::unique_ptr<RecordingFile> file_;
+  size_t frames_ = 0;
+  size_t lost_ = 0;
+  bool compression_ = false;
+  bool interval_enabled_ = false;
+  size_t interval_ms_ = 0;
+  std::optional<FrameTime> last_recorded_;
+  Clock::duration elapsed_before_pause_{};
+  Clock::time_point running_since_;
+};
+
+}  // namespace quarn
