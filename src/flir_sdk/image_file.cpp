@@ -1,9 +1,11 @@
 #include "flir_sdk/image_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -38,28 +40,47 @@ struct Descriptor {
 
 }  // namespace
 
-std::vector<uint8_t> read_regular_file(const std::string& path) {
+FileBytes::FileBytes(FileBytes&& other) noexcept
+    : held_(std::move(other.held_)),
+      mapped_(std::exchange(other.mapped_, nullptr)),
+      mapped_size_(std::exchange(other.mapped_size_, 0)) {}
+
+FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
+  if (this != &other) {
+    if (mapped_ != nullptr) ::munmap(const_cast<uint8_t*>(mapped_), mapped_size_);
+    held_ = std::move(other.held_);
+    mapped_ = std::exchange(other.mapped_, nullptr);
+    mapped_size_ = std::exchange(other.mapped_size_, 0);
+  }
+  return *this;
+}
+
+FileBytes::~FileBytes() {
+  if (mapped_ != nullptr) ::munmap(const_cast<uint8_t*>(mapped_), mapped_size_);
+}
+
+FileBytes FileBytes::map(const std::string& path) {
   const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.fd < 0) fail(errno);
   struct stat info {};
   if (::fstat(file.fd, &info) != 0) fail(errno);
   if (S_ISDIR(info.st_mode)) fail(EISDIR);
   if (!S_ISREG(info.st_mode)) throw FLIRSDKError("not a regular file");
-  if (static_cast<uint64_t>(info.st_size) > kMaxImageFileSize) throw FLIRSDKError("file too large");
-  std::vector<uint8_t> bytes(static_cast<size_t>(info.st_size));
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t got = ::read(file.fd, bytes.data() + done, bytes.size() - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) fail(errno);
-    if (got == 0) break;  // shrank while reading
-    done += static_cast<size_t>(got);
-  }
-  bytes.resize(done);
+  FileBytes bytes;
+  if (info.st_size <= 0) return bytes;
+  const auto size = static_cast<size_t>(info.st_size);
+  void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.fd, 0);
+  if (data == MAP_FAILED) fail(errno);
+  bytes.mapped_ = static_cast<const uint8_t*>(data);
+  bytes.mapped_size_ = size;
   return bytes;
 }
 
-std::vector<uint8_t> read_image_file(const std::string& path) {
+FileBytes read_regular_file(const std::string& path) {
+  return FileBytes::map(path);
+}
+
+FileBytes read_image_file(const std::string& path) {
   return installed_reader()(path);
 }
 
@@ -76,8 +97,12 @@ ImageFileFacts ImageFileFacts::from_bytes(std::span<const uint8_t> file_bytes) n
     facts.frame_count = fff_parser::count_fff_frames(file_bytes);
     if (file_bytes.size() >= 2 && file_bytes[0] == 0xFF && file_bytes[1] == 0xD8) {
       facts.container = FileFormat::JPEG;
-    } else if (facts.frame_count > 0) {
+    } else if (file_bytes.size() >= 4 && std::equal(file_bytes.begin(), file_bytes.begin() + 4, "FFF")) {
       facts.container = FileFormat::FFF;
+      // The image is the first frame; the frames after it are not searched.
+      if (facts.frame_count > 0)
+        file_bytes =
+            file_bytes.first(std::min<uint64_t>(file_bytes.size(), fff_parser::fff_block_size(file_bytes)));
     }
     facts.firmware = firmware_from_embedded_jpeg(file_bytes);
     auto records = fff_parser::parse_flir_bytes(file_bytes);

@@ -1,6 +1,7 @@
 #pragma once
-// An image file is read once per open: ThermalImage reads its bytes through
-// read_image_file, hands them to the engine (ACS_ThermalImage_openFromMemory)
+// An image file is read once per open: ThermalImage maps its bytes through
+// read_image_file, hands them to the engine (ACS_ThermalImage_openFromMemory,
+// which takes only the first frame of a recording)
 // and keeps what the access layer takes from them itself (ImageFileFacts),
 // so no later call goes back to the file.
 #include <cstddef>
@@ -16,19 +17,44 @@
 
 namespace flir_sdk {
 
-// Largest file opened (as in the engine).
-inline constexpr uint64_t kMaxImageFileSize = uint64_t{1} << 31;
+// A file's bytes: held in memory, or mapped read-only so that only the pages
+// touched are read (a recording of gigabytes opens as fast as its first
+// frame). Movable, not copyable.
+class FileBytes {
+ public:
+  FileBytes() = default;
+  // Bytes already in memory (test readers hand these).
+  FileBytes(std::vector<uint8_t> bytes) : held_(std::move(bytes)) {}  // NOLINT: implicit on purpose
+  FileBytes(FileBytes&& other) noexcept;
+  FileBytes& operator=(FileBytes&& other) noexcept;
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+  ~FileBytes();
 
-// The whole of a regular file, in one open and one pass of reads. Throws
-// FLIRSDKError "<reason>" (the system's text: missing, no permission, a
-// folder or other non-regular file, larger than kMaxImageFileSize).
-std::vector<uint8_t> read_regular_file(const std::string& path);
+  // Maps the regular file at `path`. Throws FLIRSDKError "<reason>" (the
+  // system's text: missing, no permission, a folder or other non-regular file).
+  static FileBytes map(const std::string& path);
+
+  std::span<const uint8_t> span() const {
+    return mapped_ ? std::span(mapped_, mapped_size_) : std::span(held_);
+  }
+  const uint8_t* data() const { return span().data(); }
+  size_t size() const { return span().size(); }
+
+ private:
+  std::vector<uint8_t> held_;
+  const uint8_t* mapped_ = nullptr;
+  size_t mapped_size_ = 0;
+};
+
+// The regular file at `path`, mapped (FileBytes::map).
+FileBytes read_regular_file(const std::string& path);
 
 // Reads through the installed reader (read_regular_file unless a test
 // installed another with ScopedFileReader).
-std::vector<uint8_t> read_image_file(const std::string& path);
+FileBytes read_image_file(const std::string& path);
 
-using FileReader = std::function<std::vector<uint8_t>(const std::string& path)>;
+using FileReader = std::function<FileBytes(const std::string& path)>;
 
 // Installs `reader` for read_image_file until destroyed (tests: a counting
 // or in-memory file source).

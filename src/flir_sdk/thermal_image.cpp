@@ -21,7 +21,7 @@ ThermalImage::ThermalImage(const std::optional<std::string>& file_path, int32_t 
     try {
       // The one read of the file: the engine gets the bytes, the access
       // layer keeps what it parses from them itself.
-      std::vector<uint8_t> bytes;
+      FileBytes bytes;
       try {
         bytes = read_image_file(*file_path);
       } catch (const FLIRSDKError& e) {
@@ -29,7 +29,7 @@ ThermalImage::ThermalImage(const std::optional<std::string>& file_path, int32_t 
       }
       sdk().ACS_ThermalImage_openFromMemory(_ptr, bytes.data(), bytes.size());
       _check_error("Opening " + *file_path);
-      _file_facts = ImageFileFacts::from_bytes(bytes);
+      _file_facts = ImageFileFacts::from_bytes(bytes.span());
     } catch (...) {
       _release_handles();  // a failed construction leaves nothing behind
       throw;

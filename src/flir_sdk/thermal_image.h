@@ -201,6 +201,9 @@ class ThermalImage {
   void clear_isotherms();
 
  protected:
+  // Hands the image's SDK handle to the recorder.
+  friend class SequenceRecorder;
+
   // An image over a handle that someone else owns: close() never frees it.
   struct BorrowTag {};
   ThermalImage(ACS_ThermalImage* borrowed, BorrowTag);

@@ -13,6 +13,9 @@
 #include "flir_sdk/errors.h"
 #include "flir_sdk/sdk_api.h"
 #include "flir_sdk/sdk_loader.h"
+#include "flir_sdk/sdk_values.h"
+#include "flir_sdk/sequence_player.h"
+#include "flir_sdk/sequence_recorder.h"
 #include "flir_sdk/thermal_image.h"
 
 namespace flir_sdk {
@@ -35,6 +38,13 @@ class EndToEnd : public ::testing::Test {
   }
 
   fs::path sample(const std::string& name) const { return samples_ / name; }
+
+  static fs::path scratch() {
+    const char* tmp = std::getenv("QUARN_TEST_TMP");
+    const fs::path dir = fs::path(tmp ? tmp : fs::temp_directory_path().string()) / "flir_sdk_e2e";
+    fs::create_directories(dir);
+    return dir;
+  }
 
   // The number after "key": in the reference file's "as_stored" block.
   double reference(const std::string& file, const std::string& key) const {
@@ -116,9 +126,7 @@ TEST_F(EndToEnd, MissingFileIsAnSdkErrorNamingIt) {
 }
 
 TEST_F(EndToEnd, SavedParametersAndStandardLabelsSurviveReopening) {
-  const char* tmp = std::getenv("QUARN_TEST_TMP");
-  const fs::path dir = fs::path(tmp ? tmp : fs::temp_directory_path().string()) / "flir_sdk_e2e";
-  fs::create_directories(dir);
+  const fs::path dir = scratch();
   const fs::path copy = dir / "e40_copy.jpg";
   fs::copy_file(sample("e40_FLIR8565.jpg"), copy, fs::copy_options::overwrite_existing);
   {
@@ -135,6 +143,50 @@ TEST_F(EndToEnd, SavedParametersAndStandardLabelsSurviveReopening) {
   ASSERT_FALSE(records.empty());
   EXPECT_EQ(records[0].label, "Sp1");
   EXPECT_FALSE(auto_assign_measurement_labels(copy.string())) << "nothing left to change";
+}
+
+TEST_F(EndToEnd, SequencePlayerFramesAreThermalImagesAndFrameZeroIsTheStill) {
+  const std::string path = sample("t1030sc_SampleCSQ.csq").string();
+  SequencePlayer player(path);
+  EXPECT_EQ(to_string(player), "SequencePlayer('" + path + "', frames=8)");
+  const ImageStatistics still = ThermalImage(path).get_statistics();
+  const auto first = player.get_frame(0);
+  EXPECT_EQ(to_string(*first), "BorrowedThermalImage(1024x768)");
+  const ImageStatistics frame_stats = first->get_statistics();
+  EXPECT_DOUBLE_EQ(frame_stats.min_temp, still.min_temp);
+  EXPECT_DOUBLE_EQ(frame_stats.max_temp, still.max_temp);
+  EXPECT_NEAR(still.min_temp, 16.70, 0.05);
+  EXPECT_EQ(first->render_to_picture().width, 1024);
+  player.last();
+  EXPECT_FALSE(player.next());
+  EXPECT_EQ(player.get_current_frame()->width(), 1024);
+  EXPECT_THROW(player.get_frame(8), FLIRSDKError);
+}
+
+TEST_F(EndToEnd, SequenceRecordingOfTheSampleReadsBackIdentically) {
+  for (const bool compress : {false, true}) {
+    SCOPED_TRACE(compress);
+    const fs::path out = scratch() / (compress ? "recorded.csq" : "recorded.seq");
+    SequencePlayer source(sample("sc660_SampleSEQ.seq").string());
+    std::vector<std::vector<double>> temperatures;
+    {
+      SequenceRecorder recorder;
+      recorder.set_compression(compress);
+      recorder.start(out.string());
+      EXPECT_EQ(recorder.state(), RECORDER_STATE_RECORDING);
+      for (size_t i = 0; i < source.frame_count(); ++i) {
+        const auto frame = source.get_frame(i);
+        temperatures.push_back(frame->get_temperature_matrix().values());
+        recorder.add_image(*frame);
+      }
+      recorder.stop();
+      EXPECT_EQ(recorder.frame_count(), 2u);
+    }
+    SequencePlayer reopened(out.string());
+    ASSERT_EQ(reopened.frame_count(), 2u);
+    for (size_t i = 0; i < 2; ++i)
+      EXPECT_EQ(reopened.get_frame(i)->get_temperature_matrix().values(), temperatures[i]);
+  }
 }
 
 }  // namespace
