@@ -83,10 +83,10 @@ TEST(SaveExiftool, ReadsTheFramesOfARecording) {
     ACS_ThermalSequenceRecorder_stop(recorder);
     ASSERT_EQ(ACS_getLastErrorCode(), 0) << ACS_getLastErrorMessage();
     ACS_ThermalSequenceRecorder_free(recorder);
-    EXPECT_EQ(
-        run("exiftool -s -s -s -n -RawThermalImageWidth -RawThermalImageHeight -PlanckR1 " + quoted(out)),
-        run("exiftool -s -s -s -n -RawThermalImageWidth -RawThermalImageHeight -PlanckR1 " +
-            quoted(samples_dir() / "sc660_SampleSEQ.seq")));
+    EXPECT_EQ(run_command("exiftool -s -s -s -n -RawThermalImageWidth -RawThermalImageHeight -PlanckR1 " +
+                          quoted(out)),
+              run_command("exiftool -s -s -s -n -RawThermalImageWidth -RawThermalImageHeight -PlanckR1 " +
+                          quoted(samples_dir() / "sc660_SampleSEQ.seq")));
   }
   ACS_ThermalSequencePlayer_free(player);
 }

@@ -65,7 +65,7 @@ std::vector<uint8_t> build_fff_for_save(ACS_ThermalImage_& image, const ViewForS
     std::erase_if(block.records, [](const FffRecord& r) { return r.type == isotherm::kIsothermRecordType; });
     if (!record->empty())
       block.records.push_back(
-          new_record(isotherm::kIsothermRecordType, 0, isotherm::kIsothermRecordVersion, std::move(*record)));
+          make(isotherm::kIsothermRecordType, 0, isotherm::kIsothermRecordVersion, std::move(*record)));
   }
   return write_fff_block(block);
 }
