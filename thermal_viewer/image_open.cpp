@@ -40,31 +40,40 @@ void ThermalViewerApp::_open_image(const QString& path) {
 
   try {
     flir_sdk::ThermalImage image(path.toStdString());
-    image.set_temperature_unit(_current_unit);
-    const auto stored = preset_for_stored_palette(QString::fromStdString(image.get_palette_name()));
+    if (image.frame_count() > 1) {
+      // A recording is shown frame by frame through a player.
+      image.close();
+      _thermal_image.open_sequence(path.toStdString());
+    } else {
+      _thermal_image.emplace(std::move(image));
+    }
+    const auto stored =
+        preset_for_stored_palette(QString::fromStdString(_thermal_image->get_palette_name()));
+    _palette_from_file = stored.has_value();
     if (stored) {
       // The image keeps its own palette; only the menu follows it.
       _current_palette = *stored;
       _check_exactly(_palette_action_group, *stored);
-    } else {
-      image.set_palette(_current_palette);
     }
-    image.set_auto_scale(false);
-    _thermal_image.emplace(std::move(image));
+    _apply_view_settings(*_thermal_image);
     _file_path = path;
   } catch (const flir_sdk::FLIRSDKError& error) {
+    destroy();
     QMessageBox::critical(this, ui_text("error.sdk_error"), QString::fromStdString(error.what()));
     _set_status(ui_text("status.ready"));
     return;
   } catch (const flir_sdk::FileNotFoundError& error) {
+    destroy();
     QMessageBox::critical(this, ui_text("error.sdk_error"), QString::fromStdString(error.what()));
     _set_status(ui_text("status.ready"));
     return;
   } catch (const std::invalid_argument& error) {
+    destroy();
     QMessageBox::critical(this, ui_text("error.sdk_error"), QString::fromStdString(error.what()));
     _set_status(ui_text("status.ready"));
     return;
   } catch (const std::exception& error) {
+    destroy();
     QMessageBox::critical(this, ui_text("error.sdk_error"),
                           "Unexpected error: " + QString::fromStdString(error.what()));
     _set_status(ui_text("status.ready"));
@@ -100,6 +109,7 @@ void ThermalViewerApp::_open_image(const QString& path) {
   }
   _range_slider->setEnabled(true);
 
+  _frame_bar->set_frames(_thermal_image.frame_count(), _thermal_image.playback_rate());
   _render_image();
   _zoom_fit();
   _update_panel();

@@ -42,6 +42,7 @@ void ThermalViewerApp::_on_palette_menu_change(flir_sdk::PalettePreset preset) {
 
 void ThermalViewerApp::_on_palette_change(flir_sdk::PalettePreset preset) {
   _current_palette = preset;
+  _palette_from_file = false;
   _check_exactly(_palette_action_group, preset);
   if (!_thermal_image) return;
   try {

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "frame_bar.h"
 #include "thermal_viewer_app.h"
 #include "viewer_tables.h"
 #include "viewer_text.h"
@@ -47,6 +48,7 @@ void ThermalViewerApp::_rebuild_ui() {
     if (_thermal_image) _update_panel();
     _update_nav_buttons();
   }
+  if (_frame_bar) _frame_bar->retranslate();
   _set_status(ui_text("status.ready"));
   _show_file_warnings();
 }

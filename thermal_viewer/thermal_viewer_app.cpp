@@ -5,6 +5,7 @@
 #include <QSettings>
 #include <QStatusBar>
 
+#include "frame_bar.h"
 #include "theme.h"
 #include "viewer_tables.h"
 #include "viewer_text.h"
@@ -60,6 +61,7 @@ void ThermalViewerApp::_set_status(const QString& text) {
 }
 
 void ThermalViewerApp::destroy() {
+  if (_frame_bar) _frame_bar->set_frames(0, 0.0);
   if (!_thermal_image) return;
   try {
     _thermal_image->close();

@@ -8,11 +8,13 @@
 //   zoom_commands.cpp        zoom commands and the zoom read-out
 //   temperature_readout.cpp  the temperature under the pointer
 //   span_control.cpp         the temperature span bar
+//   frame_stepping.cpp       the frames of a recording (frame bar, playing)
 //   menus*.cpp, side_panel*.cpp, saving*.cpp, palette_icon*.cpp: menus and keys,
 //   the side panel, saving and export.
 //
-// The window owns at most one open ThermalImage and the last rendered picture,
-// which the canvas shows. Everything runs on the GUI thread.
+// The window owns at most one open ThermalImage (a still image, or the shown
+// frame of a recording) and the last rendered picture, which the canvas
+// shows. Everything runs on the GUI thread.
 //
 // Underscored members are the window's internals. They are public so that the
 // viewer's tests can drive and inspect the window the way its handlers do.
@@ -29,6 +31,7 @@
 #include <vector>
 
 #include "flir_sdk/thermal_image.h"
+#include "shown_image.h"
 
 class QCheckBox;
 class QCloseEvent;
@@ -42,6 +45,7 @@ class QWidget;
 
 namespace quarn::viewer {
 
+class FrameBar;
 class ImageCanvas;
 class RangeSlider;
 
@@ -65,13 +69,16 @@ class ThermalViewerApp : public QMainWindow {
   ~ThermalViewerApp() override;
 
   // ---- State (values right after construction) ---------------------------
-  std::optional<flir_sdk::ThermalImage> _thermal_image;
+  ShownImage _thermal_image;
   std::optional<QImage> _rendered_image;  // RGBA8888, the picture on the canvas
   std::optional<QString> _file_path;
   flir_sdk::PalettePreset _current_palette = flir_sdk::PalettePreset::IRON;
   flir_sdk::TemperatureUnit _current_unit = flir_sdk::TemperatureUnit::CELSIUS;
   flir_sdk::FusionMode _current_fusion_mode = flir_sdk::FusionMode::THERMAL_ONLY;
   bool _has_visual_image = false;
+  // The open file's own palette is shown (no palette chosen since it opened);
+  // every frame of a recording then keeps its own too.
+  bool _palette_from_file = false;
 
   // Checkable items of the Palette, Image Mode, Temperature and Language menus,
   // in menu order; replaced at every build of the menu bar.
@@ -96,6 +103,8 @@ class ThermalViewerApp : public QMainWindow {
   // Damage or doubtful values in the open file; hidden when there are none.
   QLabel* _warning_label = nullptr;
   QLabel* _zoom_label = nullptr;
+  // Under the picture; shown only while a file with more than one frame is open.
+  FrameBar* _frame_bar = nullptr;
 
   // ---- Window (thermal_viewer_app.cpp, window_layout.cpp) -----------------
   void _configure_window();
@@ -129,6 +138,14 @@ class ThermalViewerApp : public QMainWindow {
   std::pair<QString, QString> _get_temperature_at_pixel(int x, int y);
   QString _below_range_text();
   void _show_file_warnings();
+
+  // ---- Frames of a recording (frame_stepping.cpp) ---------------------------
+  void _build_frame_bar(QWidget* parent);
+  // Shows frame `index` with the window's palette, unit, fusion mode and span;
+  // a frame that cannot be read stops playing and is reported in the status bar.
+  void _show_frame(size_t index);
+  // Applies the window's settings to a freshly opened image or frame.
+  void _apply_view_settings(flir_sdk::ThermalImage& image);
 
   // ---- Span bar (span_control.cpp) -----------------------------------------
   void _on_span_auto_toggled(bool checked);

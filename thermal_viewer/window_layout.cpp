@@ -45,6 +45,8 @@ void ThermalViewerApp::_build_ui() {
     return texts;
   };
   canvas_layout->addWidget(_canvas, 1);
+  _build_frame_bar(canvas_column);
+  canvas_layout->addWidget(_frame_bar);
 
   auto* span_bar = new QWidget(canvas_column);
   span_bar->setStyleSheet(QStringLiteral("QWidget { background-color: %1; }"

@@ -1,0 +1,85 @@
+// Stepping through a recording in the viewer: each step goes from the frame
+// bar's request to the canvas holding the new frame with the panel updated,
+// over the 8 frames of the 1024 x 768 JPEG-LS sample and back.
+// Target: max < 30 ms per step, and the median well under the file's frame
+// interval. Counters: median_ms, max_ms, interval_ms (1000 / the file's rate).
+// Skips when the engine or the sample is absent.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "flir_sdk/sdk_loader.h"
+#include "frame_bar.h"
+#include "image_canvas.h"
+#include "thermal_viewer_app.h"
+
+namespace {
+
+using quarn::viewer::ThermalViewerApp;
+
+const QString kSample = QStringLiteral(QUARN_SAMPLES_DIR "/t1030sc_SampleCSQ.csq");
+
+void BM_FrameStep(benchmark::State& state) {
+  if (!flir_sdk::is_sdk_loaded() || !QFileInfo(kSample).isFile()) {
+    state.SkipWithError("engine or sample missing");
+    return;
+  }
+  ThermalViewerApp window;
+  window.resize(1400, 900);
+  window.show();
+  QCoreApplication::processEvents();
+  window._open_image(kSample);
+  if (!window._thermal_image.is_sequence()) {
+    state.SkipWithError("the sample did not open as a recording");
+    return;
+  }
+  quarn::viewer::FrameBar* bar = window._frame_bar;
+  const size_t frames = bar->frame_count();
+  std::vector<double> step_ms;
+
+  for (auto _ : state) {
+    for (size_t step = 1; step < 2 * frames - 1; ++step) {
+      const qint64 before = window._canvas->image()->cacheKey();
+      const auto t0 = std::chrono::steady_clock::now();
+      bar->request_step(step < frames ? 1 : -1);
+      const auto t1 = std::chrono::steady_clock::now();
+      if (window._canvas->image()->cacheKey() != before) {
+        step_ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+      }
+    }
+  }
+  if (step_ms.empty()) {
+    state.SkipWithError("no step changed the picture");
+    return;
+  }
+  std::sort(step_ms.begin(), step_ms.end());
+  state.counters["steps"] = static_cast<double>(step_ms.size());
+  state.counters["median_ms"] = step_ms[step_ms.size() / 2];
+  state.counters["max_ms"] = step_ms.back();
+  state.counters["interval_ms"] = 1000.0 / window._thermal_image.playback_rate();
+}
+BENCHMARK(BM_FrameStep)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir config;  // keep the window's saved geometry out of the user's settings
+  qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+  if (qEnvironmentVariableIsEmpty("ATLAS_C_SDK_DIR")) qputenv("ATLAS_C_SDK_DIR", QUARN_ENGINE_DIR);
+  try {
+    flir_sdk::initialize_sdk();
+  } catch (const std::exception&) {
+    // The benchmark reports the missing engine itself.
+  }
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,89 @@
+// The frames of a recording: the frame bar under the picture and showing a
+// frame. A frame is a new image object each time, so the window's settings are
+// applied to it again; the span the user sees stays fixed while frames change,
+// as thermographers compare frames on one scale.
+#include <QCheckBox>
+#include <QLayout>
+
+#include "flir_sdk/errors.h"
+#include "frame_bar.h"
+#include "handler_guard.h"
+#include "image_canvas.h"
+#include "rendered_picture.h"
+#include "thermal_viewer_app.h"
+#include "viewer_text.h"
+
+namespace quarn::viewer {
+
+void ThermalViewerApp::_build_frame_bar(QWidget* parent) {
+  _frame_bar = new FrameBar(parent);
+  _frame_bar->_on_frame_requested = [this](size_t index) { _show_frame(index); };
+  _frame_bar->add_keys(this);
+}
+
+void ThermalViewerApp::_apply_view_settings(flir_sdk::ThermalImage& image) {
+  image.set_temperature_unit(_current_unit);
+  if (!_palette_from_file) image.set_palette(_current_palette);
+  image.set_auto_scale(false);
+}
+
+void ThermalViewerApp::_show_frame(size_t index) {
+  if (!_thermal_image.is_sequence() || index == _thermal_image.frame_index()) return;
+  const bool auto_span = _span_auto_check->isChecked();
+  std::optional<std::pair<double, double>> span;
+  if (!auto_span) {
+    try {
+      span = _thermal_image->get_scale_range();
+    } catch (const flir_sdk::FLIRSDKError&) {
+      // The frame keeps the span it was stored with.
+    }
+  }
+
+  try {
+    _thermal_image.select_frame(index);
+  } catch (const flir_sdk::FLIRSDKError& error) {
+    _frame_bar->set_playing(false);
+    _set_status(ui_text("frames.damaged",
+                        {{"index", std::to_string(index + 1)}, {"reason", std::string(error.what())}}));
+    if (!_thermal_image) {
+      destroy();
+      _frame_bar->set_frames(0, 0.0);
+      return;
+    }
+    _frame_bar->show_position(_thermal_image.frame_index(),
+                              _thermal_image.frame_index() / _thermal_image.playback_rate());
+    return;
+  }
+
+  flir_sdk::ThermalImage& frame = *_thermal_image;
+  try {
+    _apply_view_settings(frame);
+    if (auto_span) {
+      frame.set_auto_scale(true);
+    } else if (span && span->first < span->second) {
+      frame.set_scale_range(span->first, span->second);
+    }
+    frame.set_fusion_mode(_current_fusion_mode);
+  } catch (const flir_sdk::FLIRSDKError&) {
+    // A setting the frame cannot take leaves it as stored.
+  }
+
+  // The drag's own path: no pass over events while frames are played.
+  try {
+    QImage picture = to_qimage(frame.render_to_picture());
+    const auto [x, y, width, height] = frame.infrared_area();
+    if (!picture.isNull()) {
+      _rendered_image = std::move(picture);
+      _canvas->set_ir_area(QRectF(x, y, width, height));
+      _canvas->set_image(_rendered_image);
+    }
+  } catch (const flir_sdk::FLIRSDKError& error) {
+    _set_status(QString::fromStdString(error.what()));
+  }
+  _update_panel();
+  _update_span_from_image();
+  const double rate = _thermal_image.playback_rate();
+  _frame_bar->show_position(index, rate > 0.0 ? static_cast<double>(index) / rate : 0.0);
+}
+
+}  // namespace quarn::viewer

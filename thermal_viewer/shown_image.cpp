@@ -1,0 +1,58 @@
+#include "shown_image.h"
+
+#include "flir_sdk/errors.h"
+
+namespace quarn::viewer {
+
+void ShownImage::open_sequence(const std::string& path) {
+  reset();
+  _player.emplace(path);
+  try {
+    _shown = &_player->get_frame(0);
+    _frame_index = 0;
+  } catch (...) {
+    reset();
+    throw;
+  }
+}
+
+size_t ShownImage::frame_count() const {
+  return _player ? _player->frame_count() : (_still ? 1 : 0);
+}
+
+double ShownImage::playback_rate() const {
+  return _player ? _player->playback_rate() : 0.0;
+}
+
+void ShownImage::select_frame(size_t index) {
+  if (!_player) return;
+  // The player closes the frame it handed out before; nothing may point at it.
+  _shown = nullptr;
+  try {
+    _shown = &_player->get_frame(index);
+    _frame_index = index;
+  } catch (const flir_sdk::FLIRSDKError&) {
+    try {
+      _shown = &_player->get_frame(_frame_index);
+    } catch (const flir_sdk::FLIRSDKError&) {
+      reset();
+    }
+    throw;
+  }
+}
+
+void ShownImage::reset() {
+  _shown = nullptr;
+  _frame_index = 0;
+  if (_player) {
+    try {
+      _player->close();
+    } catch (...) {
+      // Closing must not stop the next open.
+    }
+    _player.reset();
+  }
+  _still.reset();
+}
+
+}  // namespace quarn::viewer
