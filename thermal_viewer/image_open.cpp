@@ -25,8 +25,9 @@ QString window_title_for(const QString& path) {
 }  // namespace
 
 void ThermalViewerApp::_on_open_file() {
-  const QString path =
-      QFileDialog::getOpenFileName(this, ui_text("menu.open"), QString(), open_dialog_filter());
+  // Starts in the open image's folder, where the next image usually is.
+  const QString start = _file_path ? QFileInfo(*_file_path).path() : QString();
+  const QString path = QFileDialog::getOpenFileName(this, ui_text("menu.open"), start, open_dialog_filter());
   if (!path.isEmpty()) _open_image(path);
 }
 

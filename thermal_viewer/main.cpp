@@ -1,6 +1,5 @@
 // Quarn Thermal Viewer: loads the thermal engine, then shows the main window.
 #include <QApplication>
-#include <QFileInfo>
 #include <QTimer>
 #include <exception>
 #include <iostream>
@@ -44,9 +43,10 @@ int main(int argc, char** argv) {
   quarn::viewer::ThermalViewerApp window;
   window.show();
 
-  // One optional argument: an existing file, opened once the loop runs.
+  // One optional argument: a file, opened once the loop runs; a missing or
+  // unreadable one gets the same error box as when opened from the menu.
   const QStringList arguments = QApplication::arguments();
-  if (arguments.size() > 1 && QFileInfo(arguments.at(1)).isFile()) {
+  if (arguments.size() > 1) {
     const QString path = arguments.at(1);
     QTimer::singleShot(100, &window,
                        [&window, path] { quarn::viewer::run_guarded([&] { window._open_image(path); }); });

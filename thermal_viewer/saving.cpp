@@ -2,6 +2,7 @@
 // the file keeps its radiometric data and the settings made in the viewer;
 // export writes the picture on show, as rendered.
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -23,15 +24,30 @@ flir_sdk::FileFormat save_format_for_path(const QString& path) {
                                                                     : flir_sdk::FileFormat::JPEG;
 }
 
+QString save_as_proposal(const QString& file_path, bool is_recording, size_t frame_index) {
+  if (file_path.isEmpty()) return {};
+  if (!is_recording) return file_path;
+  const QFileInfo file(file_path);
+  return file.dir().filePath(
+      QStringLiteral("%1_%2.jpg").arg(file.completeBaseName()).arg(frame_index, 6, 10, QLatin1Char('0')));
+}
+
 void ThermalViewerApp::_on_save() {
   if (!_thermal_image || !_file_path) return;
+  // A frame written back would replace the whole recording with one still.
+  if (_thermal_image.is_sequence()) {
+    _on_save_as();
+    return;
+  }
   _save_thermal(*_file_path);
 }
 
 void ThermalViewerApp::_on_save_as() {
   if (!_thermal_image) return;
-  const QString path = QFileDialog::getSaveFileName(
-      this, ui_text("menu.save_as"), QString(), QStringLiteral("Radiometric JPEG (*.jpg);;FLIR FFF (*.fff)"));
+  const QString proposal = save_as_proposal(_file_path.value_or(QString()), _thermal_image.is_sequence(),
+                                            _thermal_image.frame_index());
+  const QString path = QFileDialog::getSaveFileName(this, ui_text("menu.save_as"), proposal,
+                                                    QStringLiteral("Radiometric JPEG (*.jpg);;FLIR FFF (*.fff)"));
   if (path.isEmpty()) return;
   _save_thermal(path);
 }

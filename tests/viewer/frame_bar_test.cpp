@@ -4,13 +4,18 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <cmath>
 #include <vector>
 
 #include "frame_bar.h"
+#include "menus_test_support.h"
+#include "saving_format.h"
 #include "i18n/i18n.h"
 #include "range_slider.h"
 #include "thermal_viewer_app.h"
@@ -29,6 +34,12 @@ TEST(FrameTime, MinutesSecondsMilliseconds) {
       {3725.25, "62:05.250"}, {-1.0, "0:00.000"}, {std::nan(""), "0:00.000"}, {INFINITY, "0:00.000"},
   };
   for (const auto& [seconds, text] : cases) EXPECT_EQ(format_frame_time(seconds), text) << seconds;
+}
+
+TEST(SaveAsProposal, TheFileItselfOrANamedFrameBesideTheRecording) {
+  EXPECT_EQ(save_as_proposal("/data/a/IR_1.jpg", false, 0), "/data/a/IR_1.jpg");
+  EXPECT_EQ(save_as_proposal("/data/run.2.seq", true, 12), "/data/run.2_000012.jpg");
+  EXPECT_EQ(save_as_proposal("", true, 3), "");
 }
 
 class FrameBarWidgetTest : public QtAppTest {
@@ -159,6 +170,33 @@ TEST_F(FrameSteppingTest, AStillImageAfterARecordingHidesTheBar) {
   EXPECT_TRUE(window->_frame_bar->isHidden());
   window->close();
   EXPECT_FALSE(window->_thermal_image.has_value());
+}
+
+TEST_F(FrameSteppingTest, SaveOfAFrameAsksForANewFileAndLeavesTheRecording) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString recording = folder.filePath("run.seq");
+  ASSERT_TRUE(QFile::copy(samples_file(kSeq), recording));
+  const qint64 size = QFileInfo(recording).size();
+  window->_open_image(recording);
+  window->_frame_bar->request_last();
+  {
+    testing::ModalAnswerer cancel;
+    window->_on_save();
+    ASSERT_EQ(cancel.seen().size(), 1u);
+    EXPECT_EQ(cancel.seen()[0].title, "Save As");
+  }
+  EXPECT_EQ(QFileInfo(recording).size(), size) << "the recording was written over";
+
+  const QString still = folder.filePath("run_000001.jpg");
+  {
+    testing::ModalAnswerer pick(still);
+    window->_on_save_as();
+  }
+  EXPECT_EQ(QFileInfo(recording).size(), size);
+  flir_sdk::ThermalImage saved(still.toStdString());
+  EXPECT_EQ(saved.width(), 640);
+  EXPECT_EQ(saved.frame_count(), 1u);
 }
 
 }  // namespace
