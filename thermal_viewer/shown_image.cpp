@@ -8,7 +8,8 @@ void ShownImage::open_sequence(const std::string& path) {
   reset();
   _player.emplace(path);
   try {
-    _shown = &_player->get_frame(0);
+    _frame = _player->get_frame(0);
+    _shown = _frame.get();
     _frame_index = 0;
   } catch (...) {
     reset();
@@ -28,12 +29,15 @@ void ShownImage::select_frame(size_t index) {
   if (!_player) return;
   // The player closes the frame it handed out before; nothing may point at it.
   _shown = nullptr;
+  _frame.reset();
   try {
-    _shown = &_player->get_frame(index);
+    _frame = _player->get_frame(index);
+    _shown = _frame.get();
     _frame_index = index;
   } catch (const flir_sdk::FLIRSDKError&) {
     try {
-      _shown = &_player->get_frame(_frame_index);
+      _frame = _player->get_frame(_frame_index);
+      _shown = _frame.get();
     } catch (const flir_sdk::FLIRSDKError&) {
       reset();
     }
@@ -43,6 +47,7 @@ void ShownImage::select_frame(size_t index) {
 
 void ShownImage::reset() {
   _shown = nullptr;
+  _frame.reset();
   _frame_index = 0;
   if (_player) {
     try {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -48,6 +49,7 @@ class ShownImage {
  private:
   std::optional<flir_sdk::ThermalImage> _still;
   std::optional<flir_sdk::SequencePlayer> _player;
+  std::shared_ptr<flir_sdk::BorrowedThermalImage> _frame;
   flir_sdk::ThermalImage* _shown = nullptr;
   size_t _frame_index = 0;
 };
