@@ -91,7 +91,8 @@ void FrameBar::set_frames(size_t count, double frames_per_second) {
   _timer.stop();
   _count = count;
   _index = 0;
-  double rate = std::isfinite(frames_per_second) && frames_per_second > 0.0 ? frames_per_second : kFallbackRate;
+  double rate =
+      std::isfinite(frames_per_second) && frames_per_second > 0.0 ? frames_per_second : kFallbackRate;
   rate = std::clamp(rate, kMinRate, kMaxRate);
   _timer.setInterval(static_cast<int>(std::lround(1000.0 / rate)));
   {
@@ -112,8 +113,8 @@ void FrameBar::show_position(size_t index, double seconds) {
     const QSignalBlocker blocker(_slider);
     _slider->setValue(static_cast<int>(std::min<size_t>(index, INT32_MAX)));
   }
-  _position_label->setText(ui_text("frames.position", {{"current", std::to_string(index + 1)},
-                                                       {"total", std::to_string(_count)}}));
+  _position_label->setText(ui_text(
+      "frames.position", {{"current", std::to_string(index + 1)}, {"total", std::to_string(_count)}}));
   _time_label->setText(format_frame_time(seconds));
   _btn_first->setEnabled(index > 0);
   _btn_previous->setEnabled(index > 0);

@@ -48,8 +48,7 @@ void ThermalViewerApp::_open_image(const QString& path) {
     } else {
       _thermal_image.emplace(std::move(image));
     }
-    const auto stored =
-        preset_for_stored_palette(QString::fromStdString(_thermal_image->get_palette_name()));
+    const auto stored = preset_for_stored_palette(QString::fromStdString(_thermal_image->get_palette_name()));
     _palette_from_file = stored.has_value();
     if (stored) {
       // The image keeps its own palette; only the menu follows it.

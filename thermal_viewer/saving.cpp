@@ -46,8 +46,8 @@ void ThermalViewerApp::_on_save_as() {
   if (!_thermal_image) return;
   const QString proposal = save_as_proposal(_file_path.value_or(QString()), _thermal_image.is_sequence(),
                                             _thermal_image.frame_index());
-  const QString path = QFileDialog::getSaveFileName(this, ui_text("menu.save_as"), proposal,
-                                                    QStringLiteral("Radiometric JPEG (*.jpg);;FLIR FFF (*.fff)"));
+  const QString path = QFileDialog::getSaveFileName(
+      this, ui_text("menu.save_as"), proposal, QStringLiteral("Radiometric JPEG (*.jpg);;FLIR FFF (*.fff)"));
   if (path.isEmpty()) return;
   _save_thermal(path);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -176,11 +177,16 @@ TEST(BuiltinCatalogue, EveryLanguageHasEveryKeyWithTheEnglishPlaceholders) {
   }
 }
 
-TEST(BuiltinCatalogue, OnlyTheImageCounterHasPlaceholders) {
+TEST(BuiltinCatalogue, OnlyTheCountersAndTheFrameErrorHavePlaceholders) {
+  const std::map<std::string_view, std::multiset<std::string>> with_placeholders = {
+      {"nav.image_counter", {"{current}", "{total}"}},
+      {"frames.position", {"{current}", "{total}"}},
+      {"frames.damaged", {"{index}", "{reason}"}},
+  };
   for (const CatalogueEntry& entry : builtin_entries_en()) {
-    const std::multiset<std::string> expected = entry.key == "nav.image_counter"
-                                                    ? std::multiset<std::string>{"{current}", "{total}"}
-                                                    : std::multiset<std::string>{};
+    const auto found = with_placeholders.find(entry.key);
+    const std::multiset<std::string> expected =
+        found == with_placeholders.end() ? std::multiset<std::string>{} : found->second;
     EXPECT_EQ(placeholders_of(entry.text), expected) << entry.key;
   }
 }
@@ -188,7 +194,7 @@ TEST(BuiltinCatalogue, OnlyTheImageCounterHasPlaceholders) {
 TEST(Catalogue, EveryKeyReadsInEveryOfferedLanguage) {
   testing::LanguageGuard guard;
   const std::vector<std::string> keys = get_all_keys();
-  ASSERT_EQ(keys.size(), 74u);
+  ASSERT_EQ(keys.size(), 82u);
   for (const SupportedLanguage& language : SUPPORTED_LANGUAGES) {
     set_language(language.code);
     ASSERT_EQ(get_language(), language.code);

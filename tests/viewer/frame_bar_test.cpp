@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "frame_bar.h"
-#include "menus_test_support.h"
-#include "saving_format.h"
 #include "i18n/i18n.h"
+#include "menus_test_support.h"
 #include "range_slider.h"
+#include "saving_format.h"
 #include "thermal_viewer_app.h"
 #include "viewer/qt_app_fixture.h"
 
@@ -30,7 +30,7 @@ constexpr const char* kStill = "sc660_IR_2412.jpg";
 
 TEST(FrameTime, MinutesSecondsMilliseconds) {
   const std::vector<std::pair<double, QString>> cases = {
-      {0.0, "0:00.000"}, {1.5, "0:01.500"}, {59.9996, "1:00.000"}, {61.0125, "1:01.013"},
+      {0.0, "0:00.000"},      {1.5, "0:01.500"},  {59.9996, "1:00.000"},      {61.0125, "1:01.013"},
       {3725.25, "62:05.250"}, {-1.0, "0:00.000"}, {std::nan(""), "0:00.000"}, {INFINITY, "0:00.000"},
   };
   for (const auto& [seconds, text] : cases) EXPECT_EQ(format_frame_time(seconds), text) << seconds;
@@ -93,7 +93,8 @@ TEST_F(FrameBarWidgetTest, HiddenWithItsKeysForASingleFrame) {
   for (QAction* action : window.actions()) EXPECT_TRUE(action->isEnabled());
   bar->set_frames(1, 0.0);
   EXPECT_TRUE(bar->isHidden());
-  for (QAction* action : window.actions()) EXPECT_FALSE(action->isEnabled()) << "Space keeps its usual meaning";
+  for (QAction* action : window.actions())
+    EXPECT_FALSE(action->isEnabled()) << "Space keeps its usual meaning";
 }
 
 TEST_F(FrameBarWidgetTest, PlayingRunsToTheLastFrameAndStops) {
@@ -157,7 +158,8 @@ TEST_F(FrameSteppingTest, ARecordingShowsItsFramesOnOneSpan) {
   window->_on_unit_menu_change(flir_sdk::TemperatureUnit::KELVIN);
   window->_on_palette_change(flir_sdk::PalettePreset::RAINBOW);
   window->_frame_bar->request_first();
-  EXPECT_EQ(window->_thermal_image->get_temperature_unit(), static_cast<int32_t>(flir_sdk::TemperatureUnit::KELVIN));
+  EXPECT_EQ(window->_thermal_image->get_temperature_unit(),
+            static_cast<int32_t>(flir_sdk::TemperatureUnit::KELVIN));
   EXPECT_TRUE(window->_span_min_label->text().endsWith(" K"));
 }
 
