@@ -80,7 +80,7 @@ FrameBar::FrameBar(QWidget* parent) : QWidget(parent) {
   connect(_slider, &QSlider::valueChanged, this, guarded([this](int value) {
             if (value >= 0) request(static_cast<size_t>(value));
           }));
-  connect(&_timer, &QTimer::timeout, this, guarded([this] { on_timer(); }));
+  connect(&_timer, &QTimer::timeout, this, [this] { run_guarded([this] { on_timer(); }); });
   _timer.setTimerType(Qt::PreciseTimer);
 
   retranslate();

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "flir_sdk/errors.h"
+#include "frame_bar.h"
 #include "image_canvas.h"
 #include "range_slider.h"
 #include "thermal_viewer_app.h"

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "handler_guard.h"
+#include "frame_bar.h"
 #include "image_canvas.h"
 #include "range_slider.h"
 #include "theme.h"
