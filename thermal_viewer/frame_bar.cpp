@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QStyle>
 #include <algorithm>
 #include <cmath>
 
@@ -23,9 +25,58 @@ constexpr double kMinRate = 0.1;
 constexpr double kMaxRate = 240.0;
 constexpr double kFallbackRate = 30.0;
 
-QPushButton* media_button(QWidget* parent, QStyle::StandardPixmap icon) {
+enum class Media { first, previous, play, pause, next, last };
+
+// Drawn in the theme's text colour: the style's own media icons are black,
+// which vanishes on the dark theme.
+QIcon media_icon(Media kind) {
+  constexpr int kSize = 32;
+  QPixmap pixmap(kSize, kSize);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(color("fg_primary")));
+  const auto triangle = [&](double x, bool pointing_right) {
+    const double tip = pointing_right ? x + 10 : x;
+    const double base = pointing_right ? x : x + 10;
+    painter.drawPolygon(QPolygonF({QPointF(base, 8), QPointF(tip, 16), QPointF(base, 24)}));
+  };
+  const auto bar = [&](double x) { painter.drawRect(QRectF(x, 8, 3, 16)); };
+  switch (kind) {
+    case Media::first:
+      bar(8);
+      triangle(12, false);
+      triangle(20, false);
+      break;
+    case Media::previous:
+      triangle(8, false);
+      triangle(16, false);
+      break;
+    case Media::play:
+      painter.drawPolygon(QPolygonF({QPointF(10, 7), QPointF(24, 16), QPointF(10, 25)}));
+      break;
+    case Media::pause:
+      painter.drawRect(QRectF(10, 8, 4, 16));
+      painter.drawRect(QRectF(18, 8, 4, 16));
+      break;
+    case Media::next:
+      triangle(6, true);
+      triangle(14, true);
+      break;
+    case Media::last:
+      triangle(2, true);
+      triangle(10, true);
+      bar(21);
+      break;
+  }
+  return QIcon(pixmap);
+}
+
+QPushButton* media_button(QWidget* parent, Media kind) {
   auto* button = new QPushButton(parent);
-  button->setIcon(parent->style()->standardIcon(icon));
+  button->setIcon(media_icon(kind));
+  button->setIconSize(QSize(16, 16));
   button->setFlat(true);
   button->setFocusPolicy(Qt::NoFocus);
   button->setFixedSize(28, 22);
@@ -46,17 +97,24 @@ QString format_frame_time(double seconds) {
 }
 
 FrameBar::FrameBar(QWidget* parent) : QWidget(parent) {
-  setStyleSheet(QStringLiteral("QWidget { background-color: %1; }"
-                               "QLabel { color: %2; font-size: 11px; }")
-                    .arg(color("bg_panel"), color("fg_primary")));
+  setStyleSheet(
+      QStringLiteral("QWidget { background-color: %1; }"
+                     "QLabel { color: %2; font-size: 11px; }"
+                     "QPushButton:hover { background-color: %3; border-radius: 3px; }"
+                     "QSlider::groove:horizontal { height: 4px; background: %4; border-radius: 2px; }"
+                     "QSlider::sub-page:horizontal { background: %5; border-radius: 2px; }"
+                     "QSlider::handle:horizontal { width: 10px; margin: -5px 0; background: %2;"
+                     " border-radius: 5px; }")
+          .arg(color("bg_panel"), color("fg_primary"), color("highlight"), color("surface2"),
+               color("fg_accent")));
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(6, 2, 6, 2);
   layout->setSpacing(2);
-  _btn_first = media_button(this, QStyle::SP_MediaSkipBackward);
-  _btn_previous = media_button(this, QStyle::SP_MediaSeekBackward);
-  _btn_play = media_button(this, QStyle::SP_MediaPlay);
-  _btn_next = media_button(this, QStyle::SP_MediaSeekForward);
-  _btn_last = media_button(this, QStyle::SP_MediaSkipForward);
+  _btn_first = media_button(this, Media::first);
+  _btn_previous = media_button(this, Media::previous);
+  _btn_play = media_button(this, Media::play);
+  _btn_next = media_button(this, Media::next);
+  _btn_last = media_button(this, Media::last);
   for (QPushButton* button : {_btn_first, _btn_previous, _btn_play, _btn_next, _btn_last}) {
     layout->addWidget(button);
   }
@@ -187,7 +245,7 @@ void FrameBar::on_timer() {
 
 void FrameBar::update_play_button() {
   const bool is_playing = _timer.isActive();
-  _btn_play->setIcon(style()->standardIcon(is_playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+  _btn_play->setIcon(media_icon(is_playing ? Media::pause : Media::play));
   _btn_play->setToolTip(ui_text(is_playing ? "frames.pause" : "frames.play") + QStringLiteral(" (Space)"));
 }
 
