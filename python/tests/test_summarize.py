@@ -17,6 +17,19 @@ FILES = [
 ]
 
 
+def agree(ours, tools):
+    """Equal, except that the tool prints a value the camera stores as a
+    32-bit float with that float's shortest digits (-40 for -40.0000061),
+    also after a unit conversion."""
+    if isinstance(ours, dict) and isinstance(tools, dict):
+        return ours.keys() == tools.keys() and all(agree(ours[k], tools[k]) for k in ours)
+    if isinstance(ours, list) and isinstance(tools, list):
+        return len(ours) == len(tools) and all(agree(a, b) for a, b in zip(ours, tools))
+    if isinstance(ours, float) or isinstance(tools, float):
+        return ours == pytest.approx(tools, rel=1e-5, abs=1e-4)
+    return ours == tools
+
+
 def test_summaries_equal_what_the_tool_reports(samples, tool):
     paths = [str(samples / name) for name in FILES]
     overrides = {"emissivity": 0.9, "distance": 3.0, "reflected_temp": 70.0}
@@ -30,12 +43,12 @@ def test_summaries_equal_what_the_tool_reports(samples, tool):
         info = json.loads(out)
         as_json = json.loads(json.dumps(row))  # tuples become lists, as in the tool's JSON
         for key in ("width", "height", "statistics", "camera", "parameters"):
-            assert as_json[key] == info[key], f"{row['file']}: {key}"
+            assert agree(as_json[key], info[key]), f"{row['file']}: {key}: {as_json[key]} != {info[key]}"
         with quarn_thermal.open(row["file"]) as img:
             img.unit = "F"
             for name, value in overrides.items():
                 setattr(img.parameters, name, value)
-            assert json.loads(json.dumps(img.measurements())) == info["measurements"]
+            assert agree(json.loads(json.dumps(img.measurements())), info["measurements"])
 
 
 def test_bad_overrides_and_failing_files(samples, tmp_path):
