@@ -12,6 +12,11 @@ GIL while the engine works, so threads scale.
         print(img.statistics()["max"], img.camera["model"])
         rgba = img.render(palette="iron", span=(20.0, 35.0))
 
+A recording (.seq, .csq), frame by frame:
+
+    with quarn_thermal.open_sequence("run.seq") as seq:
+        peaks = [frame.statistics()["max"] for frame in seq]
+
 Many files at once, in threads of this process:
 
     rows = quarn_thermal.summarize(paths, emissivity=0.95)
@@ -37,7 +42,17 @@ import os
 from concurrent.futures import ThreadPoolExecutor
 from typing import Any, Dict, Iterable, List, Optional, Union
 
-from ._core import DISTRIBUTIONS, FUSION_MODES, PALETTES, Image, Parameters, ThermalError, open
+from ._core import (
+    DISTRIBUTIONS,
+    FUSION_MODES,
+    PALETTES,
+    Image,
+    Parameters,
+    Sequence,
+    ThermalError,
+    open,
+    open_sequence,
+)
 
 __all__ = [
     "DISTRIBUTIONS",
@@ -45,6 +60,7 @@ __all__ = [
     "PALETTES",
     "Image",
     "Parameters",
+    "Sequence",
     "ThermalError",
     "open",
     "open_sequence",
@@ -61,18 +77,6 @@ _OVERRIDABLE = (
     "ext_optics_temp",
     "ext_optics_transmission",
 )
-
-
-def open_sequence(path: Union[str, os.PathLike]) -> Any:
-    """Opens a .seq/.csq recording as a sequence of frames (not available yet).
-
-    Until the engine can play recordings this raises NotImplementedError;
-    quarn_thermal.open(path) reads the recording's first frame.
-    """
-    raise NotImplementedError(
-        "open_sequence: the engine cannot play recordings yet; "
-        "quarn_thermal.open() reads the first frame of a .seq/.csq file"
-    )
 
 
 def _summary(path: str, unit: str, overrides: Dict[str, float]) -> Dict[str, Any]:

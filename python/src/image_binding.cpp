@@ -84,12 +84,15 @@ Settings stay with the image: later renders and save() use them.)")
 format: "jpeg" (radiometric JPEG) or "fff"; default from the path (".fff"
 gives FFF, anything else JPEG). The file is replaced atomically: a failed
 save leaves any existing file as it was.)")
+      .def_property_readonly("frame_index", &ImageHandle::frame_index,
+                             "The frame's index in its recording (open_sequence); None for a still image.")
       .def("close", &ImageHandle::close, "Frees the engine's memory; later calls do nothing.")
       .def_property_readonly("closed", &ImageHandle::closed, "True once the image is closed.")
       .def("__enter__", [](std::shared_ptr<ImageHandle> h) { return h; })
       .def("__exit__", [](ImageHandle& h, const py::args&) { h.close(); })
       .def("__repr__", [](ImageHandle& h) {
-        const std::string path = py::repr(py::str(h.path())).cast<std::string>();
+        std::string path = py::repr(py::str(h.path())).cast<std::string>();
+        if (const auto index = h.frame_index()) path += " frame " + std::to_string(*index);
         if (h.closed()) return "<quarn_thermal.Image " + path + " closed>";
         const auto [w, hgt] =
             h.run([](flir_sdk::ThermalImage& i) { return std::pair(i.width(), i.height()); });

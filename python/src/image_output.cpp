@@ -12,31 +12,54 @@
 namespace quarn_python {
 namespace {
 
-// The span a render asks for: the stored or current one (nothing), the
-// engine's automatic one, or fixed ends in the render's unit.
-struct SpanChoice {
-  bool automatic = false;
-  std::optional<std::pair<double, double>> fixed;
+// What a render asks to change, read from its Python arguments.
+struct RenderChoice {
+  std::optional<flir_sdk::PalettePreset> palette;
+  std::optional<flir_sdk::FusionMode> fusion;
+  std::optional<flir_sdk::ColorDistributionMode> distribution;
+  std::optional<RenderLook::Span> span;  // nothing keeps the current span
+  std::pair<double, double> ends{0.0, 0.0};
+  std::optional<flir_sdk::TemperatureUnit> unit;  // of `ends`; nothing: the image's
+
+  bool changes_anything() const { return palette || fusion || distribution || span; }
+
+  RenderLook applied_to(RenderLook look, flir_sdk::TemperatureUnit image_unit) const {
+    if (palette) look.palette = palette;
+    if (fusion) look.fusion = fusion;
+    if (distribution) look.distribution = distribution;
+    if (span) {
+      look.span = *span;
+      look.ends = ends;
+      look.ends_unit = unit.value_or(image_unit);
+    }
+    return look;
+  }
 };
 
-SpanChoice span_choice(const py::object& span) {
-  SpanChoice choice;
+RenderChoice render_choice(const std::optional<std::string>& palette, const py::object& span,
+                           const std::optional<std::string>& fusion,
+                           const std::optional<std::string>& distribution, const Unit& unit) {
+  RenderChoice choice;
+  if (palette) choice.palette = palette_from_name(*palette);
+  if (fusion) choice.fusion = fusion_from_name(*fusion);
+  if (distribution) choice.distribution = distribution_from_name(*distribution);
+  choice.unit = unit_choice(unit);
   if (span.is_none()) return choice;
   if (py::isinstance<py::str>(span)) {
     if (span.cast<std::string>() != "auto")
       throw py::value_error("span is 'auto', a (low, high) pair or None");
-    choice.automatic = true;
+    choice.span = RenderLook::Span::automatic;
     return choice;
   }
-  std::pair<double, double> ends;
   try {
-    ends = py::cast<std::pair<double, double>>(span);
+    choice.ends = py::cast<std::pair<double, double>>(span);
   } catch (const py::cast_error&) {
     throw py::type_error("span is 'auto', a (low, high) pair of numbers or None");
   }
-  if (!std::isfinite(ends.first) || !std::isfinite(ends.second) || !(ends.first < ends.second))
+  const auto [low, high] = choice.ends;
+  if (!std::isfinite(low) || !std::isfinite(high) || !(low < high))
     throw py::value_error("span must be two finite temperatures, low below high");
-  choice.fixed = ends;
+  choice.span = RenderLook::Span::fixed;
   return choice;
 }
 
@@ -53,26 +76,18 @@ bool same_file(const std::string& a, const std::string& b) {
 py::array render(ImageHandle& handle, const std::optional<std::string>& palette, const py::object& span,
                  const std::optional<std::string>& fusion, const std::optional<std::string>& distribution,
                  const Unit& unit) {
-  const std::optional<flir_sdk::PalettePreset> preset =
-      palette ? std::optional(palette_from_name(*palette)) : std::nullopt;
-  const std::optional<flir_sdk::FusionMode> mode =
-      fusion ? std::optional(fusion_from_name(*fusion)) : std::nullopt;
-  const std::optional<flir_sdk::ColorDistributionMode> spread =
-      distribution ? std::optional(distribution_from_name(*distribution)) : std::nullopt;
-  const auto in = unit_choice(unit);
-  const SpanChoice choice = span_choice(span);
+  const RenderChoice choice = render_choice(palette, span, fusion, distribution, unit);
   flir_sdk::RgbaImage picture = handle.run([&](flir_sdk::ThermalImage& image) {
-    if (preset) image.set_palette(*preset);
-    if (mode) image.set_fusion_mode(*mode);
-    if (spread) image.set_color_distribution_mode(*spread);
-    if (choice.automatic) {
-      image.set_auto_scale(true);
-    } else if (choice.fixed) {
-      in_unit(image, in, [&] { image.set_scale_range(choice.fixed->first, choice.fixed->second); });
-    } else if (handle.span_untouched) {
-      image.set_auto_scale(false);  // the span stored in the file, as the camera showed it
+    // The look goes to the engine only when it changed or the engine lost
+    // it, so the engine keeps its render caches.
+    if (choice.changes_anything() || !handle.look_applied()) {
+      const RenderLook wanted = choice.applied_to(
+          handle.look(), flir_sdk::temperature_unit_from_code(image.get_temperature_unit()));
+      handle.look_applied() = false;  // a failure half-way leaves it to be set again
+      wanted.apply_to(image);
+      handle.look() = wanted;
+      handle.look_applied() = true;
     }
-    handle.span_untouched = false;
     return image.render_to_picture();
   });
   const py::ssize_t rows = picture.height, cols = picture.width;
@@ -85,6 +100,9 @@ void save(ImageHandle& handle, const std::filesystem::path& path, const std::opt
   handle.run([&](flir_sdk::ThermalImage& image) {
     // Replacing the opened file is safe only when nothing of it is lost.
     if (same_file(handle.path(), target)) {
+      if (handle.frame_index())
+        throw py::value_error("refusing to write a frame over its recording " + target +
+                              "; choose another path");
       if (image.frame_count() > 1)
         throw py::value_error("refusing to write one frame over the recording " + target +
                               " (its other frames would be lost); choose another path");

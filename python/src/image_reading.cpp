@@ -108,7 +108,10 @@ std::string unit_of(ImageHandle& handle) {
 
 void set_unit(ImageHandle& handle, const std::string& unit) {
   const auto chosen = unit_from_name(unit);
-  handle.run([&](flir_sdk::ThermalImage& image) { image.set_temperature_unit(chosen); });
+  handle.run([&](flir_sdk::ThermalImage& image) {
+    image.set_temperature_unit(chosen);
+    handle.settings.unit = chosen;
+  });
 }
 
 }  // namespace quarn_python

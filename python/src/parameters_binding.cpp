@@ -10,7 +10,7 @@
 namespace quarn_python {
 namespace {
 
-using Setter = void (flir_sdk::ThermalImage::*)(double);
+using Setter = ParameterSetter;
 
 struct Field {
   const char* name;
@@ -67,7 +67,10 @@ humidity and transmissions as fractions.)");
     }
     const Setter setter = field.setter;
     auto assign = py::cpp_function([setter](ParametersView& view, double value) {
-      view.handle->run([&](flir_sdk::ThermalImage& image) { (image.*setter)(value); });
+      view.handle->run([&](flir_sdk::ThermalImage& image) {
+        (image.*setter)(value);
+        view.handle->settings.remember(setter, value);
+      });
     });
     cls.def_property(field.name, getter, assign, field.doc);
   }

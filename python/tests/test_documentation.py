@@ -3,8 +3,6 @@ import ast
 import pathlib
 import pydoc
 
-import pytest
-
 import quarn_thermal
 from quarn_thermal import _core
 
@@ -18,7 +16,7 @@ def test_help_names_every_public_piece():
 
 
 def test_every_public_method_has_a_docstring():
-    for cls in (quarn_thermal.Image, quarn_thermal.Parameters):
+    for cls in (quarn_thermal.Image, quarn_thermal.Parameters, quarn_thermal.Sequence):
         for name, member in vars(cls).items():
             if not name.startswith("_"):
                 assert (member.__doc__ or "").strip(), f"{cls.__name__}.{name}"
@@ -36,11 +34,6 @@ def test_stubs_declare_what_the_module_has():
             declared[getattr(node, "name", None) or node.target.id] = set()
     public = {name for name in dir(_core) if not name.startswith("_")}
     assert public == set(declared)
-    for cls in ("Image", "Parameters"):
+    for cls in ("Image", "Parameters", "Sequence"):
         members = {n for n in vars(getattr(_core, cls)) if not n.startswith("_")}
         assert members <= declared[cls], cls
-
-
-def test_open_sequence_says_why_it_cannot_play_yet():
-    with pytest.raises(NotImplementedError, match="first frame"):
-        quarn_thermal.open_sequence("run.seq")
