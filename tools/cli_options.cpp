@@ -39,12 +39,25 @@ double in_range(const std::string& option, double value, double low, double high
   return value;
 }
 
-int64_t parse_frame(const std::string& text) {
-  int64_t frame = -1;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), frame);
-  if (error != std::errc() || end != text.data() + text.size() || frame < 0)
-    throw UsageError("--frame expects a frame number (0 is the first), got '" + text + "'");
-  return frame;
+int64_t parse_count(const std::string& option, const std::string& text, int64_t least, const char* what) {
+  int64_t count = -1;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+  if (error != std::errc() || end != text.data() + text.size() || count < least)
+    throw UsageError(option + " expects " + what + ", got '" + text + "'");
+  return count;
+}
+
+int64_t parse_frame(const std::string& option, const std::string& text) {
+  return parse_count(option, text, 0, "a frame number (0 is the first)");
+}
+
+FramesFormat parse_frames_format(const std::string& text) {
+  const std::string f = upper(text);
+  if (f == "CSV") return FramesFormat::CSV;
+  if (f == "PNG") return FramesFormat::PNG;
+  if (f == "JPEG" || f == "JPG") return FramesFormat::JPEG;
+  if (f == "FFF") return FramesFormat::FFF;
+  throw UsageError("--format expects csv, png, jpeg or fff, got '" + text + "'");
 }
 
 unsigned parse_jobs(const std::string& text) {
@@ -88,9 +101,13 @@ bool accepts(const std::string& command, const std::string& option) {
       option == "--window-transmission")
     return true;
   if (option == "-o" || option == "--output") return true;
-  if (option == "-r" || option == "--recursive" || option == "--jobs") return command != "help";
+  if (option == "-r" || option == "--recursive" || option == "--jobs")
+    return command != "help" && command != "frames" && command != "record";
   if (option == "--palette") return command == "convert" || command == "render";
-  if (option == "--format" || option == "--frame") return command == "convert";
+  if (option == "--format") return command == "convert" || command == "frames";
+  if (option == "--frame") return command == "convert" || command == "info" || command == "temps";
+  if (option == "--every" || option == "--first" || option == "--last") return command == "frames";
+  if (option == "--compress" || option == "--interval-ms") return command == "record";
   if (option == "--isotherm") return command == "convert" || command == "render";
   if (option == "--span" || option == "--auto-span" || option == "--mode" || option == "--distribution")
     return command == "render";
@@ -104,12 +121,22 @@ void apply_option(Options& o, const std::string& option, const std::string& valu
     o.unit = parse_unit(value);
   else if (option == "-o" || option == "--output")
     o.output = value;
+  else if (option == "--format" && o.command == "frames")
+    o.sequence.format = parse_frames_format(value);
   else if (option == "--format")
     o.format = parse_format(value);
   else if (option == "--jobs")
     o.jobs = parse_jobs(value);
   else if (option == "--frame")
-    o.frame = parse_frame(value);
+    o.frame = parse_frame(option, value);
+  else if (option == "--first")
+    o.sequence.first = parse_frame(option, value);
+  else if (option == "--last")
+    o.sequence.last = parse_frame(option, value);
+  else if (option == "--every")
+    o.sequence.every = parse_count(option, value, 1, "a whole number of 1 or more");
+  else if (option == "--interval-ms")
+    o.sequence.interval_ms = parse_count(option, value, 0, "milliseconds (0 or more)");
   else if (option == "--isotherm")
     isotherm_texts.push_back(value);
   else if (option == "--palette") {
@@ -143,7 +170,7 @@ void apply_option(Options& o, const std::string& option, const std::string& valu
 
 Options parse_command_line(const std::vector<std::string>& args) {
   Options o;
-  if (args.empty()) throw UsageError("missing command (info, temps, convert or render)");
+  if (args.empty()) throw UsageError("missing command (info, temps, convert, render, frames or record)");
   const std::string& first = args[0];
   if (first == "-h" || first == "--help" || first == "help") {
     o.command = "help";
@@ -153,7 +180,8 @@ Options parse_command_line(const std::vector<std::string>& args) {
     o.command = "version";
     return o;
   }
-  if (first != "info" && first != "temps" && first != "convert" && first != "render")
+  if (first != "info" && first != "temps" && first != "convert" && first != "render" && first != "frames" &&
+      first != "record")
     throw UsageError("unknown command '" + first + "'");
   o.command = first;
   bool only_files = false;
@@ -180,6 +208,11 @@ Options parse_command_line(const std::vector<std::string>& args) {
       value = arg.substr(eq + 1);
     }
     if (!accepts(o.command, option)) throw UsageError("'" + option + "' is not an option of " + o.command);
+    if (option == "--compress") {
+      if (value) throw UsageError("--compress takes no value");
+      o.sequence.compress = true;
+      continue;
+    }
     if (option == "--auto-span") {
       if (value) throw UsageError("--auto-span takes no value");
       o.render.auto_span = true;
@@ -203,7 +236,8 @@ Options parse_command_line(const std::vector<std::string>& args) {
     apply_option(o, option, *value, isotherm_texts);
   }
   if (o.files.empty()) throw UsageError(o.command + " needs an input file");
-  if ((o.command == "convert" || o.command == "render") && !o.output)
+  if (o.command == "frames" && o.files.size() > 1) throw UsageError("frames takes one input file");
+  if ((o.command == "convert" || o.command == "render" || o.command == "record") && !o.output)
     throw UsageError(o.command + " needs -o OUT");
   if (o.render.span && o.render.auto_span) throw UsageError("--span and --auto-span exclude each other");
   for (const std::string& text : isotherm_texts) o.isotherms.push_back(parse_isotherm_spec(text, o.unit));
@@ -222,6 +256,10 @@ Commands:
   render IN... -o OUT   the coloured picture as an RGBA PNG file; without options as
                       the file stores it (its palette and span, thermal only); a
                       recording renders its first frame
+  frames IN [-o DIR]  every frame of a recording as its own file NAME_000123.EXT in
+                      DIR (default: the current folder)
+  record IN... -o OUT record the images and the frames of the recordings given, in
+                      order, into a new sequence file (.seq)
 
 Many files: give several files or folders (-r enters subfolders; the thermal
 files of a folder are found by their content, others are skipped with a
@@ -238,6 +276,13 @@ Options:
   -r, --recursive              enter the subfolders of the folders given
   --jobs N                     files worked on at once (default: one per core)
   --format jpeg|fff            output format of convert
+  --format csv|png|jpeg|fff    frames: temperatures as CSV (default), the picture as
+                               PNG (the file's palette and span), or radiometric stills
+  --every N, --first A, --last B
+                               frames: every Nth frame from frame A to frame B
+  --compress                   record: frames stored as lossless JPEG-LS (as .csq)
+  --interval-ms MS             record: skip frames taken less than MS after the last
+                               one recorded (time-lapse)
   --palette NAME               palette of convert and render (iron, whitehot,
                                blackhot, rainbow, rainhc, arctic, lava, ...; any
                                letter case, also the viewer's "Rain HC")
@@ -255,8 +300,8 @@ Options:
                                insulation:TIN:TOUT:FACTOR, each with an optional
                                :RRGGBB colour; T in the chosen unit, RH, ALARM and
                                FACTOR in percent
-  --frame N                    frame of a recording that convert saves (0 = first;
-                               only 0 for now)
+  --frame N                    frame of a recording that info, temps and convert
+                               read (0 = first, the default)
   --emissivity E               object emissivity (0..1]
   --distance M                 object distance in metres
   --reflected T                reflected temperature
@@ -271,7 +316,8 @@ Exit status: 0 success, 1 a file could not be processed (or a section of
 info, a write of the output failed; with many files: any failed), 2 bad
 command line (also: a recording without --frame, a frame the file lacks,
 OUT that would overwrite IN, an output extension that does not match the
-format).
+format). frames and record stop at a damaged frame with exit 1, keeping
+what they wrote before it.
 )";
 }
 

@@ -37,14 +37,25 @@ struct RenderChoices {
   std::optional<flir_sdk::ColorDistributionMode> distribution;
 };
 
+// What frames exports and how record writes.
+enum class FramesFormat { CSV, PNG, JPEG, FFF };
+struct SequenceChoices {
+  FramesFormat format = FramesFormat::CSV;
+  int64_t every = 1;
+  std::optional<int64_t> first;
+  std::optional<int64_t> last;
+  bool compress = false;
+  std::optional<int64_t> interval_ms;
+};
+
 struct Options {
-  std::string command;  // "info", "temps", "convert", "render", "help" or "version"
+  std::string command;  // "info", "temps", "convert", "render", "frames", "record", "help" or "version"
   std::vector<std::string> files;
   std::optional<std::string> output;
   std::optional<flir_sdk::FileFormat> format;
   std::optional<flir_sdk::PalettePreset> palette;
   flir_sdk::TemperatureUnit unit = flir_sdk::TemperatureUnit::CELSIUS;
-  // convert: which frame of a recording (.seq/.csq) becomes the still.
+  // info, temps, convert: which frame of a recording (.seq/.csq) is read.
   std::optional<int64_t> frame;
   ParameterOverrides overrides;
   RenderChoices render;
@@ -54,6 +65,7 @@ struct Options {
   // (default: one per core).
   bool recursive = false;
   std::optional<unsigned> jobs;
+  SequenceChoices sequence;
 };
 
 // Throws UsageError naming the offending argument.

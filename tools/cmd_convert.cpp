@@ -5,8 +5,7 @@
 // -o FOLDER as NAME.jpg (NAME.fff with --format fff).
 //
 // A recording (.seq/.csq with more than one FFF frame) becomes a still only
-// with --frame; for now only frame 0 (the one the engine opens) can be saved,
-// because there is no sequence player yet. The output may not be the input
+// with --frame N, which saves frame N. The output may not be the input
 // file itself (the same path, or another name of the same file) unless the
 // input is a still saved in its own container format, which keeps
 // everything it had.
@@ -24,6 +23,7 @@
 #include "file_command.h"
 #include "file_identity.h"
 #include "image_setup.h"
+#include "prepared_frame.h"
 
 namespace quarn_tool {
 namespace {
@@ -34,23 +34,13 @@ const char* format_name(flir_sdk::FileFormat format) {
   return format == flir_sdk::FileFormat::FFF ? "an FFF" : "a radiometric JPEG";
 }
 
-// Empty when the frame choice fits the file, else the reason; `usage` tells
-// whether the command line is at fault (exit 2) or the tool (exit 1).
-std::string frame_problem(const flir_sdk::ThermalImage& image, const Options& options, bool& usage) {
-  const size_t frames = std::max<size_t>(image.frame_count(), 1);
-  usage = true;
+// A recording needs --frame: convert saves one still. (A frame the file
+// lacks is found when the frame is read.)
+std::string frame_problem(const flir_sdk::ThermalImage& still, const Options& options) {
+  const size_t frames = std::max<size_t>(still.frame_count(), 1);
   if (frames > 1 && !options.frame) {
     return "a recording of " + std::to_string(frames) +
            " frames; convert saves one still: choose it with --frame N (0 is the first)";
-  }
-  if (options.frame && static_cast<uint64_t>(*options.frame) >= frames) {
-    return "--frame " + std::to_string(*options.frame) + ": the file has " + std::to_string(frames) +
-           (frames == 1 ? " frame" : " frames");
-  }
-  if (options.frame && *options.frame > 0) {
-    usage = false;
-    return "--frame " + std::to_string(*options.frame) +
-           ": only frame 0 can be converted for now (the engine cannot play sequences yet)";
   }
   return {};
 }
@@ -87,16 +77,19 @@ FileOutcome convert_one(const std::string& input, const std::string& output, con
   std::string problem;
   const std::optional<flir_sdk::FileFormat> named = format_of_name(output, problem);
   const flir_sdk::FileFormat format = options.format.value_or(named.value_or(flir_sdk::FileFormat::JPEG));
-  std::optional<flir_sdk::ThermalImage> image;
+  std::optional<PreparedFrame> prepared;
   try {
-    image.emplace(open_prepared_image(input, options));
+    prepared.emplace(input, options);
+  } catch (const MissingFrame& e) {
+    return FileOutcome::failure(input, e.what(), kUsageExit);
   } catch (const std::exception& e) {
     return FileOutcome::failure(input, e.what(), 1);
   }
-  bool usage = false;
-  if (const std::string frame = frame_problem(*image, options, usage); !frame.empty())
-    return FileOutcome::failure(input, frame, usage ? kUsageExit : 1);
-  if (const std::string overwrite = overwrite_problem(*image, input, output, format); !overwrite.empty())
+  if (const std::string frame = frame_problem(prepared->still(), options); !frame.empty())
+    return FileOutcome::failure(input, frame, kUsageExit);
+  flir_sdk::ThermalImage* image = &prepared->image();
+  if (const std::string overwrite = overwrite_problem(prepared->still(), input, output, format);
+      !overwrite.empty())
     return FileOutcome::failure(output, overwrite, kUsageExit);
   // After the checks above, whose reasons say more about such an output.
   if (!problem.empty()) return FileOutcome::failure(output, problem, kUsageExit);

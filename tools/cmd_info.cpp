@@ -1,9 +1,10 @@
 // quarn-thermal info: one JSON object per file, an array for several files
-// (or one NAME.json per file with -o FOLDER).
+// (or one NAME.json per file with -o FOLDER); with --frame N, describing
+// frame N of each recording.
 #include "commands.h"
 #include "file_command.h"
-#include "image_setup.h"
 #include "info_json.h"
+#include "prepared_frame.h"
 
 namespace quarn_tool {
 namespace {
@@ -13,10 +14,11 @@ FileOutcome describe(const std::string& file, const std::optional<std::string>& 
   return text_result(
       file, output,
       [&](FileOutcome& outcome) {
-        flir_sdk::ThermalImage image = open_prepared_image(file, options);
+        PreparedFrame input(file, options);
         JsonWriter json;
         std::vector<std::string> failures;
-        write_image_info(json, file, image, failures);
+        write_image_info(json, file, input.image(), failures,
+                         input.recording() ? &*input.recording() : nullptr);
         for (const std::string& failure : failures) outcome.failures.push_back({file, failure});
         if (!failures.empty()) outcome.exit_code = 1;
         return json.text();

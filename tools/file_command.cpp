@@ -123,6 +123,8 @@ FileOutcome text_result(const std::string& input, const std::optional<std::strin
   FileOutcome outcome;
   try {
     outcome.text = read(outcome);
+  } catch (const UsageError& e) {
+    return FileOutcome::failure(input, e.what(), 2);  // such as a frame the file lacks
   } catch (const std::exception& e) {
     return FileOutcome::failure(input, e.what(), 1);
   }

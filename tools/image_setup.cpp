@@ -16,6 +16,11 @@ flir_sdk::ThermalImage open_prepared_image(const std::string& path, const Option
   if (!std::filesystem::exists(path, ec)) throw flir_sdk::FLIRSDKError("file not found");
   if (std::filesystem::is_directory(path, ec)) throw flir_sdk::FLIRSDKError("is a directory");
   flir_sdk::ThermalImage image(path);
+  prepare_image(image, options);
+  return image;
+}
+
+void prepare_image(flir_sdk::ThermalImage& image, const Options& options) {
   image.set_temperature_unit(options.unit);
   const ParameterOverrides& p = options.overrides;
   if (p.emissivity) image.set_emissivity(*p.emissivity);
@@ -25,7 +30,6 @@ flir_sdk::ThermalImage open_prepared_image(const std::string& path, const Option
   if (p.humidity) image.set_humidity(*p.humidity);
   if (p.window_temp) image.set_ext_optics_temperature(*p.window_temp);
   if (p.window_transmission) image.set_ext_optics_transmission(*p.window_transmission);
-  return image;
 }
 
 std::string one_line(const std::string& message) {

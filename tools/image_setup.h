@@ -11,6 +11,9 @@ namespace quarn_tool {
 
 flir_sdk::ThermalImage open_prepared_image(const std::string& path, const Options& options);
 
+// The chosen unit, then the parameter overrides, on an open image.
+void prepare_image(flir_sdk::ThermalImage& image, const Options& options);
+
 // One-line text of any error, for "quarn-thermal: FILE: reason".
 std::string one_line(const std::string& message);
 

@@ -183,9 +183,14 @@ void write_measurement(JsonWriter& json, const flir_sdk::MeasurementData& m) {
 }
 
 void write_image_info(JsonWriter& json, const std::string& file, flir_sdk::ThermalImage& image,
-                      std::vector<std::string>& failures) {
+                      std::vector<std::string>& failures, const RecordingFacts* recording) {
   json.begin_object();
   json.key("file").value(file);
+  if (recording) {
+    json.key("frames").value(static_cast<uint64_t>(recording->frames));
+    json.key("frame_rate").value(recording->frame_rate);
+    json.key("frame").value(static_cast<uint64_t>(recording->frame));
+  }
   json.key("width").value(image.width());
   json.key("height").value(image.height());
   json.key("date_taken");

@@ -38,6 +38,8 @@ int run(const Options& options) {
   if (options.command == "info") return run_info(options);
   if (options.command == "temps") return run_temps(options);
   if (options.command == "render") return run_render(options);
+  if (options.command == "frames") return run_frames(options);
+  if (options.command == "record") return run_record(options);
   return run_convert(options);
 }
 

@@ -185,7 +185,6 @@ TEST(ConvertSequences, NeedAFrameAndNeverReplaceTheRecording) {
             {"-o", input.string(), "--frame", "0"}, 2, "refusing to write one frame over the recording"},
         ConvertCase{{"-o", out}, 2, "choose it with --frame N"},
         ConvertCase{{"-o", out, "--frame", "2"}, 2, "--frame 2: the file has 2 frames"},
-        ConvertCase{{"-o", out, "--frame", "1"}, 1, "only frame 0 can be converted for now"},
         ConvertCase{{"-o", out, "--frame", "-1"}, 2, "--frame expects a frame number"}}) {
     std::vector<std::string> args{"convert", input.string()};
     args.insert(args.end(), c.extra.begin(), c.extra.end());
@@ -203,6 +202,12 @@ TEST(ConvertSequences, NeedAFrameAndNeverReplaceTheRecording) {
   const RunResult ok = run_tool({"convert", input.string(), "-o", out, "--frame", "0"});
   ASSERT_EQ(ok.exit_code, 0) << ok.err;
   EXPECT_NE(run_tool({"info", out}).out.find("\"width\": 640"), std::string::npos);
+  // A later frame becomes a still with that frame's temperatures.
+  const RunResult second = run_tool({"convert", input.string(), "-o", out, "--frame", "1"});
+  ASSERT_EQ(second.exit_code, 0) << second.err;
+  const std::string frame_one = run_tool({"temps", input.string(), "--frame", "1"}).out;
+  EXPECT_EQ(run_tool({"temps", out}).out, frame_one);
+  EXPECT_NE(frame_one, run_tool({"temps", input.string()}).out);
 }
 
 TEST(ConvertInPlace, AStillMayStayInItsFormatOnly) {
