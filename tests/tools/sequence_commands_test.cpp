@@ -20,11 +20,6 @@ using quarn_tool_test::RunResult;
 using quarn_tool_test::sample;
 using quarn_tool_test::scratch_dir;
 
-#define REQUIRE_SAMPLE(var, name)    \
-  const fs::path var = sample(name); \
-  if (var.empty())                   \
-  GTEST_SKIP() << "samples folder missing: QUARN_SAMPLES_DIR not set or " << name << " missing"
-
 std::string temps(const fs::path& file, int frame = -1) {
   std::vector<std::string> args{"temps", file.string()};
   if (frame >= 0) args.insert(args.end(), {"--frame", std::to_string(frame)});
