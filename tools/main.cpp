@@ -22,7 +22,14 @@ namespace {
 
 int run(const Options& options) {
   if (options.command == "help") {
-    std::cout << usage_text();
+    // Through the checked writer: the text is longer than one pipe buffer, so
+    // a failed write must be caught where it happens.
+    try {
+      StandardOutput().put(usage_text());
+    } catch (const std::exception& e) {
+      std::cerr << "quarn-thermal: " << e.what() << '\n';
+      return 1;
+    }
     return 0;
   }
   if (options.command == "version") {
