@@ -106,9 +106,12 @@ void expect_same(const std::vector<Seen>& a, const std::vector<Seen>& b) {
     EXPECT_EQ(a[i].id, b[i].id);
     EXPECT_EQ(std::memcmp(&a[i].type, &b[i].type, sizeof(ACS_Isotherm_Type)), 0);
     EXPECT_EQ(std::memcmp(&a[i].fill, &b[i].fill, sizeof(ACS_Isotherm_FillMode)), 0);
-    EXPECT_EQ(a[i].palette.size(), b[i].palette.size());
-    EXPECT_EQ(std::memcmp(a[i].palette.data(), b[i].palette.data(), a[i].palette.size() * sizeof(ACS_Ycbcr)),
-              0);
+    ASSERT_EQ(a[i].palette.size(), b[i].palette.size());
+    // memcmp may not be given the null data() of an empty palette.
+    if (!a[i].palette.empty()) {
+      EXPECT_EQ(
+          std::memcmp(a[i].palette.data(), b[i].palette.data(), a[i].palette.size() * sizeof(ACS_Ycbcr)), 0);
+    }
   }
 }
 
