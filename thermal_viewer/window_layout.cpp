@@ -7,8 +7,8 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include "handler_guard.h"
 #include "frame_bar.h"
+#include "handler_guard.h"
 #include "image_canvas.h"
 #include "range_slider.h"
 #include "theme.h"
