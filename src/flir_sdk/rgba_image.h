@@ -13,4 +13,8 @@ struct RgbaImage {
   int32_t stride = 0;
 };
 
+// The picture with rows cut to their first 4 * width bytes (stride 4 * width);
+// a picture already packed comes back as it is.
+RgbaImage packed_rows(RgbaImage image);
+
 }  // namespace flir_sdk

@@ -1,28 +1,10 @@
 // The colorizer of ThermalImage and rendering into RGBA bytes.
-#include <algorithm>
-#include <cstring>
-
 #include "flir_sdk/check_error.h"
 #include "flir_sdk/errors.h"
 #include "flir_sdk/sdk_api.h"
 #include "flir_sdk/thermal_image.h"
 
 namespace flir_sdk {
-namespace {
-
-// Rows cut to their first 4 * width bytes.
-RgbaImage packed(RgbaImage image) {
-  const size_t row_bytes = static_cast<size_t>(image.width) * 4;
-  if (static_cast<size_t>(image.stride) == row_bytes) return image;
-  std::vector<uint8_t> rows(row_bytes * static_cast<size_t>(image.height));
-  for (int32_t r = 0; r < image.height; ++r) {
-    const auto source = image.bytes.begin() + static_cast<std::ptrdiff_t>(r) * image.stride;
-    std::copy_n(source, row_bytes, rows.begin() + static_cast<std::ptrdiff_t>(r * row_bytes));
-  }
-  return RgbaImage{std::move(rows), image.width, image.height, static_cast<int32_t>(row_bytes)};
-}
-
-}  // namespace
 
 void ThermalImage::_ensure_colorizer() {
   if (_colorizer_ptr != nullptr && _renderer_ptr != nullptr) return;
@@ -62,11 +44,11 @@ RgbaImage ThermalImage::render_to_buffer() {
 }
 
 RgbaImage ThermalImage::render_to_picture() {
-  return packed(render_to_buffer());
+  return packed_rows(render_to_buffer());
 }
 
 RgbaImage ThermalImage::render_to_array() {
-  return packed(render_to_buffer());
+  return packed_rows(render_to_buffer());
 }
 
 }  // namespace flir_sdk
