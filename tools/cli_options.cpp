@@ -72,14 +72,6 @@ bool is_flag(const std::string& option) {
   return option == "-r" || option == "--recursive";
 }
 
-TemperatureUnit parse_unit(const std::string& text) {
-  const std::string u = upper(text);
-  if (u == "C") return TemperatureUnit::CELSIUS;
-  if (u == "F") return TemperatureUnit::FAHRENHEIT;
-  if (u == "K") return TemperatureUnit::KELVIN;
-  throw UsageError("--unit expects C, F or K, got '" + text + "'");
-}
-
 std::pair<double, double> parse_span(const std::string& low_text, const std::string& high_text) {
   const double low = parse_number("--span", low_text);
   const double high = parse_number("--span", high_text);
@@ -168,9 +160,18 @@ void apply_option(Options& o, const std::string& option, const std::string& valu
 
 }  // namespace
 
+TemperatureUnit parse_unit(const std::string& text) {
+  const std::string u = upper(text);
+  if (u == "C") return TemperatureUnit::CELSIUS;
+  if (u == "F") return TemperatureUnit::FAHRENHEIT;
+  if (u == "K") return TemperatureUnit::KELVIN;
+  throw UsageError("--unit expects C, F or K, got '" + text + "'");
+}
+
 Options parse_command_line(const std::vector<std::string>& args) {
   Options o;
-  if (args.empty()) throw UsageError("missing command (info, temps, convert, render, frames or record)");
+  if (args.empty())
+    throw UsageError("missing command (info, temps, convert, render, frames, record, cameras or live)");
   const std::string& first = args[0];
   if (first == "-h" || first == "--help" || first == "help") {
     o.command = "help";
@@ -180,6 +181,7 @@ Options parse_command_line(const std::vector<std::string>& args) {
     o.command = "version";
     return o;
   }
+  if (is_camera_command(first)) return parse_camera_command_line(args);
   if (first != "info" && first != "temps" && first != "convert" && first != "render" && first != "frames" &&
       first != "record")
     throw UsageError("unknown command '" + first + "'");
@@ -260,6 +262,12 @@ Commands:
                       DIR (default: the current folder)
   record IN... -o OUT record the images and the frames of the recordings given, in
                       order, into a new sequence file (.seq)
+  cameras             list the cameras discovery finds: name, id, address,
+                      interface (--interfaces network,usb,emulator; default
+                      network,usb); --json for a JSON array
+  live [CAMERA]       connect to a camera (an id or IPv4 address; default the
+                      first one found), print live statistics once a second
+                      and, with --record OUT.seq, record its frames
 
 Many files: give several files or folders (-r enters subfolders; the thermal
 files of a folder are found by their content, others are skipped with a
@@ -300,6 +308,16 @@ Options:
                                insulation:TIN:TOUT:FACTOR, each with an optional
                                :RRGGBB colour; T in the chosen unit, RH, ALARM and
                                FACTOR in percent
+  --interfaces LIST            cameras: where to look, any of network, usb, emulator
+  --seconds S                  cameras: look for S seconds (default: until every
+                               interface was searched once); live: stream for S
+                               seconds (default: until interrupted)
+  --json                       cameras: the list as JSON
+  --emulator [SEQ]             live: use the built-in emulated camera, replaying
+                               the recording SEQ (else QUARN_EMULATOR_SEQUENCE, else
+                               a moving synthetic scene)
+  --record OUT.seq             live: record the incoming frames into OUT.seq
+  --every-ms MS                live: record at most one frame every MS milliseconds
   --frame N                    frame of a recording that info, temps and convert
                                read (0 = first, the default)
   --emissivity E               object emissivity (0..1]
@@ -317,7 +335,9 @@ info, a write of the output failed; with many files: any failed), 2 bad
 command line (also: a recording without --frame, a frame the file lacks,
 OUT that would overwrite IN, an output extension that does not match the
 format). frames and record stop at a damaged frame with exit 1, keeping
-what they wrote before it.
+what they wrote before it. cameras exits 1 when no interface could be
+searched; live exits 1 when no camera is found, the connection fails or
+is lost (a recording keeps the frames before it).
 )";
 }
 

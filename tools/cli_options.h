@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "camera_options.h"
 #include "flir_sdk/enums.h"
 #include "isotherm_spec.h"
 
@@ -49,7 +50,8 @@ struct SequenceChoices {
 };
 
 struct Options {
-  std::string command;  // "info", "temps", "convert", "render", "frames", "record", "help" or "version"
+  std::string command;  // "info", "temps", "convert", "render", "frames", "record", "cameras", "live",
+                        // "help" or "version"
   std::vector<std::string> files;
   std::optional<std::string> output;
   std::optional<flir_sdk::FileFormat> format;
@@ -66,7 +68,11 @@ struct Options {
   bool recursive = false;
   std::optional<unsigned> jobs;
   SequenceChoices sequence;
+  CameraChoices camera;
 };
+
+// "C", "F" or "K" in any letter case; throws UsageError.
+flir_sdk::TemperatureUnit parse_unit(const std::string& text);
 
 // Throws UsageError naming the offending argument.
 Options parse_command_line(const std::vector<std::string>& args);

@@ -47,6 +47,8 @@ int run(const Options& options) {
   if (options.command == "render") return run_render(options);
   if (options.command == "frames") return run_frames(options);
   if (options.command == "record") return run_record(options);
+  if (options.command == "cameras") return run_cameras(options);
+  if (options.command == "live") return run_live(options);
   return run_convert(options);
 }
 

@@ -739,6 +739,10 @@ ACS_API const char* ACS_Identity_getIpAddress(const ACS_Identity* identity);
 ACS_API ACS_Identity* ACS_Identity_copy(const ACS_Identity* identity);
 ACS_API void ACS_Identity_free(ACS_Identity* identity);
 ACS_API ACS_Identity* ACS_Identity_fromIpAddress(const char* ipAddress);
+/* The camera's device id (as the transport layer names it, unique per camera;
+ * a USB camera's only name); "" for an identity made from an address.
+ * Borrowed. */
+ACS_API const char* ACS_Identity_getDeviceId(const ACS_Identity* identity);
 
 ACS_API ACS_Camera* ACS_Camera_alloc(void);
 ACS_API void ACS_Camera_free(ACS_Camera* camera);

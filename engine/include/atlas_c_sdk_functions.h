@@ -249,6 +249,7 @@
   X(ACS_Identity_copy)                                                \
   X(ACS_Identity_free)                                                \
   X(ACS_Identity_fromIpAddress)                                       \
+  X(ACS_Identity_getDeviceId)                                         \
   X(ACS_Camera_alloc)                                                 \
   X(ACS_Camera_free)                                                  \
   X(ACS_Camera_connect)                                               \

@@ -123,6 +123,10 @@ std::string CameraDiscovery::get_identity_ip(const ACS_Identity* identity) {
   return decode_utf8_lossy(sdk().ACS_Identity_getIpAddress(identity));
 }
 
+std::string CameraDiscovery::get_identity_device_id(const ACS_Identity* identity) {
+  return decode_utf8_lossy(sdk().ACS_Identity_getDeviceId(identity));
+}
+
 ACS_Identity* CameraDiscovery::copy_identity(const ACS_Identity* identity) {
   return sdk().ACS_Identity_copy(identity);
 }

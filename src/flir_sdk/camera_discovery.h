@@ -66,6 +66,9 @@ class CameraDiscovery {
   static const ACS_Identity* get_camera_identity(const ACS_DiscoveredCamera* camera);
   // The identity's IP address as text; empty when the SDK gives none.
   static std::string get_identity_ip(const ACS_Identity* identity);
+  // The identity's device id (a USB camera's only name); empty for one made
+  // from an address.
+  static std::string get_identity_device_id(const ACS_Identity* identity);
   // A copy belonging to the caller, released with free_identity.
   static ACS_Identity* copy_identity(const ACS_Identity* identity);
   static void free_identity(ACS_Identity* identity);

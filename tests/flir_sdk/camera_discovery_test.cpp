@@ -182,8 +182,11 @@ TEST_F(CameraDiscoveryTest, NamesAndAddressesReadAsText) {
   }
   const ACS_Identity* identity = CameraDiscovery::get_camera_identity(camera);
   EXPECT_EQ(CameraDiscovery::get_identity_ip(identity), "127.0.0.2");
+  EXPECT_EQ(CameraDiscovery::get_identity_device_id(identity), "Quarn-Emulated-0001");
   camera_fake().ip_address = nullptr;
+  camera_fake().device_id = nullptr;
   EXPECT_EQ(CameraDiscovery::get_identity_ip(identity), "");
+  EXPECT_EQ(CameraDiscovery::get_identity_device_id(identity), "");
 }
 
 TEST_F(CameraDiscoveryTest, IdentitiesOfTheCallerAreCopiedAndFreed) {

@@ -43,6 +43,7 @@ void install_camera_fakes() {
     return handle<ACS_Identity>(62);
   };
   api.ACS_Identity_getIpAddress = [](const ACS_Identity*) { return camera_fake().ip_address; };
+  api.ACS_Identity_getDeviceId = [](const ACS_Identity*) { return camera_fake().device_id; };
   api.ACS_Identity_copy = [](const ACS_Identity*) -> ACS_Identity* {
     fake().record("ACS_Identity_copy");
     return handle<ACS_Identity>(63);

@@ -23,6 +23,7 @@ struct CameraFake {
   void* scan_context = nullptr;
   const char* display_name = "FLIR A700";
   const char* ip_address = "127.0.0.2";
+  const char* device_id = "Quarn-Emulated-0001";
   std::string identity_text;  // what fromIpAddress got
 
   // Camera
