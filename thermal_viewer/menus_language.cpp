@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "frame_bar.h"
+#include "measure_tools.h"
 #include "thermal_viewer_app.h"
 #include "viewer_tables.h"
 #include "viewer_text.h"
@@ -49,6 +50,7 @@ void ThermalViewerApp::_rebuild_ui() {
     _update_nav_buttons();
   }
   if (_frame_bar) _frame_bar->retranslate();
+  if (_measure_tools) _measure_tools->retranslate();
   _set_status(ui_text("status.ready"));
   _show_file_warnings();
 }

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "image_canvas.h"
+#include "measure_tools.h"
 #include "side_panel_format.h"
 #include "theme.h"
 #include "thermal_viewer_app.h"
@@ -34,6 +35,7 @@ void ThermalViewerApp::_update_measurements(const QString& unit_suffix) {
     }
   }
   _show_measurements(measurements, unit_suffix);
+  if (_measure_tools) _measure_tools->measurements_shown();
 }
 
 void ThermalViewerApp::_show_measurements(const std::vector<flir_sdk::MeasurementData>& measurements,

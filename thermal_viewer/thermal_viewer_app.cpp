@@ -6,6 +6,7 @@
 #include <QStatusBar>
 
 #include "frame_bar.h"
+#include "measure_tools.h"
 #include "theme.h"
 #include "viewer_tables.h"
 #include "viewer_text.h"
@@ -19,6 +20,7 @@ ThermalViewerApp::ThermalViewerApp() {
   _build_ui();
   _build_status_bar();
   _bind_shortcuts();
+  _measure_tools = new MeasureTools(*this);
   _set_status(ui_text("status.ready"));
 }
 
@@ -62,6 +64,7 @@ void ThermalViewerApp::_set_status(const QString& text) {
 
 void ThermalViewerApp::destroy() {
   if (_frame_bar) _frame_bar->set_frames(0, 0.0);
+  if (_measure_tools) _measure_tools->image_closed();
   if (!_thermal_image) return;
   try {
     _thermal_image->close();

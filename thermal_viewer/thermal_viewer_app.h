@@ -9,6 +9,7 @@
 //   temperature_readout.cpp  the temperature under the pointer
 //   span_control.cpp         the temperature span bar
 //   frame_stepping.cpp       the frames of a recording (frame bar, playing)
+//   measure_tools.cpp        measurement tool bar, shapes drawn on the canvas, plots
 //   menus*.cpp, side_panel*.cpp, saving*.cpp, palette_icon*.cpp: menus and keys,
 //   the side panel, saving and export.
 //
@@ -47,6 +48,7 @@ namespace quarn::viewer {
 
 class FrameBar;
 class ImageCanvas;
+class MeasureTools;
 class RangeSlider;
 
 // A language code of SUPPORTED_LANGUAGES: Qt's system locale, then (macOS only)
@@ -105,6 +107,8 @@ class ThermalViewerApp : public QMainWindow {
   QLabel* _zoom_label = nullptr;
   // Under the picture; shown only while a file with more than one frame is open.
   FrameBar* _frame_bar = nullptr;
+  // Measurement tool bar, drawing on the canvas, plots (measure_tools.h).
+  MeasureTools* _measure_tools = nullptr;
 
   // ---- Window (thermal_viewer_app.cpp, window_layout.cpp) -----------------
   void _configure_window();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "flir_sdk/errors.h"
+#include "flir_sdk/measurement_labels.h"
 #include "flir_sdk/thermal_image.h"
 
 namespace flir_sdk {
@@ -24,7 +25,27 @@ std::string first_free_label(const std::string& prefix, const std::set<std::stri
   }
 }
 
+std::set<std::string> used_labels(const std::vector<MeasurementData>& records) {
+  std::set<std::string> used;
+  for (const auto& record : records)
+    if (!record.label.empty()) used.insert(record.label);
+  return used;
+}
+
 }  // namespace
+
+std::optional<std::string> standard_label_prefix(const std::string& mtype) {
+  const auto prefix = label_prefixes().find(mtype);
+  if (prefix == label_prefixes().end()) return std::nullopt;
+  return prefix->second;
+}
+
+std::optional<std::string> next_standard_label(const std::string& mtype,
+                                               const std::vector<MeasurementData>& records) {
+  const auto prefix = standard_label_prefix(mtype);
+  if (!prefix) return std::nullopt;
+  return first_free_label(*prefix, used_labels(records));
+}
 
 bool auto_assign_measurement_labels(const std::string& file_path) {
   std::optional<ThermalImage> image;
@@ -35,15 +56,13 @@ bool auto_assign_measurement_labels(const std::string& file_path) {
   }
   try {
     const std::vector<MeasurementData> records = image->get_measurements();
-    std::set<std::string> used;
-    for (const auto& record : records)
-      if (!record.label.empty()) used.insert(record.label);
+    std::set<std::string> used = used_labels(records);
     bool changed = false;
     for (const auto& record : records) {
-      const auto prefix = label_prefixes().find(record.mtype);
-      if (prefix == label_prefixes().end()) continue;
-      if (!record.label.empty() && record.label.starts_with(prefix->second)) continue;
-      const std::string label = first_free_label(prefix->second, used);
+      const auto prefix = standard_label_prefix(record.mtype);
+      if (!prefix) continue;
+      if (!record.label.empty() && record.label.starts_with(*prefix)) continue;
+      const std::string label = first_free_label(*prefix, used);
       try {
         image->set_measurement_label(record.mtype, record.mid, label);
       } catch (const FLIRSDKError&) {

@@ -99,6 +99,29 @@ constexpr std::pair<std::string_view, std::string_view> kViewerEnglishTexts[] = 
     {"status.rendering", "Rendering..."},
     {"status.saving", "Saving..."},
     {"status.warning", "Warning"},
+    {"tools.box", "Box"},
+    {"tools.box_tip", "Draw a box: drag across the area"},
+    {"tools.delete", "Delete"},
+    {"tools.delete_tip", "Delete the selected shape"},
+    {"tools.distance", "Distance along the line (pixels)"},
+    {"tools.ellipse", "Ellipse"},
+    {"tools.ellipse_tip", "Draw an ellipse: drag across its bounds"},
+    {"tools.histogram", "Histogram"},
+    {"tools.histogram_none", "Open an image to see its histogram"},
+    {"tools.histogram_span", "Histogram (span {low} to {high})"},
+    {"tools.line", "Line"},
+    {"tools.line_tip", "Draw a line: drag from one end to the other"},
+    {"tools.plots", "Plots"},
+    {"tools.plots_tip", "Show the line profile and the histogram"},
+    {"tools.profile", "Profile"},
+    {"tools.profile_none", "Select a line to see its temperature profile"},
+    {"tools.profile_of", "Profile along {label}"},
+    {"tools.select", "Select"},
+    {"tools.select_tip", "Select and move shapes"},
+    {"tools.share", "Pixels (%)"},
+    {"tools.spot", "Spot"},
+    {"tools.spot_tip", "Place a spot"},
+    {"tools.toolbar", "Measurement tools"},
 };
 
 // The texts given for a few keys in all six languages, in catalogue order.
@@ -177,11 +200,13 @@ TEST(BuiltinCatalogue, EveryLanguageHasEveryKeyWithTheEnglishPlaceholders) {
   }
 }
 
-TEST(BuiltinCatalogue, OnlyTheCountersAndTheFrameErrorHavePlaceholders) {
+TEST(BuiltinCatalogue, OnlyTheCountersTheFrameErrorAndThePlotHeadingsHavePlaceholders) {
   const std::map<std::string_view, std::multiset<std::string>> with_placeholders = {
       {"nav.image_counter", {"{current}", "{total}"}},
       {"frames.position", {"{current}", "{total}"}},
       {"frames.damaged", {"{index}", "{reason}"}},
+      {"tools.histogram_span", {"{low}", "{high}"}},
+      {"tools.profile_of", {"{label}"}},
   };
   for (const CatalogueEntry& entry : builtin_entries_en()) {
     const auto found = with_placeholders.find(entry.key);
@@ -194,7 +219,7 @@ TEST(BuiltinCatalogue, OnlyTheCountersAndTheFrameErrorHavePlaceholders) {
 TEST(Catalogue, EveryKeyReadsInEveryOfferedLanguage) {
   testing::LanguageGuard guard;
   const std::vector<std::string> keys = get_all_keys();
-  ASSERT_EQ(keys.size(), 82u);
+  ASSERT_EQ(keys.size(), 105u);
   for (const SupportedLanguage& language : SUPPORTED_LANGUAGES) {
     set_language(language.code);
     ASSERT_EQ(get_language(), language.code);
@@ -247,7 +272,7 @@ TEST(Catalogue, AllKeysAreSortedByCodePoint) {
   EXPECT_LT(position("label.unit_kelvin"), position("menu.about"));
   EXPECT_LT(position("label.meas_type"), position("label.measurements"));
   EXPECT_EQ(keys.front(), "app.viewer.title");
-  EXPECT_EQ(keys.back(), "status.warning");
+  EXPECT_EQ(keys.back(), "tools.toolbar");
 }
 
 }  // namespace

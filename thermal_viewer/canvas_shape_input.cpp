@@ -1,0 +1,144 @@
+#include "canvas_shape_input.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <cmath>
+
+#include "canvas_geometry.h"
+#include "image_canvas.h"
+#include "shape_overlay.h"
+
+namespace quarn::viewer {
+
+namespace {
+
+// How near (in canvas pixels) a press must come to a spot or line to take it.
+constexpr double kPickRadius = 6.0;
+
+}  // namespace
+
+std::optional<QPointF> canvas_to_sensor(const ImageCanvas& canvas, QPointF canvas_point) {
+  if (!canvas.image()) return std::nullopt;
+  const QPoint origin = canvas._image_origin();
+  const double z = canvas.get_zoom();
+  const QPointF picture_point = (canvas_point - QPointF(origin)) / z;
+  const QRectF area = canvas_geometry::sensor_area(canvas.image()->size(), canvas.ir_area());
+  const QPointF scale = canvas._meas_scale();
+  return QPointF((picture_point.x() - area.left()) / scale.x(), (picture_point.y() - area.top()) / scale.y());
+}
+
+CanvasShapeInput::CanvasShapeInput(ImageCanvas* canvas, ShapeOverlay* overlay)
+    : QObject(canvas), _canvas(canvas), _overlay(overlay) {
+  canvas->installEventFilter(this);
+}
+
+void CanvasShapeInput::set_tool(std::optional<MeasureTool> tool) {
+  cancel();
+  _tool = tool;
+}
+
+void CanvasShapeInput::cancel() {
+  _draft_from.reset();
+  _moving.reset();
+  _overlay->set_draft(std::nullopt);
+}
+
+QSize CanvasShapeInput::_sensor_size() const {
+  const QSize ir = _canvas->ir_size();
+  if (ir.width() > 0 && ir.height() > 0) return ir;
+  return _canvas->image() ? _canvas->image()->size() : QSize();
+}
+
+QPoint CanvasShapeInput::_sensor_pixel(QPointF sensor_point) const {
+  return QPoint(static_cast<int>(std::floor(sensor_point.x())),
+                static_cast<int>(std::floor(sensor_point.y())));
+}
+
+bool CanvasShapeInput::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == _canvas) {
+    switch (event->type()) {
+      case QEvent::Resize:
+        _overlay->setGeometry(_canvas->rect());
+        break;
+      case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) return _press(mouse->position());
+        break;
+      }
+      case QEvent::MouseMove:
+        // Never claimed: the canvas keeps showing the temperature under the pointer.
+        _drag(static_cast<QMouseEvent*>(event)->position());
+        break;
+      case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) return _release(mouse->position());
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+bool CanvasShapeInput::_press(QPointF position) {
+  if (!_tool) return false;
+  const auto sensor_point = canvas_to_sensor(*_canvas, position);
+  if (!sensor_point) return false;
+  const QSize sensor = _sensor_size();
+
+  if (*_tool == MeasureTool::select) {
+    const double pixels_per_sensor = _canvas->get_zoom() * std::max(_canvas->_meas_scale().x(), 1e-9);
+    const auto& measurements = _canvas->measurements();
+    const auto index = shape_at(measurements, *sensor_point, std::max(0.5, kPickRadius / pixels_per_sensor));
+    if (!index) {
+      if (on_selected) on_selected(std::nullopt);
+      return false;  // a press beside every shape pans, as without a tool
+    }
+    const auto& measurement = measurements[*index];
+    const ShapeRef ref{measurement.mtype, measurement.mid};
+    if (on_selected) on_selected(ref);
+    if (const auto geometry = geometry_of(measurement))
+      _moving = Move{ref, *geometry, *sensor_point, *geometry};
+    return true;
+  }
+
+  const QPoint pixel = _sensor_pixel(*sensor_point);
+  if (!QRect(QPoint(0, 0), sensor).contains(pixel)) return false;  // drawing starts on the sensor
+  _draft_from = pixel;
+  _overlay->set_draft(draft_shape(*_tool, pixel, pixel, sensor));
+  return true;
+}
+
+void CanvasShapeInput::_drag(QPointF position) {
+  if (!busy()) return;
+  const auto sensor_point = canvas_to_sensor(*_canvas, position);
+  if (!sensor_point) return;
+  if (_draft_from) {
+    _overlay->set_draft(draft_shape(*_tool, *_draft_from, _sensor_pixel(*sensor_point), _sensor_size()));
+    return;
+  }
+  const QPointF delta = *sensor_point - _moving->grab;
+  const QPoint step(static_cast<int>(std::lround(delta.x())), static_cast<int>(std::lround(delta.y())));
+  const ShapeGeometry target = moved_shape(_moving->start, step, _sensor_size());
+  if (target == _moving->last) return;
+  _moving->last = target;
+  if (on_moved) on_moved(_moving->ref, target);
+}
+
+bool CanvasShapeInput::_release(QPointF position) {
+  if (_moving) {
+    _moving.reset();
+    return true;
+  }
+  if (!_draft_from) return false;
+  const auto sensor_point = canvas_to_sensor(*_canvas, position);
+  const QPoint end = sensor_point ? _sensor_pixel(*sensor_point) : *_draft_from;
+  const auto shape = draft_shape(*_tool, *_draft_from, end, _sensor_size());
+  _draft_from.reset();
+  _overlay->set_draft(std::nullopt);
+  if (shape && on_drawn) on_drawn(*shape);
+  return true;
+}
+
+}  // namespace quarn::viewer

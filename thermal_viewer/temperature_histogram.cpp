@@ -1,0 +1,37 @@
+#include "temperature_histogram.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace quarn::viewer {
+
+TemperatureHistogram temperature_histogram(const std::vector<double>& values, size_t bands) {
+  TemperatureHistogram histogram;
+  double low = std::numeric_limits<double>::infinity();
+  double high = -std::numeric_limits<double>::infinity();
+  for (const double value : values) {
+    if (!std::isfinite(value)) continue;
+    low = std::min(low, value);
+    high = std::max(high, value);
+  }
+  if (bands == 0 || low > high) return histogram;
+  if (high - low < 1e-9) {
+    low -= 0.5;
+    high += 0.5;
+  }
+  histogram.low = low;
+  histogram.high = high;
+  histogram.counts.assign(bands, 0);
+  const double scale = static_cast<double>(bands) / (high - low);
+  for (const double value : values) {
+    if (!std::isfinite(value)) continue;
+    // The largest value belongs to the last band, not one past it.
+    const auto band = std::min(bands - 1, static_cast<size_t>((value - low) * scale));
+    ++histogram.counts[band];
+    ++histogram.total;
+  }
+  return histogram;
+}
+
+}  // namespace quarn::viewer
