@@ -73,7 +73,9 @@ std::optional<double> hit_area(const ShapeGeometry& shape, QPointF point, double
 std::optional<ShapeGeometry> draft_shape(MeasureTool tool, QPoint from, QPoint to, QSize sensor) {
   const QPoint a = on_sensor(from, sensor);
   const QPoint b = on_sensor(to, sensor);
-  const QRect span = QRect(a, b).normalized();  // inclusive of both ends
+  // Inclusive of both ends, whichever corner came first.
+  const QRect span(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                   QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
   switch (tool) {
     case MeasureTool::spot:
       return ShapeGeometry{"spot", b, {}, {}};

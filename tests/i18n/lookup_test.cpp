@@ -174,7 +174,7 @@ TEST(AddTranslation, ExistingLanguageChangesOnlyTheGivenKeys) {
   set_language("de");
   EXPECT_EQ(t("menu.file"), "Akte");
   EXPECT_EQ(t("menu.open"), "Öffnen");
-  EXPECT_EQ(get_all_keys().size(), 82u);
+  EXPECT_EQ(get_all_keys().size(), 105u);
 
   add_translation("xx-twice", {{"a", "1"}, {"b", "2"}});
   add_translation("xx-twice", {{"b", "3"}});

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 
+#include "canvas_shape_input.h"
 #include "flir_sdk/measurement_labels.h"
 #include "histogram_plot.h"
 #include "i18n/i18n.h"
@@ -19,6 +20,7 @@
 #include "menus_test_support.h"
 #include "plot_dock.h"
 #include "profile_plot.h"
+#include "range_slider.h"
 #include "temperature_profile.h"
 #include "thermal_viewer_app.h"
 #include "viewer/qt_app_fixture.h"
@@ -140,10 +142,10 @@ TEST_F(MeasureToolsTest, ShapesDrawnMovedAndDeletedSurviveSaveAsAndReopen) {
     ASSERT_TRUE(errors.seen().empty());
   }
   flir_sdk::ThermalImage reopened(copy.toStdString());
+  const auto kept = reopened.get_measurements();
+  EXPECT_EQ(kept.size(), before.size() + 3);
   std::map<std::string, flir_sdk::MeasurementData> by_label;
-  for (const auto& measurement : reopened.get_measurements())
-    by_label.emplace(measurement.label, measurement);
-  EXPECT_EQ(by_label.size(), before.size() + 3);
+  for (const auto& measurement : kept) by_label.emplace(measurement.label, measurement);
   ASSERT_TRUE(by_label.contains(spot) && by_label.contains(box) && by_label.contains(line));
   EXPECT_FALSE(by_label.contains(ellipse));
   EXPECT_EQ(by_label.at(spot).position, flir_sdk::IntPair(100, 120));
