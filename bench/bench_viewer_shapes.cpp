@@ -60,19 +60,34 @@ void BM_ShapeMoveStep(benchmark::State& state) {
   tools->toolbar()->tool_action(MeasureTool::select)->trigger();
 
   std::vector<double> step_ms;
+  int moves = 0;
+  const auto line_points = [&] {
+    for (const auto& measurement : canvas->measurements())
+      if (measurement.mtype == "polyline")
+        return measurement.points.value_or(std::vector<flir_sdk::IntPair>{});
+    return std::vector<flir_sdk::IntPair>{};
+  };
   for (auto _ : state) {
     step_ms.clear();
     send_mouse(canvas, QEvent::MouseButtonPress, at(250, 200), Qt::LeftButton);
     for (int step = 1; step <= kSteps; ++step) {
       const double offset = step % 2 == 0 ? step / 4.0 : -step / 4.0;
+      const auto before = line_points();
       const auto t0 = std::chrono::steady_clock::now();
       send_mouse(canvas, QEvent::MouseMove, at(250 + offset, 200 + offset / 2), Qt::LeftButton);
       const auto t1 = std::chrono::steady_clock::now();
+      if (line_points() == before) continue;  // the pointer stayed within a pixel
+      ++moves;
       step_ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
     send_mouse(canvas, QEvent::MouseButtonRelease, at(250, 200), Qt::NoButton);
   }
+  if (step_ms.empty()) {
+    state.SkipWithError("the drag moved no line");
+    return;
+  }
   std::sort(step_ms.begin(), step_ms.end());
+  state.counters["moves"] = moves;
   state.counters["median_ms"] = step_ms[step_ms.size() / 2];
   state.counters["p95_ms"] = step_ms[step_ms.size() * 95 / 100];
   state.counters["max_ms"] = step_ms.back();

@@ -166,7 +166,8 @@ void MeasureTools::retranslate() {
 }
 
 void MeasureTools::_update_actions() {
-  _toolbar->delete_action()->setEnabled(_selection.has_value() && _app._thermal_image.has_value());
+  _toolbar->delete_action()->setEnabled(_selection.has_value() && is_removable(_selection->mtype) &&
+                                        _app._thermal_image.has_value());
   // Escape is only taken while it has something to cancel.
   _toolbar->escape_action()->setEnabled(_input->busy() || _selection.has_value() ||
                                         _toolbar->tool().has_value());

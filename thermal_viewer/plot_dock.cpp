@@ -50,7 +50,7 @@ PlotDock::PlotDock(QWidget* parent) : QDockWidget(parent) {
   _histogram = new HistogramPlot();
   layout->addWidget(plot_column(body, _profile_heading, _profile), 1);
   layout->addWidget(plot_column(body, _histogram_heading, _histogram), 1);
-  body->setMinimumHeight(150);
+  body->setMinimumHeight(130);
   setWidget(body);
   retranslate();
 }

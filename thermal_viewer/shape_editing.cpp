@@ -49,11 +49,17 @@ void move_shape(flir_sdk::ThermalImage& image, const ShapeRef& ref, const ShapeG
   }
 }
 
+bool is_removable(const std::string& mtype) {
+  return mtype == "spot" || mtype == "rectangle" || mtype == "ellipse" || mtype == "polyline" ||
+         mtype == "reference";
+}
+
 bool remove_shape(flir_sdk::ThermalImage& image, const ShapeRef& ref) {
   if (ref.mtype == "spot") return image.remove_spot(ref.mid);
   if (ref.mtype == "rectangle") return image.remove_rectangle(ref.mid);
   if (ref.mtype == "ellipse") return image.remove_ellipse(ref.mid);
   if (ref.mtype == "polyline") return image.remove_polyline(ref.mid);
+  if (ref.mtype == "reference") return image.remove_reference(ref.mid);
   return false;
 }
 

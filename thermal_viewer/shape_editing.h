@@ -17,6 +17,10 @@ ShapeRef add_shape(flir_sdk::ThermalImage& image, const ShapeGeometry& shape);
 // when the engine refuses; std::invalid_argument for a kind tools cannot move.
 void move_shape(flir_sdk::ThermalImage& image, const ShapeRef& ref, const ShapeGeometry& shape);
 
+// Spots, boxes, ellipses, polylines and references can be removed; lines and
+// deltas cannot.
+bool is_removable(const std::string& mtype);
+
 // False when the image holds no such shape (or the kind cannot be removed).
 bool remove_shape(flir_sdk::ThermalImage& image, const ShapeRef& ref);
 

@@ -127,6 +127,11 @@ TEST_F(MeasureToolsTest, ShapesDrawnMovedAndDeletedSurviveSaveAsAndReopen) {
   EXPECT_EQ(tools->selection()->mtype, "rectangle");
   EXPECT_EQ(window->_meas_table->currentRow(), static_cast<int>(*find_shape(shapes(), *tools->selection())));
 
+  // A row of the table selects its shape, and the canvas selects the row.
+  window->_meas_table->selectRow(0);
+  ASSERT_TRUE(tools->selection());
+  EXPECT_EQ(find_shape(shapes(), *tools->selection()), 0u);
+
   // Select the ellipse and delete it with the tool bar's Delete.
   drag({420, 320}, {420, 320});
   ASSERT_TRUE(tools->selection());
