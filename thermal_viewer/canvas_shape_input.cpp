@@ -35,6 +35,7 @@ CanvasShapeInput::CanvasShapeInput(ImageCanvas* canvas, ShapeOverlay* overlay)
 void CanvasShapeInput::set_tool(std::optional<MeasureTool> tool) {
   cancel();
   _tool = tool;
+  _canvas->setCursor(Qt::CrossCursor);
 }
 
 void CanvasShapeInput::cancel() {
@@ -88,9 +89,8 @@ bool CanvasShapeInput::_press(QPointF position) {
   const QSize sensor = _sensor_size();
 
   if (*_tool == MeasureTool::select) {
-    const double pixels_per_sensor = _canvas->get_zoom() * std::max(_canvas->_meas_scale().x(), 1e-9);
     const auto& measurements = _canvas->measurements();
-    const auto index = shape_at(measurements, *sensor_point, std::max(0.5, kPickRadius / pixels_per_sensor));
+    const auto index = shape_at(measurements, *sensor_point, _pick_tolerance());
     if (!index) {
       if (on_selected) on_selected(std::nullopt);
       return false;  // a press beside every shape pans, as without a tool
@@ -110,9 +110,22 @@ bool CanvasShapeInput::_press(QPointF position) {
   return true;
 }
 
+double CanvasShapeInput::_pick_tolerance() const {
+  const double pixels_per_sensor = _canvas->get_zoom() * std::max(_canvas->_meas_scale().x(), 1e-9);
+  return std::max(0.5, kPickRadius / pixels_per_sensor);
+}
+
 void CanvasShapeInput::_drag(QPointF position) {
-  if (!busy()) return;
   const auto sensor_point = canvas_to_sensor(*_canvas, position);
+  if (!busy()) {
+    // The select tool shows what a press would take; a pan drag keeps its hand.
+    if (_tool == MeasureTool::select && !_canvas->is_dragging()) {
+      const bool over_shape =
+          sensor_point && shape_at(_canvas->measurements(), *sensor_point, _pick_tolerance());
+      _canvas->setCursor(over_shape ? Qt::SizeAllCursor : Qt::CrossCursor);
+    }
+    return;
+  }
   if (!sensor_point) return;
   if (_draft_from) {
     _overlay->set_draft(draft_shape(*_tool, *_draft_from, _sensor_pixel(*sensor_point), _sensor_size()));

@@ -50,6 +50,8 @@ class CanvasShapeInput : public QObject {
   bool _release(QPointF position);
   QSize _sensor_size() const;
   QPoint _sensor_pixel(QPointF sensor_point) const;
+  // How near (in sensor pixels) a press must come to a spot or line.
+  double _pick_tolerance() const;
 
   ImageCanvas* _canvas;
   ShapeOverlay* _overlay;
