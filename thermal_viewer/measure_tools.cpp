@@ -1,8 +1,11 @@
 #include "measure_tools.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QMessageBox>
 #include <QTableWidget>
+#include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "canvas_shape_input.h"
@@ -38,6 +41,7 @@ MeasureTools::MeasureTools(ThermalViewerApp& app) : QObject(&app), _app(app) {
   _plots = new PlotDock(&app);
   app.addDockWidget(Qt::BottomDockWidgetArea, _plots);
   _plots->hide();
+  app._canvas->installEventFilter(this);
 
   connect(_toolbar, &MeasureToolbar::tool_changed, this, [this](std::optional<MeasureTool> tool) {
     _input->set_tool(tool);
@@ -47,7 +51,7 @@ MeasureTools::MeasureTools(ThermalViewerApp& app) : QObject(&app), _app(app) {
   connect(_toolbar->delete_action(), &QAction::triggered, this, [this] { delete_selected(); });
   connect(_toolbar->escape_action(), &QAction::triggered, this, [this] { escape(); });
   // The tool bar's button and the dock's own close button stay in step.
-  connect(_toolbar->plots_action(), &QAction::toggled, _plots, &QDockWidget::setVisible);
+  connect(_toolbar->plots_action(), &QAction::toggled, this, [this](bool shown) { _show_plots(shown); });
   connect(_plots, &QDockWidget::visibilityChanged, this, [this](bool) {
     _toolbar->plots_action()->setChecked(!_plots->isHidden());
     if (!_plots->isHidden()) refresh_plots();
@@ -58,13 +62,38 @@ MeasureTools::MeasureTools(ThermalViewerApp& app) : QObject(&app), _app(app) {
   _input->on_drawn = [this](const ShapeGeometry& shape) {
     add(shape);
     // A drawn line is there to be profiled.
-    if (shape.mtype == "polyline") _plots->show();
+    if (shape.mtype == "polyline") _show_plots(true);
   };
   _input->on_selected = [this](const std::optional<ShapeRef>& ref) { select(ref); };
   _input->on_moved = [this](const ShapeRef& ref, const ShapeGeometry& shape) {
     if (!move(ref, shape)) _input->cancel();
   };
   _update_actions();
+}
+
+bool MeasureTools::_picture_fits_canvas() const {
+  const ImageCanvas& canvas = *_app._canvas;
+  if (!canvas.image() || canvas.get_pan() != std::pair{0, 0}) return false;
+  const QSize picture = canvas.image()->size();
+  if (picture.isEmpty() || canvas.width() <= 1 || canvas.height() <= 1) return false;
+  const double fit = std::min(static_cast<double>(canvas.width()) / picture.width(),
+                              static_cast<double>(canvas.height()) / picture.height());
+  return std::abs(canvas.get_zoom() - fit) < 1e-9;
+}
+
+void MeasureTools::_show_plots(bool shown) {
+  if (shown == !_plots->isHidden()) return;
+  // The dock takes room from the canvas: a picture fitted to it stays fitted.
+  _refit_on_resize = _picture_fits_canvas();
+  _plots->setVisible(shown);
+}
+
+bool MeasureTools::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == _app._canvas && event->type() == QEvent::Resize && _refit_on_resize) {
+    _refit_on_resize = false;
+    QTimer::singleShot(0, this, [this] { _app._zoom_fit(); });
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void MeasureTools::_report(const std::exception& error) {

@@ -55,12 +55,18 @@ class MeasureTools : public QObject {
   void refresh_profile();
   void show_span(double low, double high);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void _connect_table();
   void _select_table_row();
   void _on_table_selection();
   void _update_actions();
   void _report(const std::exception& error);
+  void _show_plots(bool shown);
+  // At pan (0, 0) and the zoom at which the picture fits the canvas.
+  bool _picture_fits_canvas() const;
 
   ThermalViewerApp& _app;
   MeasureToolbar* _toolbar = nullptr;
@@ -71,6 +77,7 @@ class MeasureTools : public QObject {
   QPointer<QTableWidget> _table;  // the panel's table the selection follows
   bool _editing = false;          // an edit of ours refreshes the list: the histogram stays
   bool _syncing_table = false;
+  bool _refit_on_resize = false;  // the plots were toggled on a fitted picture
 };
 
 }  // namespace quarn::viewer

@@ -209,8 +209,19 @@ TEST_F(MeasureToolsTest, ProfileReadsTheMatrixAlongTheLineInTheCurrentUnit) {
 }
 
 TEST_F(MeasureToolsTest, HistogramFollowsTheUnitAndMarksTheSpan) {
+  const auto fits = [&] {
+    const double fit = std::min(canvas().width() / 640.0, canvas().height() / 480.0);
+    return std::abs(canvas().get_zoom() - fit) < 1e-9;
+  };
+  ASSERT_TRUE(fits());
+  const int height_before = canvas().height();
   tools->toolbar()->plots_action()->trigger();
   ASSERT_FALSE(tools->plots()->isHidden());
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  // The dock took room from the canvas, and the fitted picture was fitted again.
+  EXPECT_LT(canvas().height(), height_before);
+  EXPECT_TRUE(fits());
+
   const HistogramPlot& plot = *tools->plots()->histogram();
   const auto celsius = plot.histogram();
   const auto stats = window->_thermal_image->get_statistics();
