@@ -94,6 +94,32 @@ void BM_ShapeMoveStep(benchmark::State& state) {
 }
 BENCHMARK(BM_ShapeMoveStep)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// What a unit or parameter change adds while the plots are shown: the profile
+// of a selected line and the histogram, both read from the matrix anew.
+void BM_PlotRefresh(benchmark::State& state) {
+  if (!flir_sdk::is_sdk_loaded() || !QFileInfo(kSample).isFile()) {
+    state.SkipWithError("engine or sample missing");
+    return;
+  }
+  ThermalViewerApp window;
+  window.resize(1400, 900);
+  window.show();
+  QCoreApplication::processEvents();
+  window._open_image(kSample);
+  if (!window._thermal_image) {
+    state.SkipWithError("the sample did not open");
+    return;
+  }
+  quarn::viewer::ImageCanvas* canvas = window._canvas;
+  quarn::viewer::MeasureTools* tools = window._measure_tools;
+  tools->toolbar()->tool_action(MeasureTool::line)->trigger();
+  send_mouse(canvas, QEvent::MouseButtonPress, canvas->_meas_coord(10.5, 10.5), Qt::LeftButton);
+  send_mouse(canvas, QEvent::MouseButtonRelease, canvas->_meas_coord(630.5, 470.5), Qt::NoButton);
+  tools->plots()->show();
+  for (auto _ : state) tools->refresh_plots();
+}
+BENCHMARK(BM_PlotRefresh)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <limits>
 
+#include "viewer/qt_app_fixture.h"
+
+#include "canvas_shape_input.h"
+#include "image_canvas.h"
 #include "shape_geometry.h"
 #include "temperature_histogram.h"
 #include "temperature_profile.h"
@@ -129,6 +133,30 @@ TEST(TemperatureHistogramTest, BandsSpanTheFiniteValues) {
 
   EXPECT_TRUE(temperature_histogram({nan}, 4).counts.empty());
   EXPECT_TRUE(temperature_histogram({}, 4).counts.empty());
+}
+
+class PointerToSensorTest : public QtAppTest {};
+
+// Presses land on the sensor pixel the canvas draws there, also in fusion
+// views where the sensor covers only part of a larger picture.
+TEST_F(PointerToSensorTest, UndoesTheCanvasMapping) {
+  ImageCanvas canvas;
+  canvas.resize(900, 700);
+  EXPECT_EQ(canvas_to_sensor(canvas, {10, 10}), std::nullopt);  // no picture yet
+  QImage picture(640, 480, QImage::Format_RGBA8888);
+  picture.fill(Qt::black);
+  canvas.set_image(picture);
+  canvas.set_ir_size(320, 240);
+  canvas.set_ir_area(QRectF(40, 30, 560, 420));
+  canvas.set_zoom(1.5);
+  canvas.set_pan(7, -3);
+  for (const QPointF sensor :
+       {QPointF(0, 0), QPointF(10.5, 20.5), QPointF(319.75, 239.25), QPointF(-3, 250)}) {
+    const auto back = canvas_to_sensor(canvas, canvas._meas_coord(sensor.x(), sensor.y()));
+    ASSERT_TRUE(back);
+    EXPECT_NEAR(back->x(), sensor.x(), 1e-9);
+    EXPECT_NEAR(back->y(), sensor.y(), 1e-9);
+  }
 }
 
 }  // namespace
