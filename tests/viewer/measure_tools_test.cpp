@@ -195,6 +195,11 @@ TEST_F(MeasureToolsTest, ProfileReadsTheMatrixAlongTheLineInTheCurrentUnit) {
     EXPECT_EQ(tools->plots()->profile()->unit_suffix(), suffix);
   };
   check_profile(QStringLiteral("°C"));
+  // The pointer over the plot picks the sample under it, from first to last.
+  ProfilePlot& plot = *tools->plots()->profile();
+  plot.grab();
+  EXPECT_EQ(plot.sample_at(0), std::nullopt);
+  EXPECT_EQ(plot.sample_at(plot.width() - 11), plot.samples().size() - 1);
   const double first_celsius = tools->plots()->profile()->samples().front().value;
 
   window->_on_unit_menu_change(TemperatureUnit::KELVIN);
