@@ -37,22 +37,25 @@ extern "C" {
 #endif
 
 /* ---- Error codes (ACS_Error.code) and their messages ----------------- */
-#define ACS_ERROR_CODES(X)                              \
-  X(ACS_SUCCESS, 0, "Success")                          \
-  X(ACS_ERR_INVALID_ARGUMENT, 1, "Invalid argument")    \
-  X(ACS_ERR_NULL_HANDLE, 2, "Invalid or null handle")   \
-  X(ACS_ERR_FILE_NOT_FOUND, 3, "File not found")        \
-  X(ACS_ERR_FILE_READ, 4, "File could not be read")     \
-  X(ACS_ERR_FILE_WRITE, 5, "File could not be written") \
-  X(ACS_ERR_NOT_THERMAL, 6, "Not a thermal image")      \
-  X(ACS_ERR_CORRUPT, 7, "Corrupt or truncated file")    \
-  X(ACS_ERR_UNSUPPORTED, 8, "Unsupported data")         \
-  X(ACS_ERR_OUT_OF_RANGE, 9, "Value out of range")      \
-  X(ACS_ERR_NO_DATA, 10, "Requested data not present")  \
-  X(ACS_ERR_NOT_IMPLEMENTED, 11, "Not implemented")     \
-  X(ACS_ERR_OUT_OF_MEMORY, 12, "Out of memory")         \
-  X(ACS_ERR_INTERNAL, 13, "Internal error")             \
-  X(ACS_ERR_WRONG_STATE, 14, "Wrong state")
+#define ACS_ERROR_CODES(X)                                  \
+  X(ACS_SUCCESS, 0, "Success")                              \
+  X(ACS_ERR_INVALID_ARGUMENT, 1, "Invalid argument")        \
+  X(ACS_ERR_NULL_HANDLE, 2, "Invalid or null handle")       \
+  X(ACS_ERR_FILE_NOT_FOUND, 3, "File not found")            \
+  X(ACS_ERR_FILE_READ, 4, "File could not be read")         \
+  X(ACS_ERR_FILE_WRITE, 5, "File could not be written")     \
+  X(ACS_ERR_NOT_THERMAL, 6, "Not a thermal image")          \
+  X(ACS_ERR_CORRUPT, 7, "Corrupt or truncated file")        \
+  X(ACS_ERR_UNSUPPORTED, 8, "Unsupported data")             \
+  X(ACS_ERR_OUT_OF_RANGE, 9, "Value out of range")          \
+  X(ACS_ERR_NO_DATA, 10, "Requested data not present")      \
+  X(ACS_ERR_NOT_IMPLEMENTED, 11, "Not implemented")         \
+  X(ACS_ERR_OUT_OF_MEMORY, 12, "Out of memory")             \
+  X(ACS_ERR_INTERNAL, 13, "Internal error")                 \
+  X(ACS_ERR_WRONG_STATE, 14, "Wrong state")                 \
+  X(ACS_ERR_CAMERA_UNREACHABLE, 15, "Camera not reachable") \
+  X(ACS_ERR_CONNECTION_LOST, 16, "Camera connection lost")  \
+  X(ACS_ERR_NO_DEVICE_ACCESS, 17, "No access to the camera interface")
 
 enum ACS_ErrorCode {
 #define ACS_X_ENUM(name, value, text) name = value,
@@ -726,6 +729,17 @@ ACS_API void ACS_ThermalSequenceRecorder_Settings_setFrameIntervalTimeInMs(
     ACS_ThermalSequenceRecorder* recorder, size_t milliseconds);
 
 /* ---- Camera discovery and connection ------------------------------------------ */
+/* A scan sweeps the requested interfaces on a thread of its own until
+ * ACS_Discovery_stop (or free, which stops first; both wait for a sweep in
+ * progress, about 1 s on the network). Each sweep is compared with the one
+ * before: onFound for a camera that appeared, onLost for one that is gone.
+ * onFinished comes once per interface after its first sweep; onError when an
+ * interface cannot be searched (ACS_ERR_NO_DEVICE_ACCESS: no permission, no
+ * driver), with the thread's last error holding code and detail message
+ * during the call, followed by onFinished for it. No callback starts after
+ * stop returns. ACS_COMM_INTERFACE_EMULATOR lists the engine's emulated
+ * cameras without any broadcast. The discovered camera and identity handed
+ * to a callback live until it returns; ACS_Identity_copy keeps one. */
 ACS_API ACS_Discovery* ACS_Discovery_alloc(void);
 ACS_API void ACS_Discovery_free(ACS_Discovery* discovery);
 ACS_API void ACS_Discovery_scan(ACS_Discovery* discovery, uint32_t interfaces, ACS_OnCameraFound onFound,

@@ -1,0 +1,24 @@
+// What identifies one camera: the interface it is on, Aravis's device id and,
+// for network cameras (emulated ones too), its IPv4 address.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace quarn::camera {
+
+struct CameraIdentity {
+  uint32_t interface = 0;  // ACS_COMM_INTERFACE_*
+  std::string device_id;   // empty for an identity made from an address
+  std::string address;     // dotted IPv4; empty for USB cameras
+  std::string display_name;
+
+  friend bool operator==(const CameraIdentity&, const CameraIdentity&) = default;
+};
+
+// True for a dotted-quad IPv4 address such as "192.168.1.20".
+bool is_ipv4_address(const std::string& text);
+// True for an address in 127.0.0.0/8.
+bool is_loopback_address(const std::string& text);
+
+}  // namespace quarn::camera

@@ -1,0 +1,136 @@
+#include "camera/discovery_scan.h"
+
+#include <algorithm>
+#include <map>
+
+#include "camera/device_list.h"
+#include "camera/identity_objects.h"
+#include "core/engine_error.h"
+#include "core/last_error.h"
+#include "emulator/emulator.h"
+
+namespace quarn::camera {
+
+namespace {
+
+bool same_camera(const CameraIdentity& a, const CameraIdentity& b) {
+  return a.device_id == b.device_id && a.address == b.address;
+}
+
+bool contains(const std::vector<CameraIdentity>& list, const CameraIdentity& camera) {
+  return std::any_of(list.begin(), list.end(), [&](const auto& entry) { return same_camera(entry, camera); });
+}
+
+}  // namespace
+
+std::vector<CameraIdentity> list_interface(uint32_t interface) {
+  switch (interface) {
+    case ACS_COMM_INTERFACE_USB:
+      return list_usb_cameras();
+    case ACS_COMM_INTERFACE_NETWORK:
+      return list_network_cameras();
+    case ACS_COMM_INTERFACE_EMULATOR:
+      return emulator::Emulator::instance().cameras();
+    default:
+      throw EngineError(ACS_ERR_INVALID_ARGUMENT, "unknown camera interface " + std::to_string(interface));
+  }
+}
+
+DiscoveryScan::DiscoveryScan(uint32_t interfaces, DiscoveryCallbacks callbacks, InterfaceLister lister)
+    : state_(std::make_shared<State>()) {
+  thread_ = std::thread(&DiscoveryScan::run, state_, interfaces, callbacks, std::move(lister));
+}
+
+DiscoveryScan::~DiscoveryScan() {
+  stop();
+  std::lock_guard lock(join_mutex_);
+  if (!thread_.joinable()) return;
+  // Freed from one of its own callbacks: the thread ends by itself, holding
+  // its own share of the state.
+  if (thread_.get_id() == std::this_thread::get_id()) {
+    thread_.detach();
+  } else {
+    thread_.join();
+  }
+}
+
+void DiscoveryScan::stop() {
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->stop_requested = true;
+  }
+  state_->wake.notify_all();
+  state_->running = false;
+  // Waiting for the thread here makes the promise of no callbacks after
+  // stop() hold; from inside a callback the thread notices on its own.
+  if (thread_.get_id() == std::this_thread::get_id()) return;
+  std::lock_guard lock(join_mutex_);
+  if (thread_.joinable()) thread_.join();
+}
+
+bool DiscoveryScan::running() const noexcept {
+  return state_->running;
+}
+
+void DiscoveryScan::run(std::shared_ptr<State> state, uint32_t interfaces, DiscoveryCallbacks callbacks,
+                        InterfaceLister lister) {
+  const auto stopping = [&] {
+    std::lock_guard lock(state->mutex);
+    return state->stop_requested;
+  };
+  std::map<uint32_t, std::vector<CameraIdentity>> known;
+  std::map<uint32_t, bool> reported_finished;
+  std::map<uint32_t, bool> failed;
+  const uint32_t order[] = {ACS_COMM_INTERFACE_USB, ACS_COMM_INTERFACE_NETWORK, ACS_COMM_INTERFACE_EMULATOR};
+
+  while (!stopping()) {
+    for (const uint32_t interface : order) {
+      if ((interfaces & interface) == 0 || failed[interface]) continue;
+      std::vector<CameraIdentity> now;
+      try {
+        now = lister(interface);
+      } catch (const EngineError& e) {
+        if (stopping()) return;
+        failed[interface] = true;
+        set_last_error(e.code(), e.what());
+        if (callbacks.error != nullptr)
+          callbacks.error(interface, ACS_Error{e.code(), nullptr}, callbacks.context);
+        clear_last_error();
+      } catch (const std::exception& e) {
+        if (stopping()) return;
+        failed[interface] = true;
+        set_last_error(ACS_ERR_INTERNAL, e.what());
+        if (callbacks.error != nullptr) {
+          callbacks.error(interface, ACS_Error{ACS_ERR_INTERNAL, nullptr}, callbacks.context);
+        }
+        clear_last_error();
+      }
+      if (stopping()) return;
+      if (!failed[interface]) {
+        auto& before = known[interface];
+        for (const auto& camera : before) {
+          if (contains(now, camera) || callbacks.lost == nullptr) continue;
+          const ACS_Identity_ gone{camera};
+          callbacks.lost(&gone, callbacks.context);
+          if (stopping()) return;
+        }
+        for (const auto& camera : now) {
+          if (contains(before, camera)) continue;
+          const ACS_DiscoveredCamera_ found{ACS_Identity_{camera}, camera.display_name};
+          if (callbacks.found != nullptr) callbacks.found(&found, callbacks.context);
+          if (stopping()) return;
+        }
+        before = std::move(now);
+      }
+      if (!reported_finished[interface]) {
+        reported_finished[interface] = true;
+        if (callbacks.finished != nullptr) callbacks.finished(interface, callbacks.context);
+        if (stopping()) return;
+      }
+    }
+    std::unique_lock lock(state->mutex);
+    state->wake.wait_for(lock, kSweepPause, [&] { return state->stop_requested; });
+  }
+}
+
+}  // namespace quarn::camera

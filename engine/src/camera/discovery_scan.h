@@ -1,0 +1,78 @@
+// One camera search: a thread of its own sweeps the requested interfaces
+// (USB3 Vision, GigE Vision, the emulator) again and again, compares each
+// sweep with the one before, and reports on that thread:
+//   found     a camera not in the previous sweep of its interface;
+//   lost      a camera of the previous sweep that is gone;
+//   error     an interface that cannot be searched (the thread's last error
+//             holds the code and the detail message during the call); that
+//             interface is not swept again;
+//   finished  once per interface, after its first sweep (or its error): every
+//             camera present then has been reported.
+// The search goes on until stop(). No lock is held while a callback runs,
+// and no callback starts once stop() has returned (unless stop() was called
+// from a callback, on this very thread).
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "atlas_c_sdk.h"
+#include "camera/camera_identity.h"
+
+namespace quarn::camera {
+
+struct DiscoveryCallbacks {
+  ACS_OnCameraFound found = nullptr;
+  ACS_OnDiscoveryError error = nullptr;
+  ACS_OnCameraLost lost = nullptr;
+  ACS_OnDiscoveryFinished finished = nullptr;
+  void* context = nullptr;
+};
+
+// Lists the cameras on one interface (an ACS_COMM_INTERFACE_* code); throws
+// EngineError when the interface cannot be searched.
+using InterfaceLister = std::function<std::vector<CameraIdentity>(uint32_t interface)>;
+
+// The engine's lister: Aravis for USB and network, the emulator's registry
+// for the emulator (no broadcast).
+std::vector<CameraIdentity> list_interface(uint32_t interface);
+
+// The interface codes the engine knows.
+inline constexpr uint32_t kKnownInterfaces =
+    ACS_COMM_INTERFACE_USB | ACS_COMM_INTERFACE_NETWORK | ACS_COMM_INTERFACE_EMULATOR;
+
+class DiscoveryScan {
+ public:
+  static constexpr std::chrono::milliseconds kSweepPause{500};
+
+  DiscoveryScan(uint32_t interfaces, DiscoveryCallbacks callbacks, InterfaceLister lister = list_interface);
+  ~DiscoveryScan();
+  DiscoveryScan(const DiscoveryScan&) = delete;
+  DiscoveryScan& operator=(const DiscoveryScan&) = delete;
+
+  void stop();
+  bool running() const noexcept;
+
+ private:
+  struct State {
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stop_requested = false;
+    std::atomic<bool> running{true};
+  };
+  static void run(std::shared_ptr<State> state, uint32_t interfaces, DiscoveryCallbacks callbacks,
+                  InterfaceLister lister);
+
+  std::shared_ptr<State> state_;
+  std::mutex join_mutex_;  // one waiter joins, the others wait for it
+  std::thread thread_;
+};
+
+}  // namespace quarn::camera

@@ -1,0 +1,48 @@
+// One emulated dual camera: a radiometric thermal device (Mono16 counts from
+// a ThermalScene) and its paired visual device (RGB8), each an in-process
+// GigE Vision device of Aravis on its own loopback address. Destroying the
+// object shuts both devices down at once, as pulling a camera's cable would.
+#pragma once
+
+#include <arv.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "camera/camera_identity.h"
+#include "camera/gobject_ptr.h"
+#include "emulator/thermal_scene.h"
+
+namespace quarn::emulator {
+
+class EmulatedCamera {
+ public:
+  // Throws EngineError(ACS_ERR_NO_DEVICE_ACCESS) when the addresses of camera
+  // `index` are not on a loopback interface or a device cannot listen there.
+  EmulatedCamera(int index, std::unique_ptr<ThermalScene> scene);
+  ~EmulatedCamera();
+  EmulatedCamera(const EmulatedCamera&) = delete;
+  EmulatedCamera& operator=(const EmulatedCamera&) = delete;
+
+  int index() const noexcept { return index_; }
+  // The thermal device, which discovery reports.
+  const camera::CameraIdentity& identity() const noexcept { return identity_; }
+  const std::string& visual_address() const noexcept { return visual_address_; }
+
+ private:
+  static void fill_thermal(ArvBuffer* buffer, void* self, guint32, guint32, ArvPixelFormat format);
+  static void fill_visual(ArvBuffer* buffer, void* self, guint32, guint32, ArvPixelFormat format);
+
+  int index_;
+  camera::CameraIdentity identity_;
+  std::string visual_address_;
+  // Read by the devices' threads; declared before them so they outlive them.
+  std::unique_ptr<ThermalScene> scene_;
+  std::atomic<uint64_t> thermal_frames_{0};
+  std::atomic<uint64_t> visual_frames_{0};
+  camera::GObjectPtr<ArvGvFakeCamera> thermal_;
+  camera::GObjectPtr<ArvGvFakeCamera> visual_;
+};
+
+}  // namespace quarn::emulator

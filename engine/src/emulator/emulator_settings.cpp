@@ -1,0 +1,29 @@
+#include "emulator/emulator_settings.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "core/engine_error.h"
+#include "emulator/emulator_addresses.h"
+
+namespace quarn::emulator {
+
+EmulatorSettings settings_from_environment() {
+  EmulatorSettings settings;
+  if (const char* sequence = std::getenv(kSequenceVariable); sequence != nullptr && *sequence != '\0') {
+    settings.sequence = std::filesystem::path(sequence);
+  }
+  if (const char* count = std::getenv(kCameraCountVariable); count != nullptr && *count != '\0') {
+    char* end = nullptr;
+    const long value = std::strtol(count, &end, 10);
+    if (*end != '\0' || value < 1 || value > kMaxCameras) {
+      throw EngineError(ACS_ERR_INVALID_ARGUMENT, std::string(kCameraCountVariable) +
+                                                      " must be a number from 1 to " +
+                                                      std::to_string(kMaxCameras) + ", not '" + count + "'");
+    }
+    settings.cameras = static_cast<int>(value);
+  }
+  return settings;
+}
+
+}  // namespace quarn::emulator
