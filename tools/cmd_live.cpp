@@ -120,9 +120,10 @@ int run_live(const Options& options) {
   }
 
   int exit_code = 0;
-  flir_sdk::Camera camera;
+  std::optional<flir_sdk::Camera> camera;
   try {
-    camera.connect(target.identity.get(), [&events](ACS_Error error) {
+    camera.emplace();
+    camera->connect(target.identity.get(), [&events](ACS_Error error) {
       {
         std::lock_guard lock(events.mutex);
         events.disconnect_reason = disconnect_reason(error);
@@ -136,7 +137,7 @@ int run_live(const Options& options) {
   std::optional<flir_sdk::SequenceRecorder> recorder;
   std::optional<flir_sdk::ThermalStream> stream;
   try {
-    stream = thermal_stream_of(camera);
+    stream = thermal_stream_of(*camera);
     if (!stream) throw std::runtime_error("the camera offers no radiometric stream");
     stream->start([&events] { ++events.frames; },
                   [&events](ACS_Error error) {
@@ -219,8 +220,12 @@ int run_live(const Options& options) {
     recorder->close();
   }
   stream->close();
-  camera.disconnect();
-  camera.close();
+  try {
+    camera->disconnect();
+  } catch (const std::exception& e) {
+    report_failure(target.label, one_line(e.what()));
+  }
+  camera->close();
   return exit_code;
 }
 
