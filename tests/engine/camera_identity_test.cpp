@@ -34,10 +34,13 @@ TEST(CameraIdentity, ACopyOutlivesItsOriginal) {
   ACS_Identity_free(original);
   ASSERT_NE(copy, nullptr);
   EXPECT_STREQ(ACS_Identity_getIpAddress(copy), "10.1.2.3");
+  EXPECT_STREQ(ACS_Identity_getDeviceId(copy), "");  // made from an address
   ACS_Identity_free(copy);
   EXPECT_EQ(ACS_Identity_copy(nullptr), nullptr);
   EXPECT_EQ(ACS_getLastErrorCode(), ACS_ERR_NULL_HANDLE);
   EXPECT_EQ(ACS_Identity_getIpAddress(nullptr), nullptr);
+  EXPECT_EQ(ACS_Identity_getDeviceId(nullptr), nullptr);
+  EXPECT_EQ(ACS_getLastErrorCode(), ACS_ERR_NULL_HANDLE);
 }
 
 }  // namespace

@@ -49,4 +49,9 @@ ACS_API ACS_Identity* ACS_Identity_fromIpAddress(const char* ipAddress) {
   });
 }
 
+ACS_API const char* ACS_Identity_getDeviceId(const ACS_Identity* identity) {
+  return guarded<const char*>(nullptr,
+                              [&] { return require(identity, "identity").identity.device_id.c_str(); });
+}
+
 }  // extern "C"
