@@ -89,6 +89,11 @@ bool CanvasShapeInput::_press(QPointF position) {
   const QSize sensor = _sensor_size();
 
   if (*_tool == MeasureTool::select) {
+    if (const auto handle = _handle_at(*sensor_point)) {
+      const auto& [taken, shape] = *handle;
+      _moving = Move{*_overlay->selection(), shape, *sensor_point, shape, taken.anchor};
+      return true;
+    }
     const auto& measurements = _canvas->measurements();
     const auto index = shape_at(measurements, *sensor_point, _pick_tolerance());
     if (!index) {
@@ -110,6 +115,21 @@ bool CanvasShapeInput::_press(QPointF position) {
   return true;
 }
 
+std::optional<std::pair<ShapeHandle, ShapeGeometry>> CanvasShapeInput::_handle_at(
+    QPointF sensor_point) const {
+  const auto& selection = _overlay->selection();
+  if (!selection) return std::nullopt;
+  const auto& measurements = _canvas->measurements();
+  const auto index = find_shape(measurements, *selection);
+  const auto shape = index ? geometry_of(measurements[*index]) : std::nullopt;
+  if (!shape) return std::nullopt;
+  for (const ShapeHandle& handle : shape_handles(*shape)) {
+    const QPointF d = sensor_point - (QPointF(handle.at) + QPointF(0.5, 0.5));
+    if (std::hypot(d.x(), d.y()) <= _pick_tolerance()) return std::pair{handle, *shape};
+  }
+  return std::nullopt;
+}
+
 double CanvasShapeInput::_pick_tolerance() const {
   const double pixels_per_sensor = _canvas->get_zoom() * std::max(_canvas->_meas_scale().x(), 1e-9);
   return std::max(0.5, kPickRadius / pixels_per_sensor);
@@ -120,9 +140,15 @@ void CanvasShapeInput::_drag(QPointF position) {
   if (!busy()) {
     // The select tool shows what a press would take; a pan drag keeps its hand.
     if (_tool == MeasureTool::select && !_canvas->is_dragging()) {
+      const auto handle = sensor_point ? _handle_at(*sensor_point) : std::nullopt;
       const bool over_shape =
           sensor_point && shape_at(_canvas->measurements(), *sensor_point, _pick_tolerance());
-      _canvas->setCursor(over_shape ? Qt::SizeAllCursor : Qt::CrossCursor);
+      if (handle) {
+        const QPoint diagonal = handle->first.at - handle->first.anchor;
+        _canvas->setCursor(diagonal.x() * diagonal.y() >= 0 ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor);
+      } else {
+        _canvas->setCursor(over_shape ? Qt::SizeAllCursor : Qt::CrossCursor);
+      }
     }
     return;
   }
@@ -131,9 +157,26 @@ void CanvasShapeInput::_drag(QPointF position) {
     _overlay->set_draft(draft_shape(*_tool, *_draft_from, _sensor_pixel(*sensor_point), _sensor_size()));
     return;
   }
-  const QPointF delta = *sensor_point - _moving->grab;
-  const QPoint step(static_cast<int>(std::lround(delta.x())), static_cast<int>(std::lround(delta.y())));
-  const ShapeGeometry target = moved_shape(_moving->start, step, _sensor_size());
+  ShapeGeometry target = _moving->start;
+  if (_moving->anchor) {
+    // A handle: the shape is redrawn from the pixel opposite it; a drag that
+    // would leave no shape keeps the last one.
+    const auto tool = tool_for_kind(_moving->ref.mtype);
+    const auto reshaped =
+        tool ? draft_shape(*tool, *_moving->anchor, _sensor_pixel(*sensor_point), _sensor_size())
+             : std::nullopt;
+    if (!reshaped) return;
+    target = *reshaped;
+    // A line keeps its direction whichever end was taken.
+    if (target.points.size() == 2 && _moving->start.points.size() == 2 &&
+        _moving->start.points[1] == *_moving->anchor) {
+      std::swap(target.points[0], target.points[1]);
+    }
+  } else {
+    const QPointF delta = *sensor_point - _moving->grab;
+    const QPoint step(static_cast<int>(std::lround(delta.x())), static_cast<int>(std::lround(delta.y())));
+    target = moved_shape(_moving->start, step, _sensor_size());
+  }
   if (target == _moving->last) return;
   _moving->last = target;
   if (on_moved) on_moved(_moving->ref, target);

@@ -63,7 +63,11 @@ class CanvasShapeInput : public QObject {
     ShapeGeometry start;
     QPointF grab;  // sensor point where the shape was taken
     ShapeGeometry last;
+    // Set when a handle was taken: the shape is drawn anew from this pixel.
+    std::optional<QPoint> anchor;
   };
+  // The selected shape's handle under a sensor point, with the shape.
+  std::optional<std::pair<ShapeHandle, ShapeGeometry>> _handle_at(QPointF sensor_point) const;
   std::optional<Move> _moving;
 };
 

@@ -136,6 +136,28 @@ ShapeGeometry moved_shape(const ShapeGeometry& shape, QPoint delta, QSize sensor
   return result;
 }
 
+std::vector<ShapeHandle> shape_handles(const ShapeGeometry& shape) {
+  if (shape.mtype == "rectangle" || shape.mtype == "ellipse") {
+    const QRect box = bounding_box(shape);
+    return {{box.topLeft(), box.bottomRight()},
+            {box.topRight(), box.bottomLeft()},
+            {box.bottomLeft(), box.topRight()},
+            {box.bottomRight(), box.topLeft()}};
+  }
+  if (shape.mtype == "polyline" && shape.points.size() == 2) {
+    return {{shape.points[0], shape.points[1]}, {shape.points[1], shape.points[0]}};
+  }
+  return {};
+}
+
+std::optional<MeasureTool> tool_for_kind(const std::string& mtype) {
+  if (mtype == "spot") return MeasureTool::spot;
+  if (mtype == "rectangle") return MeasureTool::box;
+  if (mtype == "ellipse") return MeasureTool::ellipse;
+  if (mtype == "polyline") return MeasureTool::line;
+  return std::nullopt;
+}
+
 std::optional<size_t> shape_at(const std::vector<flir_sdk::MeasurementData>& measurements, QPointF point,
                                double tolerance) {
   std::optional<size_t> best;

@@ -54,6 +54,21 @@ QRect bounding_box(const ShapeGeometry& shape);
 // back in).
 ShapeGeometry moved_shape(const ShapeGeometry& shape, QPoint delta, QSize sensor);
 
+// A point that reshapes a shape when dragged: a box's or ellipse's corner
+// pixel, a line's end. The shape is drawn anew from `anchor`, the pixel
+// opposite it, to where the handle is dragged.
+struct ShapeHandle {
+  QPoint at;
+  QPoint anchor;
+};
+
+// None for spots and for polylines of more than two vertices.
+std::vector<ShapeHandle> shape_handles(const ShapeGeometry& shape);
+
+// The drawing tool that makes shapes of `mtype` (box for "rectangle", line
+// for "polyline", ...), or nothing.
+std::optional<MeasureTool> tool_for_kind(const std::string& mtype);
+
 // The index of the measurement under `point`, or nothing. Areas count when
 // the point is inside them; spots and lines when it is within `tolerance`
 // pixels. Where shapes overlap, the smallest wins, so a spot inside a box

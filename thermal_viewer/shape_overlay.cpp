@@ -71,6 +71,12 @@ void ShapeOverlay::paintEvent(QPaintEvent*) {
         const QPainterPath path = _outline(*shape);
         painter.strokePath(path, round_pen(Qt::black, 4.0));
         painter.strokePath(path, round_pen(qcolor("fg_accent"), 2.0, Qt::DashLine));
+        painter.setPen(QPen(Qt::black, 1.0));
+        painter.setBrush(qcolor("fg_accent"));
+        for (const ShapeHandle& handle : shape_handles(*shape)) {
+          const QPointF at = _canvas->_meas_coord(handle.at.x() + 0.5, handle.at.y() + 0.5);
+          painter.drawRect(QRectF(at - QPointF(3.5, 3.5), QSizeF(7, 7)));
+        }
       }
     }
   }

@@ -21,6 +21,7 @@ class ShapeOverlay : public QWidget {
   void set_draft(std::optional<ShapeGeometry> draft);
   void set_selection(std::optional<ShapeRef> selection);
   const std::optional<ShapeGeometry>& draft() const { return _draft; }
+  const std::optional<ShapeRef>& selection() const { return _selection; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

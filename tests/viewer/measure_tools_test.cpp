@@ -127,6 +127,15 @@ TEST_F(MeasureToolsTest, ShapesDrawnMovedAndDeletedSurviveSaveAsAndReopen) {
   EXPECT_EQ(tools->selection()->mtype, "rectangle");
   EXPECT_EQ(window->_meas_table->currentRow(), static_cast<int>(*find_shape(shapes(), *tools->selection())));
 
+  // The selected box's bottom-right handle reshapes it from its top-left corner.
+  drag({250, 240}, {260, 246});
+  EXPECT_EQ(shape(box)->position, flir_sdk::IntPair(210, 205));
+  EXPECT_EQ(shape(box)->size, flir_sdk::IntPair(51, 42));
+  // A line's first end moves on its own; the line keeps its direction.
+  drag({175, 410}, {175, 410});
+  drag({50, 400}, {40, 390});
+  EXPECT_EQ(shape(line)->points, (std::vector<flir_sdk::IntPair>{{40, 390}, {300, 420}}));
+
   // A row of the table selects its shape, and the canvas selects the row.
   window->_meas_table->selectRow(0);
   ASSERT_TRUE(tools->selection());
@@ -155,8 +164,8 @@ TEST_F(MeasureToolsTest, ShapesDrawnMovedAndDeletedSurviveSaveAsAndReopen) {
   EXPECT_FALSE(by_label.contains(ellipse));
   EXPECT_EQ(by_label.at(spot).position, flir_sdk::IntPair(100, 120));
   EXPECT_EQ(by_label.at(box).position, flir_sdk::IntPair(210, 205));
-  EXPECT_EQ(by_label.at(box).size, flir_sdk::IntPair(41, 36));
-  EXPECT_EQ(by_label.at(line).points, (std::vector<flir_sdk::IntPair>{{50, 400}, {300, 420}}));
+  EXPECT_EQ(by_label.at(box).size, flir_sdk::IntPair(51, 42));
+  EXPECT_EQ(by_label.at(line).points, (std::vector<flir_sdk::IntPair>{{40, 390}, {300, 420}}));
 }
 
 TEST_F(MeasureToolsTest, EscapeCancelsADrawingThenDropsTheTool) {

@@ -89,6 +89,30 @@ TEST(ShapePickTest, TheSmallestShapeUnderThePointWins) {
   EXPECT_EQ(bounding_box(*geometry_of(shapes[2])), QRect(QPoint(6, 6), QPoint(14, 14)));
 }
 
+TEST(ShapeHandleTest, CornersAndEndsReshapeFromTheOppositePixel) {
+  const ShapeGeometry box{"rectangle", {2, 1}, {5, 3}, {}};  // pixels 2..6 x 1..3
+  const auto handles = shape_handles(box);
+  ASSERT_EQ(handles.size(), 4u);
+  EXPECT_EQ(handles[3].at, QPoint(6, 3));
+  EXPECT_EQ(handles[3].anchor, QPoint(2, 1));
+  // Redrawn from the anchor to where the handle went.
+  EXPECT_EQ(draft_shape(*tool_for_kind("rectangle"), handles[3].anchor, {8, 5}, kSensor),
+            (ShapeGeometry{"rectangle", {2, 1}, {7, 5}, {}}));
+
+  const ShapeGeometry ellipse{"ellipse", {4, 4}, {2, 3}, {}};
+  EXPECT_EQ(shape_handles(ellipse)[0].at, QPoint(2, 1));
+  EXPECT_EQ(draft_shape(*tool_for_kind("ellipse"), shape_handles(ellipse)[0].anchor,
+                        shape_handles(ellipse)[0].at, kSensor),
+            ellipse);
+
+  const ShapeGeometry line{"polyline", {}, {}, {{1, 1}, {9, 1}}};
+  EXPECT_EQ(shape_handles(line)[1].at, QPoint(9, 1));
+  EXPECT_EQ(shape_handles(line)[1].anchor, QPoint(1, 1));
+  EXPECT_TRUE(shape_handles(ShapeGeometry{"spot", {1, 1}, {}, {}}).empty());
+  EXPECT_TRUE(shape_handles(ShapeGeometry{"polyline", {}, {}, {{0, 0}, {1, 1}, {2, 0}}}).empty());
+  EXPECT_EQ(tool_for_kind("delta"), std::nullopt);
+}
+
 TEST(LineProfileTest, SamplesAsTheEngineSamplesASegment) {
   EXPECT_EQ(segment_samples({0, 0}, {4, 2}, {10, 10}),
             (std::vector<QPoint>{{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}}));
