@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -35,6 +36,21 @@ MappedFile MappedFile::open(const std::filesystem::path& path) {
   void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.get(), 0);
   if (data == MAP_FAILED) throw EngineError(ACS_ERR_FILE_READ, describe(path, errno));
   return MappedFile(static_cast<const uint8_t*>(data), size);
+}
+
+void MappedFile::expect_random_access(bool random) const noexcept {
+  if (data_ != nullptr) ::madvise(const_cast<uint8_t*>(data_), size_, random ? MADV_RANDOM : MADV_NORMAL);
+}
+
+void MappedFile::release_pages(uint64_t offset, uint64_t length) const noexcept {
+  if (data_ == nullptr || offset >= size_) return;
+  const auto page = static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+  // Whole pages inside the range only: the pages at its ends may hold
+  // bytes of the neighbouring frames.
+  const uint64_t start = (offset + page - 1) / page * page;
+  const uint64_t end = std::min<uint64_t>(offset + length, size_) / page * page;
+  if (end <= start) return;
+  ::madvise(const_cast<uint8_t*>(data_) + start, end - start, MADV_DONTNEED);
 }
 
 MappedFile::MappedFile(MappedFile&& other) noexcept

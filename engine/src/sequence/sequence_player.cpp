@@ -52,11 +52,15 @@ SequencePlayer::SequencePlayer(const std::filesystem::path& path)
     jpeg_ = true;
     frames_.push_back({0, bytes.size()});
   } else if (looks_like_fff(bytes)) {
+    file_.expect_random_access(true);
     frames_ = index_fff_frames(bytes);
+    file_.expect_random_access(false);
     if (frames_.empty()) {
       throw EngineError(ACS_ERR_CORRUPT, path.string() + ": the first frame is damaged or cut off");
     }
     rate_ = rate_from_frames();
+    // Memory stays about one frame, however long the recording.
+    file_.release_pages(0, file_.size());
   } else {
     throw EngineError(ACS_ERR_NOT_THERMAL, path.string() + ": neither a thermal sequence nor an FFF file");
   }
@@ -91,6 +95,7 @@ ACS_ThermalImage_& SequencePlayer::frame(size_t index) {
       decode_fff_into(frame_bytes(index), scratch_);
       scratch_.source.kind = SourceKind::fff;
       image_->data.replace_frame(scratch_);
+      file_.release_pages(frames_[index].offset, frames_[index].length);
     } catch (const EngineError& error) {
       throw EngineError(error.code(), "frame " + std::to_string(index) + ": " + error.what());
     }
