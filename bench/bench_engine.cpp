@@ -7,6 +7,7 @@
 // The benchmarks skip when the sample or the engine library is absent.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <string>
@@ -66,6 +67,14 @@ const Engine& engine() {
   return loaded;
 }
 
+// Minor page faults of this process so far: on a virtual machine each costs
+// microseconds, and fresh buffers are where opening a file spends its time.
+double page_faults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_minflt);
+}
+
 bool ready(benchmark::State& state) {
   if (!std::filesystem::exists(kSample)) {
     state.SkipWithError(("sample absent: " + kSample.string()).c_str());
@@ -81,6 +90,7 @@ bool ready(benchmark::State& state) {
 void OpenAndStatistics(benchmark::State& state) {
   if (!ready(state)) return;
   const Engine& e = engine();
+  const double faults_before = page_faults();
   for (auto _ : state) {
     ACS_ThermalImage* image = e.alloc();
     e.open(image, kSample.c_str());
@@ -94,6 +104,8 @@ void OpenAndStatistics(benchmark::State& state) {
                              e.std_dev(stats).value + e.hot_spot(stats).x);
     e.free(image);
   }
+  state.counters["page_faults"] =
+      benchmark::Counter(page_faults() - faults_before, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(OpenAndStatistics)->Unit(benchmark::kMillisecond);
 

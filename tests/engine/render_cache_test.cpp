@@ -47,7 +47,7 @@ TEST(RenderCache, ANewFrameInTheSameBufferIsNotAStaleHistogram) {
   // The automatic span and the statistics follow too.
   view.scale.automatic = true;
   EXPECT_EQ(rendering_span(data, view).raw_high, 30000);
-  EXPECT_EQ(data.raw_histogram()[30000], 1u);
+  EXPECT_EQ(data.raw_histogram()[30000 - data.raw_histogram_first()], 1u);
 }
 
 TEST(RenderCache, AnotherImageInTheSameHandleIsNotAStaleHistogram) {

@@ -67,31 +67,29 @@ uint32_t fff_crc32(std::span<const uint8_t> bytes) noexcept {
   return static_cast<uint32_t>(crc_update(crc32(0L, Z_NULL, 0), bytes));
 }
 
-std::vector<std::string> check_fff_checksums(ByteView block, const FffBlock& fff) {
-  std::vector<std::string> warnings;
-  if (block.order() == ByteOrder::little && block.contains(0, kHeaderSize)) {
-    const uint32_t stored = block.u32_at(kHeaderChecksumOffset);
-    const uint64_t directory_offset = block.u32_at(0x18);
-    const uint64_t directory_size = uint64_t{block.u32_at(0x1C)} * kEntrySize;
-    if (stored != 0 && block.contains(directory_offset, directory_size)) {
-      std::vector<uint8_t> header(block.bytes().begin(), block.bytes().begin() + kHeaderSize);
-      std::fill_n(header.begin() + kHeaderChecksumOffset, 4, uint8_t{0});
-      uLong crc = crc_update(crc32(0L, Z_NULL, 0), header);
-      crc = crc_update(crc, block.sub_view(directory_offset, directory_size).bytes());
-      const auto computed = static_cast<uint32_t>(crc);
-      if (computed != stored) warnings.push_back(mismatch("The FFF header and directory", stored, computed));
-    }
-  }
-  for (const FffRecord& record : fff.records) {
-    if (record.checksum == 0) continue;
-    const uint32_t computed = fff_crc32(record.bytes);
-    if (computed == record.checksum) continue;
-    char what[96];
-    std::snprintf(what, sizeof what, "FFF record 0x%02X (%s)", static_cast<unsigned>(record.type),
-                  record_name(record.type));
-    warnings.push_back(mismatch(what, record.checksum, computed));
-  }
-  return warnings;
+std::optional<std::string> header_checksum_warning(ByteView block) {
+  if (block.order() != ByteOrder::little || !block.contains(0, kHeaderSize)) return std::nullopt;
+  const uint32_t stored = block.u32_at(kHeaderChecksumOffset);
+  const uint64_t directory_offset = block.u32_at(0x18);
+  const uint64_t directory_size = uint64_t{block.u32_at(0x1C)} * kEntrySize;
+  if (stored == 0 || !block.contains(directory_offset, directory_size)) return std::nullopt;
+  std::vector<uint8_t> header(block.bytes().begin(), block.bytes().begin() + kHeaderSize);
+  std::fill_n(header.begin() + kHeaderChecksumOffset, 4, uint8_t{0});
+  uLong crc = crc_update(crc32(0L, Z_NULL, 0), header);
+  crc = crc_update(crc, block.sub_view(directory_offset, directory_size).bytes());
+  const auto computed = static_cast<uint32_t>(crc);
+  if (computed == stored) return std::nullopt;
+  return mismatch("The FFF header and directory", stored, computed);
+}
+
+std::optional<std::string> record_checksum_warning(const FffRecord& record, std::span<const uint8_t> bytes) {
+  if (record.checksum == 0) return std::nullopt;
+  const uint32_t computed = fff_crc32(bytes);
+  if (computed == record.checksum) return std::nullopt;
+  char what[96];
+  std::snprintf(what, sizeof what, "FFF record 0x%02X (%s)", static_cast<unsigned>(record.type),
+                record_name(record.type));
+  return mismatch(what, record.checksum, computed);
 }
 
 }  // namespace quarn

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -16,16 +17,17 @@ namespace quarn {
 // The standard CRC-32 (zlib polynomial) of `bytes`.
 uint32_t fff_crc32(std::span<const uint8_t> bytes) noexcept;
 
-// One warning per failed check of `block` (header and directory in the byte
-// order fff_header_order found, already bounds-checked by read_fff_block):
-// - every record whose stored checksum is not 0 and differs from the CRC-32
-//   of its bytes;
-// - a non-zero header checksum of a little-endian header (ResearchIR / .csq
-//   frames) that differs from the CRC-32 of the 64-byte header with the
-//   checksum field zeroed, followed by the whole directory. Camera files with
-//   a big-endian header use another, unknown scheme there (the formula does
-//   not reproduce any sample's value), so their header checksum is not
-//   checked.
-std::vector<std::string> check_fff_checksums(ByteView block, const FffBlock& fff);
+// The warning for a failed check of `block`'s header and directory, in the
+// byte order fff_header_order found (already bounds-checked by the reader):
+// a non-zero header checksum of a little-endian header (ResearchIR / .csq
+// frames) that differs from the CRC-32 of the 64-byte header with the
+// checksum field zeroed, followed by the whole directory. Camera files with a
+// big-endian header use another, unknown scheme there (the formula does not
+// reproduce any sample's value), so their header checksum is not checked.
+std::optional<std::string> header_checksum_warning(ByteView block);
+
+// The warning for a record whose stored checksum is not 0 and differs from
+// the CRC-32 of its `bytes`.
+std::optional<std::string> record_checksum_warning(const FffRecord& record, std::span<const uint8_t> bytes);
 
 }  // namespace quarn

@@ -1,6 +1,7 @@
 #include "container/fff_reader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "container/fff_checksums.h"
@@ -86,7 +87,26 @@ FffBlock read_fff_block(ByteView block) {
   return fff;
 }
 
-void read_fff_block_into(ByteView block, FffBlock& fff) {
+namespace {
+
+// Directory position of the largest record (the raw counts in every real
+// file); the directory's size when it lists none.
+uint64_t largest_entry(ByteView directory) {
+  uint64_t largest = directory.size();
+  uint32_t largest_length = 0;
+  for (uint64_t at = 0; at < directory.size(); at += kFffDirectoryEntrySize) {
+    const DirectoryEntry entry = read_entry(directory.sub_view(at, kFffDirectoryEntrySize));
+    if (entry.type != 0 && (largest == directory.size() || entry.length > largest_length)) {
+      largest = at;
+      largest_length = entry.length;
+    }
+  }
+  return largest;
+}
+
+// Reads `block` into `fff`. With `storage` (the vector `block` views), the
+// largest record takes over that vector instead of being copied out of it.
+void read_block(ByteView block, FffBlock& fff, std::vector<uint8_t>* storage) {
   if (block.starts_with(kAffMagic))
     throw EngineError(ACS_ERR_UNSUPPORTED, "old AFF thermal files are not supported");
   if (!looks_like_fff(block)) throw EngineError(ACS_ERR_NOT_THERMAL, "no FFF thermal data block");
@@ -97,8 +117,13 @@ void read_fff_block_into(ByteView block, FffBlock& fff) {
   fff.format_version = block.u32_at(0x14);
   fff.directory_slots = block.u32_at(0x1C);
   fff.next_index_id = block.u32_at(0x20);
+  fff.warnings.clear();
+  if (auto warning = header_checksum_warning(block)) fff.warnings.push_back(std::move(*warning));
 
   const ByteView directory = directory_of(block);
+  const uint64_t adopted_entry = storage != nullptr ? largest_entry(directory) : directory.size();
+  FffRecordPlace adopted{};
+  size_t adopted_record = 0;
   uint64_t copied = 0;
   size_t used = 0;
   for (uint64_t at = 0; at < directory.size(); at += kFffDirectoryEntrySize) {
@@ -124,10 +149,31 @@ void read_fff_block_into(ByteView block, FffBlock& fff) {
     record.object_number = entry.object_number;
     record.checksum = entry.checksum;
     const auto bytes = block.sub_view(entry.offset, entry.length).bytes();
+    if (auto warning = record_checksum_warning(record, bytes)) fff.warnings.push_back(std::move(*warning));
+    if (at == adopted_entry) {
+      adopted = {entry.type, entry.offset, entry.length};
+      adopted_record = used - 1;
+      continue;
+    }
     record.bytes.assign(bytes.begin(), bytes.end());
   }
   fff.records.resize(used);
-  fff.warnings = check_fff_checksums(block, fff);
+  if (adopted_entry == directory.size()) return;
+  // Every other record is copied by now, so the block's bytes may move.
+  std::vector<uint8_t>& bytes = *storage;
+  std::memmove(bytes.data(), bytes.data() + adopted.offset, adopted.length);
+  bytes.resize(adopted.length);
+  fff.records[adopted_record].bytes = std::move(bytes);
+}
+
+}  // namespace
+
+void read_fff_block_into(ByteView block, FffBlock& fff) {
+  read_block(block, fff, nullptr);
+}
+
+void read_fff_block_adopting(std::vector<uint8_t>&& block, FffBlock& fff) {
+  read_block(ByteView(block), fff, &block);
 }
 
 std::vector<FffRecordPlace> fff_record_places(ByteView bytes) {

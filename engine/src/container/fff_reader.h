@@ -30,6 +30,11 @@ FffBlock read_fff_block(ByteView block);
 // The same into `out`, reusing its record buffers (a sequence player reads
 // frame after frame without allocating). `out` is undefined after a throw.
 void read_fff_block_into(ByteView block, FffBlock& out);
+// The same from a block held in memory that is no longer needed (the joined
+// FLIR segments of a JPEG): the largest record, the raw counts, takes over
+// `block`'s storage instead of being copied, so opening touches fewer fresh
+// pages. `block` is left valid but unspecified.
+void read_fff_block_adopting(std::vector<uint8_t>&& block, FffBlock& out);
 
 // Where the FFF block that starts `bytes` ends, from its header and
 // directory alone (no record is read):

@@ -46,7 +46,11 @@ std::vector<uint8_t> join_flir_app1(const std::vector<JpegSegment>& segments) {
     std::stable_sort(chunks.begin(), chunks.end(),
                      [](const Chunk& a, const Chunk& b) { return a.index < b.index; });
   }
+  // One allocation: growing chunk by chunk copies the block over and over.
+  size_t total = 0;
+  for (const Chunk& chunk : chunks) total += chunk.data.size();
   std::vector<uint8_t> joined;
+  joined.reserve(total);
   for (const Chunk& chunk : chunks)
     joined.insert(joined.end(), chunk.data.bytes().begin(), chunk.data.bytes().end());
   return joined;

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "core/engine_error.h"
-#include "radiometry/temperature_table.h"
+#include "radiometry/temperature_table_cache.h"
 #include "records/small_record_decoders.h"
 
 namespace quarn {
@@ -107,7 +107,7 @@ void ImageData::replace_frame(DecodedFile& frame) {
     voice = decode_voice_annotation(ByteView(record->bytes));
 
   const bool same_model =
-      frame.camera.parameters == parameters_ && frame.camera.calibration == calibration_ && !table_.empty();
+      frame.camera.parameters == parameters_ && frame.camera.calibration == calibration_ && table_ != nullptr;
   width_ = frame.raw.width;
   height_ = frame.raw.height;
   raw_.swap(frame.raw.counts);
@@ -147,7 +147,7 @@ void ImageData::replace_raw(std::span<const uint16_t> counts) {
 void ImageData::set_unit(TemperatureUnit unit) {
   if (unit == unit_) return;
   unit_ = unit;
-  table_.clear();
+  table_.reset();
   ++revision_;
 }
 
@@ -160,7 +160,7 @@ void ImageData::set_parameters(const ObjectParameters& parameters) {
 
 void ImageData::parameters_changed() {
   model_ = RadiometricModel(calibration_, parameters_);
-  table_.clear();
+  table_.reset();
   ++revision_;
 }
 
@@ -169,8 +169,8 @@ double ImageData::atmospheric_transmission() const {
 }
 
 const std::vector<double>& ImageData::temperature_table() const {
-  if (table_.empty()) build_temperature_table(model_, unit_, table_);
-  return table_;
+  if (table_ == nullptr) table_ = shared_temperature_table(calibration_, parameters_, unit_);
+  return *table_;
 }
 
 double ImageData::raw_to_temperature(double raw) const {
@@ -182,9 +182,11 @@ double ImageData::temperature_to_raw(double temperature) const {
 }
 
 const std::vector<uint32_t>& ImageData::raw_histogram() const {
-  if (histogram_.empty()) {
-    histogram_.assign(kRawValueCount, 0);
-    for (uint16_t raw : raw_) ++histogram_[raw];
+  if (histogram_.empty() && !raw_.empty()) {
+    const auto [low, high] = std::minmax_element(raw_.begin(), raw_.end());
+    histogram_first_ = *low;
+    histogram_.assign(static_cast<size_t>(*high - *low) + 1, 0);
+    for (uint16_t raw : raw_) ++histogram_[raw - histogram_first_];
   }
   return histogram_;
 }

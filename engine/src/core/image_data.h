@@ -50,7 +50,7 @@
 //                            there is none.
 //   pip_alignment()          the PiP/alignment record (0x2A), decoded here.
 //   measurement_record()     bytes of the measurement record (0x21), undecoded.
-//   source()                 the container the image came from and its bytes
+//   source()                 the container the image came from and its EXIF segments
 //                            (EXIF and main JPEG for a save that keeps them).
 //
 // Not thread-safe: the caches are filled by const calls, so one image is
@@ -58,6 +58,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -87,7 +88,10 @@ enum class SourceKind { created, radiometric_jpeg, fff };
 
 struct SourceFile {
   SourceKind kind = SourceKind::created;
-  std::vector<uint8_t> bytes;  // the whole file as opened (empty for created images)
+  // The JPEG's EXIF APP1 segments, marker included, kept for saving; the
+  // rest of the file is not held (its FLIR data is decoded, its preview is
+  // rendered afresh on save).
+  std::vector<std::vector<uint8_t>> exif_segments;
 };
 
 // Everything a file reader hands over.
@@ -161,9 +165,14 @@ class ImageData {
   // after each change of the table or the counts. Throws EngineError(ACS_ERR_NO_DATA) when
   // no pixel has a temperature.
   const ImageStatistics& statistics() const;
-  // Pixels per raw count (65,536 entries), built on first use after loading
-  // or replace_raw.
+  // Pixels per raw count over the counts the image holds: entry i counts
+  // raw value raw_histogram_first() + i. Built on first use after loading or
+  // replace_raw; spanning only the present counts keeps it a few pages.
   const std::vector<uint32_t>& raw_histogram() const;
+  uint16_t raw_histogram_first() const {
+    raw_histogram();
+    return histogram_first_;
+  }
 
   std::optional<StoredSpan> stored_span() const noexcept;
 
@@ -204,8 +213,9 @@ class ImageData {
   FffBlock fff_;
   SourceFile source_;
 
-  mutable std::vector<double> table_;  // empty = must be rebuilt
+  mutable std::shared_ptr<const std::vector<double>> table_;  // null = must be looked up
   mutable std::vector<uint32_t> histogram_;
+  mutable uint16_t histogram_first_ = 0;
   mutable std::optional<ImageStatistics> statistics_;
   mutable uint64_t statistics_revision_ = 0;
   uint64_t revision_ = 1;

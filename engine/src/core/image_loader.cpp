@@ -9,6 +9,7 @@
 #include "container/fff_reader.h"
 #include "container/flir_app1.h"
 #include "container/jpeg_segments.h"
+#include "container/radiometric_jpeg_writer.h"
 #include "core/engine_error.h"
 #include "io/file_io.h"
 #include "records/camera_info_decoder.h"
@@ -48,10 +49,8 @@ ByteView first_fff_block(ByteView file) {
   }
 }
 
-}  // namespace
-
-void decode_fff_into(ByteView block, DecodedFile& file) {
-  read_fff_block_into(block, file.fff);
+// Camera information and raw counts from the FFF records already read.
+void decode_records(DecodedFile& file) {
   require_record(file.fff, fff_type::camera_info, "camera-info");
   require_record(file.fff, fff_type::raw_data, "raw thermal data");
   file.camera = decode_camera_info(ByteView(file.fff.find(fff_type::camera_info)->bytes));
@@ -63,19 +62,26 @@ void decode_fff_into(ByteView block, DecodedFile& file) {
   decode_raw_data_into(*file.fff.find(fff_type::raw_data), file.camera, file.raw);
 }
 
+}  // namespace
+
+void decode_fff_into(ByteView block, DecodedFile& file) {
+  read_fff_block_into(block, file.fff);
+  decode_records(file);
+}
+
 ImageData load_image(std::span<const uint8_t> bytes) {
   DecodedFile file;
   const ByteView view(bytes);
   if (looks_like_jpeg(view)) {
-    // A radiometric JPEG is kept whole for its EXIF.
     if (bytes.size() > kMaxInputFileSize) throw EngineError(ACS_ERR_FILE_READ, "file too large");
     const std::vector<JpegSegment> segments = scan_jpeg_segments(view);
     std::vector<uint8_t> fff = join_flir_app1(segments);
     if (fff.empty()) throw EngineError(ACS_ERR_NOT_THERMAL, "a JPEG image without FLIR radiometric data");
     file.source.kind = SourceKind::radiometric_jpeg;
-    file.source.bytes.assign(bytes.begin(), bytes.end());
+    file.source.exif_segments = exif_segments_of(bytes);
     file.exif = read_exif_summary(segments);
-    decode_fff_into(ByteView(fff), file);
+    read_fff_block_adopting(std::move(fff), file.fff);
+    decode_records(file);
     return ImageData::from_decoded(std::move(file));
   }
   if (looks_like_fff(view) || looks_like_aff(view)) {

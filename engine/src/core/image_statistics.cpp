@@ -20,21 +20,23 @@ size_t first_pixel_with(const std::vector<uint16_t>& pixels, uint16_t raw) {
 
 }  // namespace
 
-// Every sum runs over the 65,536 entries of the raw histogram and the
-// temperature table instead of over the pixels.
+// Every sum runs over the raw histogram's bins and the temperature table
+// instead of over the pixels.
 ImageStatistics compute_statistics(const ImageData& image) {
   const std::vector<uint16_t>& pixels = image.raw();
   const std::vector<double>& table = image.temperature_table();
   const std::vector<uint32_t>& histogram = image.raw_histogram();
+  const size_t first = image.raw_histogram_first();
 
   double count = 0.0;
   double sum = 0.0;
   int hottest = -1;
   int coldest = -1;
-  for (size_t raw = 0; raw < histogram.size(); ++raw) {
-    if (histogram[raw] == 0 || !std::isfinite(table[raw])) continue;
-    count += histogram[raw];
-    sum += histogram[raw] * table[raw];
+  for (size_t bin = 0; bin < histogram.size(); ++bin) {
+    const size_t raw = first + bin;
+    if (histogram[bin] == 0 || !std::isfinite(table[raw])) continue;
+    count += histogram[bin];
+    sum += histogram[bin] * table[raw];
     if (hottest < 0 || table[raw] > table[hottest]) hottest = static_cast<int>(raw);
     if (coldest < 0 || table[raw] < table[coldest]) coldest = static_cast<int>(raw);
   }
@@ -43,10 +45,11 @@ ImageStatistics compute_statistics(const ImageData& image) {
   ImageStatistics stats;
   stats.mean = sum / count;
   double squares = 0.0;
-  for (size_t raw = 0; raw < histogram.size(); ++raw) {
-    if (histogram[raw] == 0 || !std::isfinite(table[raw])) continue;
+  for (size_t bin = 0; bin < histogram.size(); ++bin) {
+    const size_t raw = first + bin;
+    if (histogram[bin] == 0 || !std::isfinite(table[raw])) continue;
     const double deviation = table[raw] - stats.mean;
-    squares += histogram[raw] * deviation * deviation;
+    squares += histogram[bin] * deviation * deviation;
   }
   stats.std_dev = std::sqrt(squares / count);
   stats.min = table[coldest];

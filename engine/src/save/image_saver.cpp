@@ -75,9 +75,7 @@ std::vector<uint8_t> build_radiometric_jpeg(ACS_ThermalImage_& image, const View
   std::vector<uint8_t> fff = build_fff_for_save(image, view);
   std::vector<uint8_t> jpeg = encode_jpeg(preview.rgba, preview.width, preview.height, preview.stride);
   const SourceFile& source = image.data.source();
-  auto exif = source.kind == SourceKind::radiometric_jpeg ? exif_segments_of(source.bytes)
-                                                          : std::vector<std::vector<uint8_t>>{};
-  return assemble_radiometric_jpeg(jpeg, exif, fff);
+  return assemble_radiometric_jpeg(jpeg, source.exif_segments, fff);
 }
 
 void save_image(ACS_ThermalImage_& image, const std::filesystem::path& path, int32_t format,
