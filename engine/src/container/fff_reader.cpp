@@ -188,16 +188,35 @@ std::vector<FffRecordPlace> fff_record_places(ByteView bytes) {
   return places;
 }
 
-FffExtent fff_block_extent(ByteView bytes) {
-  const std::vector<FffRecordPlace> places = fff_record_places(bytes);
-  const ByteView block = bytes.with_order(fff_header_order(bytes));
+FffDirectoryPlace fff_directory_place(ByteView header) {
+  if (!looks_like_fff(header)) throw EngineError(ACS_ERR_NOT_THERMAL, "no FFF thermal data block");
+  const ByteView block = header.with_order(fff_header_order(header));
+  return {block.u32_at(0x18), checked_byte_count(block.u32_at(0x1C), kFffDirectoryEntrySize)};
+}
+
+FffExtent fff_block_extent(ByteView header, ByteView directory) {
+  const FffDirectoryPlace place = fff_directory_place(header);
+  if (directory.size() != place.size) {
+    throw EngineError(ACS_ERR_CORRUPT, "FFF record directory cut off (" + std::to_string(directory.size()) +
+                                           " of " + std::to_string(place.size) + " bytes)");
+  }
+  const ByteView block = header.with_order(fff_header_order(header));
+  directory = directory.with_order(block.order());
   FffExtent extent;
-  extent.content_end = uint64_t{block.u32_at(0x18)} + uint64_t{block.u32_at(0x1C)} * kFffDirectoryEntrySize;
-  for (const FffRecordPlace& place : places)
-    extent.content_end = std::max(extent.content_end, place.offset + place.length);
+  extent.content_end = place.offset + place.size;
+  for (uint64_t at = 0; at < directory.size(); at += kFffDirectoryEntrySize) {
+    const DirectoryEntry entry = read_entry(directory.sub_view(at, kFffDirectoryEntrySize));
+    if (entry.type != 0)
+      extent.content_end = std::max(extent.content_end, uint64_t{entry.offset} + entry.length);
+  }
   const uint32_t stated = block.u32_at(0x34);
   extent.length = stated >= extent.content_end ? stated : extent.content_end;
   return extent;
+}
+
+FffExtent fff_block_extent(ByteView bytes) {
+  fff_directory_place(bytes);  // the checks, in the same order as before
+  return fff_block_extent(bytes, directory_of(bytes.with_order(fff_header_order(bytes))));
 }
 
 uint64_t fff_block_length(ByteView bytes) {

@@ -48,6 +48,16 @@ struct FffExtent {
   uint64_t length = 0;
 };
 FffExtent fff_block_extent(ByteView bytes);
+
+// The same from the block's first kFffHeaderSize bytes and its directory
+// read separately (a recording's headers read without mapping its pixels).
+// fff_directory_place says where the directory lies, relative to the block.
+struct FffDirectoryPlace {
+  uint64_t offset = 0;
+  uint64_t size = 0;
+};
+FffDirectoryPlace fff_directory_place(ByteView header);
+FffExtent fff_block_extent(ByteView header, ByteView directory);
 uint64_t fff_block_length(ByteView bytes);
 
 // Where each used directory entry's record lies, in directory order, from

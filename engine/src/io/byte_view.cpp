@@ -87,10 +87,12 @@ bool ByteView::starts_with(std::span<const uint8_t> magic, uint64_t offset) cons
 void ByteView::u16_array_at(uint64_t offset, std::span<uint16_t> out) const {
   require(offset, checked_byte_count(out.size(), 2));
   const auto source = bytes_.subspan(offset, out.size() * 2);
-  const unsigned first_shift = order_ == ByteOrder::little ? 0 : 8;
-  const unsigned second_shift = 8 - first_shift;
-  for (size_t i = 0; i < out.size(); ++i) {
-    out[i] = static_cast<uint16_t>((source[2 * i] << first_shift) | (source[2 * i + 1] << second_shift));
+  // A whole frame of counts goes through here: copy when the byte order is
+  // the machine's, swap in place otherwise (both vectorise).
+  std::memcpy(out.data(), source.data(), source.size());
+  const bool native = (order_ == ByteOrder::little) == (std::endian::native == std::endian::little);
+  if (!native) {
+    for (uint16_t& value : out) value = static_cast<uint16_t>((value >> 8) | (value << 8));
   }
 }
 

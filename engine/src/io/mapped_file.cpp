@@ -38,10 +38,6 @@ MappedFile MappedFile::open(const std::filesystem::path& path) {
   return MappedFile(static_cast<const uint8_t*>(data), size);
 }
 
-void MappedFile::expect_random_access(bool random) const noexcept {
-  if (data_ != nullptr) ::madvise(const_cast<uint8_t*>(data_), size_, random ? MADV_RANDOM : MADV_NORMAL);
-}
-
 void MappedFile::release_pages(uint64_t offset, uint64_t length) const noexcept {
   if (data_ == nullptr || offset >= size_) return;
   const auto page = static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));

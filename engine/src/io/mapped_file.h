@@ -31,9 +31,6 @@ class MappedFile {
   std::span<const uint8_t> bytes() const noexcept { return {data_, size_}; }
   uint64_t size() const noexcept { return size_; }
 
-  // Access pattern hints: random while walking a recording's frame headers
-  // (no read-ahead of pixel data), normal afterwards.
-  void expect_random_access(bool random) const noexcept;
   // Takes the pages of [offset, offset + length) out of this process's
   // resident memory once their bytes have been copied; they stay in the
   // system's file cache, and touching them again reads them back.

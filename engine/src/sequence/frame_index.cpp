@@ -12,6 +12,8 @@ namespace quarn {
 namespace {
 
 constexpr uint64_t kMaxMissingPadding = 16;
+// Real directories hold a few dozen entries; larger ones are read in place.
+constexpr uint64_t kMaxCopiedDirectory = 64 * 1024;
 
 // How many bytes of zero padding the block lacks at the end of `rest`, when
 // that is all it lacks: only raw-data records run past the end, by a few
@@ -33,16 +35,27 @@ std::optional<uint64_t> missing_padding(ByteView rest, uint64_t content_end) {
 
 }  // namespace
 
-std::vector<FrameLocation> index_fff_frames(ByteView file) {
+std::vector<FrameLocation> index_fff_frames(ByteView file, const ReadAt& read) {
   std::vector<FrameLocation> frames;
+  std::vector<uint8_t> header(kFffHeaderSize);
+  std::vector<uint8_t> directory;
   uint64_t offset = 0;
   while (offset < file.size()) {
     const ByteView rest = file.sub_view_from(offset);
-    if (!looks_like_fff(rest)) break;
     FffExtent extent;
     try {
-      extent = fff_block_extent(rest);
-    } catch (const EngineError&) {
+      if (read(offset, header) != header.size()) break;
+      const FffDirectoryPlace place = fff_directory_place(ByteView(header));
+      if (place.offset > rest.size() || place.size > rest.size() - place.offset) break;
+      if (place.size > kMaxCopiedDirectory) {
+        extent = fff_block_extent(rest);  // no copy the size of a hostile count
+      } else {
+        directory.resize(place.size);
+        if (read(offset + place.offset, directory) != directory.size()) break;
+        extent = fff_block_extent(ByteView(header), ByteView(directory));
+      }
+    } catch (const EngineError& error) {
+      if (error.code() == ACS_ERR_FILE_READ) throw;  // the disk failed, not the frame
       break;
     }
     // Every block holds at least its header, so the walk always moves on.
@@ -58,6 +71,16 @@ std::vector<FrameLocation> index_fff_frames(ByteView file) {
     offset += length;
   }
   return frames;
+}
+
+std::vector<FrameLocation> index_fff_frames(ByteView file) {
+  return index_fff_frames(file, [file](uint64_t offset, std::span<uint8_t> out) -> size_t {
+    if (offset >= file.size()) return 0;
+    const auto held = file.sub_view_from(offset).bytes();
+    const size_t count = std::min<size_t>(held.size(), out.size());
+    std::copy_n(held.begin(), count, out.begin());
+    return count;
+  });
 }
 
 }  // namespace quarn

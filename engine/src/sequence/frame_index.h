@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <vector>
 
 #include "io/byte_view.h"
@@ -30,5 +32,15 @@ struct FrameLocation {
 // that is missing, damaged or cut off (a frame cut by a crash while
 // recording): the frames before it are the complete ones.
 std::vector<FrameLocation> index_fff_frames(ByteView file);
+
+// Reads up to out.size() bytes at `offset` into `out`; returns how many it
+// read (fewer only at the end of the file). Throws EngineError on failure.
+using ReadAt = std::function<size_t(uint64_t offset, std::span<uint8_t> out)>;
+
+// The same walk with each header and directory read through `read` instead
+// of from `file`'s bytes: touching a mapping costs a page fault per frame,
+// which dominates opening a recording of thousands of frames. `file` is
+// still read where a cut-off last frame needs its end checked.
+std::vector<FrameLocation> index_fff_frames(ByteView file, const ReadAt& read);
 
 }  // namespace quarn

@@ -1,6 +1,10 @@
 #include "sequence/sequence_player.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -9,6 +13,7 @@
 #include "container/jpeg_segments.h"
 #include "core/engine_error.h"
 #include "core/image_loader.h"
+#include "io/file_io.h"
 #include "records/camera_info_decoder.h"
 
 namespace quarn {
@@ -38,6 +43,25 @@ uint16_t camera_frame_rate(ByteView frame) {
   }
 }
 
+// Headers are read with pread rather than through the mapping: a page fault
+// per frame is most of the cost of opening a recording of thousands of them.
+std::vector<FrameLocation> index_frames(const std::filesystem::path& path, ByteView bytes) {
+  uint64_t size = 0;
+  const FileDescriptor file = open_regular_file(path, size);
+  return index_fff_frames(bytes, [&](uint64_t offset, std::span<uint8_t> out) -> size_t {
+    size_t done = 0;
+    while (done < out.size()) {
+      const ssize_t got =
+          ::pread(file.get(), out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) throw EngineError(ACS_ERR_FILE_READ, path.string() + ": " + std::strerror(errno));
+      if (got == 0) break;
+      done += static_cast<size_t>(got);
+    }
+    return done;
+  });
+}
+
 std::string describe_index(size_t index, size_t count) {
   return "frame " + std::to_string(index) + " is past the last frame (the sequence has " +
          std::to_string(count) + (count == 1 ? " frame)" : " frames)");
@@ -52,15 +76,11 @@ SequencePlayer::SequencePlayer(const std::filesystem::path& path)
     jpeg_ = true;
     frames_.push_back({0, bytes.size()});
   } else if (looks_like_fff(bytes)) {
-    file_.expect_random_access(true);
-    frames_ = index_fff_frames(bytes);
-    file_.expect_random_access(false);
+    frames_ = index_frames(path, bytes);
     if (frames_.empty()) {
       throw EngineError(ACS_ERR_CORRUPT, path.string() + ": the first frame is damaged or cut off");
     }
     rate_ = rate_from_frames();
-    // Memory stays about one frame, however long the recording.
-    file_.release_pages(0, file_.size());
   } else {
     throw EngineError(ACS_ERR_NOT_THERMAL, path.string() + ": neither a thermal sequence nor an FFF file");
   }
