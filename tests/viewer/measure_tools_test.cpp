@@ -222,7 +222,7 @@ TEST_F(MeasureToolsTest, ProfileReadsTheMatrixAlongTheLineInTheCurrentUnit) {
   EXPECT_FALSE(tools->plots()->profile()->message().isEmpty());
 }
 
-TEST_F(MeasureToolsTest, HistogramFollowsTheUnitAndMarksTheSpan) {
+TEST_F(MeasureToolsTest, HistogramFollowsUnitAndParametersAndMarksTheSpan) {
   const auto fits = [&] {
     const double fit = std::min(canvas().width() / 640.0, canvas().height() / 480.0);
     return std::abs(canvas().get_zoom() - fit) < 1e-9;
@@ -255,6 +255,13 @@ TEST_F(MeasureToolsTest, HistogramFollowsTheUnitAndMarksTheSpan) {
   EXPECT_EQ(fahrenheit.total, celsius.total);
   EXPECT_NEAR(plot.span()->first, window->_thermal_image->get_scale_range().first, 1e-9);
   EXPECT_TRUE(tools->plots()->histogram_heading()->text().contains("°F"));
+
+  // A parameter change refreshes the plots with the panel.
+  window->_thermal_image->set_emissivity(0.5);
+  window->_update_panel();
+  const auto stats_low_emissivity = window->_thermal_image->get_statistics();
+  EXPECT_NE(plot.histogram().high, fahrenheit.high);
+  EXPECT_DOUBLE_EQ(plot.histogram().high, stats_low_emissivity.max_temp);
 
   // Dragging the span moves the marks.
   emit window->_range_slider->range_changed(800, 900);
