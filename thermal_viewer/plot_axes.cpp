@@ -31,8 +31,12 @@ std::vector<double> nice_ticks(double low, double high, int target) {
   std::vector<double> ticks;
   if (!std::isfinite(low) || !std::isfinite(high) || high <= low) return ticks;
   const double step = nice_step(high - low, target);
+  // Steps too fine for the values' precision give no ticks (and no endless loop).
+  constexpr double kMaxSteps = 1e12;
+  if (!(step > 0.0) || std::abs(low / step) > kMaxSteps || std::abs(high / step) > kMaxSteps) return ticks;
   // Counted in steps from zero, so ticks land on round values.
-  for (double n = std::ceil(low / step - 1e-9); n * step <= high + step * 1e-9; n += 1.0) {
+  for (double n = std::ceil(low / step - 1e-9); n * step <= high + step * 1e-9 && ticks.size() < 1000;
+       n += 1.0) {
     ticks.push_back(std::abs(n) < 1e-12 ? 0.0 : n * step);
   }
   return ticks;

@@ -23,11 +23,13 @@ TemperatureHistogram temperature_histogram(const std::vector<double>& values, si
   histogram.low = low;
   histogram.high = high;
   histogram.counts.assign(bands, 0);
-  const double scale = static_cast<double>(bands) / (high - low);
+  // Values so large that the widening above was lost to rounding: one band.
+  const double scale = high > low ? static_cast<double>(bands) / (high - low) : 0.0;
   for (const double value : values) {
     if (!std::isfinite(value)) continue;
+    const double position = std::min((value - low) * scale, static_cast<double>(bands - 1));
     // The largest value belongs to the last band, not one past it.
-    const auto band = std::min(bands - 1, static_cast<size_t>((value - low) * scale));
+    const auto band = static_cast<size_t>(std::max(0.0, position));
     ++histogram.counts[band];
     ++histogram.total;
   }

@@ -9,6 +9,7 @@
 
 #include "canvas_shape_input.h"
 #include "image_canvas.h"
+#include "plot_axes.h"
 #include "shape_geometry.h"
 #include "temperature_histogram.h"
 #include "temperature_profile.h"
@@ -154,6 +155,13 @@ TEST(TemperatureHistogramTest, BandsSpanTheFiniteValues) {
   EXPECT_EQ(flat.low, 4.5);
   EXPECT_EQ(flat.high, 5.5);
   EXPECT_EQ(flat.total, 2u);
+
+  // Values beyond the precision of a degree still land in a band.
+  const auto huge = temperature_histogram({1e30, 1e30}, 4);
+  EXPECT_EQ(huge.total, 2u);
+  EXPECT_TRUE(nice_ticks(huge.low, huge.high, 4).empty());
+  EXPECT_EQ(nice_ticks(0.3, 9.7, 5), (std::vector<double>{2, 4, 6, 8}));
+  EXPECT_EQ(tick_decimals(0.05), 2);
 
   EXPECT_TRUE(temperature_histogram({nan}, 4).counts.empty());
   EXPECT_TRUE(temperature_histogram({}, 4).counts.empty());
