@@ -2,7 +2,10 @@
 # Batch `info` against ExifTool over a folder of copies of the uncompressed
 # 640 x 480 samples: CPU per file, files per second per core, peak memory.
 # ExifTool only extracts what `info` starts from (raw data and constants),
-# in one process for all files. Run from the build folder:
+# once in one process for all files and once as one process per file (as a
+# script calling it per image does; sampled over 20 files). The run is
+# repeated with only 32 file descriptors allowed, which a descriptor leak
+# would exhaust. Run from the build folder:
 #   ../bench/batch_info_vs_exiftool.sh [COPIES]   (default 2000)
 set -eu
 copies=${1:-2000}
@@ -45,9 +48,14 @@ if command -v exiftool >/dev/null; then
     -Emissivity -ObjectDistance -ReflectedApparentTemperature -AtmosphericTemperature \
     -RelativeHumidity "$work/survey")
   e_cpu=$(calc "$1 + $2")
+  : >"$work/per_file"
+  set -- $(measure sh -c 'for f in "$@"; do exiftool -q -b -RawThermalImage -PlanckR1 -PlanckB -PlanckF \
+    -PlanckO -PlanckR2 "$f"; done' sh $(ls "$work"/survey/a/* | head -20))
+  e_per_file=$(calc "($1 + $2) / 20")
 else
   e_cpu=""
 fi
+fd_check=$( (ulimit -n 32 && "$tool" info -r "$work/survey" --jobs 1 >/dev/null 2>&1) && echo ok || echo FAILED)
 
 printf 'files: %d (two 640x480 uncompressed samples, copied)\n' "$copies"
 printf 'quarn-thermal info --jobs 1: %.2f ms CPU per file, %.0f files/s per core, peak %d MB\n' \
@@ -55,6 +63,9 @@ printf 'quarn-thermal info --jobs 1: %.2f ms CPU per file, %.0f files/s per core
 if [ -n "$e_cpu" ]; then
   printf 'exiftool (raw data and constants only): %.2f ms CPU per file\n' "$(calc "$e_cpu * 1000 / $copies")"
   printf 'ratio: %.1f x\n' "$(calc "$e_cpu / $q_cpu")"
+  printf 'exiftool, one process per file: %.1f ms CPU per file (ratio %.0f x)\n' \
+    "$(calc "$e_per_file * 1000")" "$(calc "$e_per_file * $copies / $q_cpu")"
 else
   echo "tool not installed: exiftool (no comparison)"
 fi
+echo "all files with at most 32 descriptors open: $fd_check"

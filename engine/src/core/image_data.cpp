@@ -1,6 +1,7 @@
 #include "core/image_data.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <string>
@@ -183,9 +184,27 @@ double ImageData::temperature_to_raw(double temperature) const {
 
 const std::vector<uint32_t>& ImageData::raw_histogram() const {
   if (histogram_.empty() && !raw_.empty()) {
-    const auto [low, high] = std::minmax_element(raw_.begin(), raw_.end());
-    histogram_first_ = *low;
-    histogram_.assign(static_cast<size_t>(*high - *low) + 1, 0);
+    // Four independent running minima and maxima: one chain of compares
+    // would wait on itself at every pixel.
+    std::array<uint16_t, 4> lows;
+    std::array<uint16_t, 4> highs;
+    lows.fill(raw_.front());
+    highs.fill(raw_.front());
+    const size_t whole = raw_.size() / 4 * 4;
+    for (size_t i = 0; i < whole; i += 4) {
+      for (size_t lane = 0; lane < 4; ++lane) {
+        lows[lane] = std::min(lows[lane], raw_[i + lane]);
+        highs[lane] = std::max(highs[lane], raw_[i + lane]);
+      }
+    }
+    for (size_t i = whole; i < raw_.size(); ++i) {
+      lows[0] = std::min(lows[0], raw_[i]);
+      highs[0] = std::max(highs[0], raw_[i]);
+    }
+    const uint16_t low = *std::min_element(lows.begin(), lows.end());
+    const uint16_t high = *std::max_element(highs.begin(), highs.end());
+    histogram_first_ = low;
+    histogram_.assign(static_cast<size_t>(high - low) + 1, 0);
     for (uint16_t raw : raw_) ++histogram_[raw - histogram_first_];
   }
   return histogram_;
