@@ -80,8 +80,15 @@ void ThermalViewerApp::_show_frame(size_t index) {
   } catch (const flir_sdk::FLIRSDKError& error) {
     _set_status(QString::fromStdString(error.what()));
   }
-  _update_panel();
-  _update_span_from_image();
+  std::optional<flir_sdk::ImageStatistics> statistics;
+  try {
+    statistics = frame.get_statistics();
+  } catch (const flir_sdk::FLIRSDKError&) {
+    // Each block then reads them itself and keeps its state on failure.
+  }
+  const flir_sdk::ImageStatistics* known = statistics ? &*statistics : nullptr;
+  _update_panel(known);
+  _update_span_from_image(known);
   const double rate = _thermal_image.playback_rate();
   _frame_bar->show_position(index, rate > 0.0 ? static_cast<double>(index) / rate : 0.0);
 }

@@ -10,12 +10,12 @@
 
 namespace quarn::viewer {
 
-void ThermalViewerApp::_update_panel() {
+void ThermalViewerApp::_update_panel(const flir_sdk::ImageStatistics* known) {
   if (!_thermal_image) return;
   const QString suffix = unit_suffix(_current_unit);
 
   try {
-    _show_statistics(_thermal_image->get_statistics(), suffix);
+    _show_statistics(known != nullptr ? *known : _thermal_image->get_statistics(), suffix);
   } catch (const flir_sdk::FLIRSDKError&) {
   }
 

@@ -49,12 +49,12 @@ void ThermalViewerApp::_on_span_slider_changed(int low, int high) {
   }
 }
 
-void ThermalViewerApp::_update_span_from_image() {
+void ThermalViewerApp::_update_span_from_image(const flir_sdk::ImageStatistics* known) {
   if (!_thermal_image) return;
   double data_min = 0.0;
   double data_max = 0.0;
   try {
-    const flir_sdk::ImageStatistics statistics = _thermal_image->get_statistics();
+    const flir_sdk::ImageStatistics statistics = known != nullptr ? *known : _thermal_image->get_statistics();
     data_min = statistics.min_temp;
     data_max = statistics.max_temp;
   } catch (const std::exception&) {

@@ -154,7 +154,9 @@ class ThermalViewerApp : public QMainWindow {
   // ---- Span bar (span_control.cpp) -----------------------------------------
   void _on_span_auto_toggled(bool checked);
   void _on_span_slider_changed(int low, int high);
-  void _update_span_from_image();
+  // `known`: statistics the caller has just read, so a frame step reads the
+  // full temperature matrix once instead of once per block.
+  void _update_span_from_image(const flir_sdk::ImageStatistics* known = nullptr);
 
   // Checks exactly the item of `value` in a menu list, unchecking all others.
   template <typename Value>
@@ -215,7 +217,7 @@ class ThermalViewerApp : public QMainWindow {
   // Caption above value; the value label (monospace) is returned for updates.
   QLabel* _add_info_row(QVBoxLayout* layout, const QString& caption, const QString& value,
                         const std::optional<QString>& value_color = std::nullopt);
-  void _update_panel();
+  void _update_panel(const flir_sdk::ImageStatistics* known = nullptr);
   void _update_measurements(const QString& unit_suffix);
   void _update_text_annotations();
   void _update_meterlink();
