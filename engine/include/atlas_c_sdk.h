@@ -758,6 +758,22 @@ ACS_API ACS_Identity* ACS_Identity_fromIpAddress(const char* ipAddress);
  * Borrowed. */
 ACS_API const char* ACS_Identity_getDeviceId(const ACS_Identity* identity);
 
+/* ACS_Camera_connect returns at once; a thread of the engine opens the camera.
+ * ACS_Camera_isConnected tells when it is connected; while it is not, the
+ * last error says why: ACS_ERR_WRONG_STATE while still connecting, the
+ * failure (ACS_ERR_CAMERA_UNREACHABLE) after a failed connect,
+ * ACS_ERR_CONNECTION_LOST after the connection was lost. A lost connection
+ * (the camera stops answering, or a started stream gets no frame for 2 s)
+ * calls onDisconnected once, on an engine thread, with that code; the
+ * camera's streams then answer at once and fail their control calls.
+ * A dual camera has the thermal stream at index 0 and the visual one at 1.
+ * Stream handles stay valid until the camera is freed.
+ * ACS_Camera_authenticate keeps the client's key and certificate in the
+ * folder (created when missing): <baseName>.key (P-256, PEM, owner-only,
+ * kept once made) and <baseName>.crt (self-signed X.509 for commonName,
+ * written anew). GigE Vision and USB3 Vision know no client certificates, so
+ * the answer is ACS_AUTH_STATUS_APPROVED; ACS_AUTH_STATUS_UNKNOWN with the
+ * last error set when the files cannot be made. */
 ACS_API ACS_Camera* ACS_Camera_alloc(void);
 ACS_API void ACS_Camera_free(ACS_Camera* camera);
 ACS_API void ACS_Camera_connect(ACS_Camera* camera, const ACS_Identity* identity, const void* reserved,
@@ -772,6 +788,20 @@ ACS_API size_t ACS_Camera_getStreamCount(const ACS_Camera* camera);
 ACS_API ACS_Stream* ACS_Camera_getStream(ACS_Camera* camera, size_t index);
 
 /* ---- Live streams ---------------------------------------------------------------- */
+/* Frames arrive on the stream's acquisition thread: each is handed to the
+ * streamers built on the stream and to the attached recorder, then onImage
+ * runs (no lock held). onError reports a frame that could not be used, with
+ * the thread's last error holding the detail. No callback starts after
+ * ACS_Stream_stop returns. The frame rate is passed to the camera as given
+ * (no clamping to the minimum and maximum). A recorder attached while
+ * streaming records from the next frame; frames the camera sent but the
+ * stream never received while it was attached (the recorder held the
+ * thread up) count as lost frames of the recorder. detachRecorder waits for
+ * a frame being recorded. A thermal streamer's renderer reports
+ * ACS_ERR_NO_DATA until the first frame; withThermalImage calls func with the
+ * streamer's image locked (no pixels before the first frame). The context
+ * deleter, if any, runs when the stream is freed or started with another
+ * context. */
 ACS_API ACS_StreamSource* ACS_Stream_getSource(ACS_Stream* stream);
 ACS_API void ACS_Stream_start(ACS_Stream* stream, ACS_OnImageReceived onImage, ACS_OnError onError,
                               ACS_CallbackContext context);

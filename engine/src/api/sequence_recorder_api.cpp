@@ -3,16 +3,12 @@
 
 #include "api/api_guard.h"
 #include "atlas_c_sdk.h"
-#include "sequence/sequence_recorder.h"
+#include "sequence/recorder_object.h"
 
 using quarn::EngineError;
 using quarn::guarded;
 using quarn::guarded_void;
 using quarn::require;
-
-struct ACS_ThermalSequenceRecorder_ {
-  quarn::SequenceRecorder recorder;
-};
 
 namespace {
 

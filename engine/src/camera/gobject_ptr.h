@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <string>
+#include <thread>
+#include <tuple>
 
 namespace quarn::camera {
 
@@ -17,6 +19,16 @@ struct GObjectUnref {
 
 template <typename T>
 using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
+
+// Drops the references on a thread of its own: letting go of the objects of
+// a camera that stopped answering waits for its control channel to time out
+// (about 5 s), which no caller should wait for.
+template <typename... T>
+void release_in_background(GObjectPtr<T>... objects) {
+  std::thread([held = std::make_tuple(std::move(objects)...)]() mutable {
+    std::apply([](auto&... each) { (each.reset(), ...); }, held);
+  }).detach();
+}
 
 struct GErrorFree {
   void operator()(GError* error) const noexcept { g_error_free(error); }

@@ -104,6 +104,11 @@ bool SequenceRecorder::add_image(const ACS_ThermalImage_& image) {
   return true;
 }
 
+void SequenceRecorder::add_lost(size_t frames) {
+  std::lock_guard lock(mutex_);
+  if (state_ == ACS_RECORDER_STATE_RECORDING) lost_ += frames;
+}
+
 size_t SequenceRecorder::frame_count() const {
   const std::lock_guard lock(mutex_);
   return frames_;

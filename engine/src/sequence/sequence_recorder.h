@@ -50,6 +50,10 @@ class SequenceRecorder {
   // EngineError(ACS_ERR_NO_DATA) for an image never opened.
   bool add_image(const ACS_ThermalImage_& image);
 
+  // Counts frames that never reached the recorder (a live stream whose
+  // recorder fell behind); only while recording.
+  void add_lost(size_t frames);
+
   size_t frame_count() const;
   size_t lost_frames() const;
   // Time spent recording since start, pauses left out.

@@ -1,0 +1,70 @@
+// Live streams of a connected camera.
+#include "api/api_guard.h"
+#include "atlas_c_sdk.h"
+#include "sequence/recorder_object.h"
+#include "stream/stream_objects.h"
+
+using quarn::guarded;
+using quarn::guarded_void;
+using quarn::require;
+
+namespace {
+
+quarn::stream::LiveStream& live(const ACS_Stream* stream) {
+  return const_cast<ACS_Stream_&>(require(stream, "stream")).live;
+}
+
+}  // namespace
+
+extern "C" {
+
+ACS_API ACS_StreamSource* ACS_Stream_getSource(ACS_Stream* stream) {
+  return guarded<ACS_StreamSource*>(nullptr, [&] { return &require(stream, "stream").source; });
+}
+
+ACS_API void ACS_Stream_start(ACS_Stream* stream, ACS_OnImageReceived onImage, ACS_OnError onError,
+                              ACS_CallbackContext context) {
+  guarded_void([&] { live(stream).start(onImage, onError, context); });
+}
+
+ACS_API void ACS_Stream_stop(ACS_Stream* stream) {
+  guarded_void([&] { live(stream).stop(); });
+}
+
+ACS_API bool ACS_Stream_isStreaming(const ACS_Stream* stream) {
+  return guarded<bool>(false, [&] { return live(stream).streaming(); });
+}
+
+ACS_API bool ACS_Stream_isThermal(const ACS_Stream* stream) {
+  return guarded<bool>(false, [&] { return live(stream).thermal(); });
+}
+
+ACS_API bool ACS_Stream_isDual(const ACS_Stream* stream) {
+  return guarded<bool>(false, [&] { return live(stream).dual(); });
+}
+
+ACS_API double ACS_Stream_getFrameRate(const ACS_Stream* stream) {
+  return guarded<double>(0.0, [&] { return live(stream).frame_rate(); });
+}
+
+ACS_API void ACS_Stream_setFrameRate(ACS_Stream* stream, double hz) {
+  guarded_void([&] { live(stream).set_frame_rate(hz); });
+}
+
+ACS_API double ACS_Stream_getMinFrameRate(const ACS_Stream* stream) {
+  return guarded<double>(0.0, [&] { return live(stream).min_frame_rate(); });
+}
+
+ACS_API double ACS_Stream_getMaxFrameRate(const ACS_Stream* stream) {
+  return guarded<double>(0.0, [&] { return live(stream).max_frame_rate(); });
+}
+
+ACS_API void ACS_Stream_attachRecorder(ACS_Stream* stream, ACS_ThermalSequenceRecorder* recorder) {
+  guarded_void([&] { live(stream).attach_recorder(&require(recorder, "sequence recorder").recorder); });
+}
+
+ACS_API void ACS_Stream_detachRecorder(ACS_Stream* stream) {
+  guarded_void([&] { live(stream).detach_recorder(); });
+}
+
+}  // extern "C"

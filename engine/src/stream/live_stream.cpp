@@ -1,0 +1,249 @@
+#include "stream/live_stream.h"
+
+#include <algorithm>
+
+#include "camera/camera_features.h"
+#include "core/engine_error.h"
+#include "core/last_error.h"
+#include "records/raw_data_decoder.h"
+
+namespace quarn::stream {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double float_feature(ArvCamera* camera, const char* name, double (*pick)(double, double) = nullptr) {
+  camera::GErrorSlot error;
+  ArvDevice* device = arv_camera_get_device(camera);
+  double value = 0.0;
+  if (pick == nullptr) {
+    value = arv_device_get_float_feature_value(device, name, error.out());
+  } else {
+    double min = 0.0;
+    double max = 0.0;
+    arv_device_get_float_feature_bounds(device, name, &min, &max, error.out());
+    value = pick(min, max);
+  }
+  if (error.failed())
+    throw EngineError(ACS_ERR_CAMERA_UNREACHABLE, name + std::string(": ") + error.message());
+  return value;
+}
+
+}  // namespace
+
+LiveStream::LiveStream(StreamKind kind, ArvCamera* camera, bool dual, CameraInfo description)
+    : kind_(kind), dual_(dual), description_(std::move(description)) {
+  camera_.reset(ARV_CAMERA(g_object_ref(camera)));
+}
+
+LiveStream::~LiveStream() {
+  stop();
+  if (context_.deleter != nullptr) context_.deleter(context_.context);
+}
+
+ArvCamera* LiveStream::camera_or_throw() {
+  if (!camera_ || lost_)
+    throw EngineError(ACS_ERR_CONNECTION_LOST, "the camera of this stream is disconnected");
+  return camera_.get();
+}
+
+void LiveStream::start(ACS_OnImageReceived on_image, ACS_OnError on_error, ACS_CallbackContext context) {
+  std::lock_guard lock(control_mutex_);
+  ArvCamera* camera = camera_or_throw();
+  if (thread_.joinable()) throw EngineError(ACS_ERR_WRONG_STATE, "the stream is already streaming");
+
+  camera::GErrorSlot error;
+  camera::GObjectPtr<ArvStream> stream(arv_camera_create_stream(camera, nullptr, nullptr, error.out()));
+  if (error.failed() || !stream) {
+    throw EngineError(ACS_ERR_CAMERA_UNREACHABLE, "the camera opens no stream: " + error.message());
+  }
+  if (ARV_IS_GV_STREAM(stream.get())) {
+    // A fixed socket buffer keeps loopback and gigabit links free of lost frames.
+    g_object_set(stream.get(), "socket-buffer", ARV_GV_STREAM_SOCKET_BUFFER_FIXED, "socket-buffer-size",
+                 kSocketBufferBytes, nullptr);
+  }
+  const guint payload = arv_camera_get_payload(camera, error.out());
+  if (error.failed() || payload == 0) {
+    throw EngineError(ACS_ERR_CAMERA_UNREACHABLE, "the camera states no frame size: " + error.message());
+  }
+  for (int i = 0; i < kBuffers; ++i) arv_stream_push_buffer(stream.get(), arv_buffer_new(payload, nullptr));
+  arv_camera_set_acquisition_mode(camera, ARV_ACQUISITION_MODE_CONTINUOUS, error.out());
+  if (error.failed()) throw EngineError(ACS_ERR_CAMERA_UNREACHABLE, "acquisition mode: " + error.message());
+  arv_camera_start_acquisition(camera, error.out());
+  if (error.failed()) throw EngineError(ACS_ERR_CAMERA_UNREACHABLE, "acquisition start: " + error.message());
+
+  if (context_.deleter != nullptr && context_.context != context.context) context_.deleter(context_.context);
+  on_image_ = on_image;
+  on_error_ = on_error;
+  context_ = context;
+  stream_ = std::move(stream);
+  stop_requested_ = false;
+  last_frame_at_ = Clock::now().time_since_epoch().count();
+  streaming_ = true;
+  thread_ = std::thread(&LiveStream::acquire, this);
+}
+
+void LiveStream::stop() {
+  std::lock_guard lock(control_mutex_);
+  if (!thread_.joinable()) return;
+  stop_requested_ = true;
+  thread_.join();
+  streaming_ = false;
+  if (lost_) {
+    camera::release_in_background(std::move(stream_));
+    return;
+  }
+  if (camera_) {
+    camera::GErrorSlot error;
+    arv_camera_stop_acquisition(camera_.get(), error.out());
+  }
+  stream_.reset();
+}
+
+void LiveStream::release() {
+  stop();
+  std::lock_guard lock(control_mutex_);
+  camera_.reset();
+}
+
+double LiveStream::frame_rate() {
+  std::lock_guard lock(control_mutex_);
+  return float_feature(camera_or_throw(), camera::features::kFrameRate);
+}
+
+void LiveStream::set_frame_rate(double hz) {
+  std::lock_guard lock(control_mutex_);
+  camera::GErrorSlot error;
+  arv_device_set_float_feature_value(arv_camera_get_device(camera_or_throw()), camera::features::kFrameRate,
+                                     hz, error.out());
+  if (error.failed()) throw EngineError(ACS_ERR_CAMERA_UNREACHABLE, "frame rate: " + error.message());
+}
+
+double LiveStream::min_frame_rate() {
+  std::lock_guard lock(control_mutex_);
+  return float_feature(camera_or_throw(), camera::features::kFrameRate,
+                       [](double min, double) { return min; });
+}
+
+double LiveStream::max_frame_rate() {
+  std::lock_guard lock(control_mutex_);
+  return float_feature(camera_or_throw(), camera::features::kFrameRate,
+                       [](double, double max) { return max; });
+}
+
+void LiveStream::attach_recorder(SequenceRecorder* recorder) {
+  if (!thermal()) throw EngineError(ACS_ERR_UNSUPPORTED, "only a thermal stream can be recorded");
+  std::lock_guard lock(sinks_mutex_);
+  recorder_ = recorder;
+  last_frame_id_.reset();
+}
+
+void LiveStream::detach_recorder() {
+  std::lock_guard lock(sinks_mutex_);
+  recorder_ = nullptr;
+}
+
+void LiveStream::add_sink(FrameSink* sink) {
+  std::lock_guard lock(sinks_mutex_);
+  sinks_.push_back(sink);
+}
+
+void LiveStream::remove_sink(FrameSink* sink) {
+  std::lock_guard lock(sinks_mutex_);
+  sinks_.erase(std::remove(sinks_.begin(), sinks_.end(), sink), sinks_.end());
+}
+
+std::optional<Clock::duration> LiveStream::silence() const {
+  if (!streaming_) return std::nullopt;
+  return Clock::now().time_since_epoch() - Clock::duration(last_frame_at_.load());
+}
+
+void LiveStream::acquire() {
+  constexpr guint64 kPopTimeoutUs = 100000;
+  ArvStream* stream = stream_.get();
+  while (!stop_requested_) {
+    ArvBuffer* buffer = arv_stream_timeout_pop_buffer(stream, kPopTimeoutUs);
+    if (buffer == nullptr) continue;
+    if (arv_buffer_get_status(buffer) == ARV_BUFFER_STATUS_SUCCESS) {
+      try {
+        deliver(buffer);
+      } catch (const EngineError& e) {
+        report_error(e.code(), e.what());
+      } catch (const std::exception& e) {
+        report_error(ACS_ERR_INTERNAL, e.what());
+      }
+    }
+    arv_stream_push_buffer(stream, buffer);
+  }
+}
+
+void LiveStream::deliver(ArvBuffer* buffer) {
+  size_t size = 0;
+  const auto* data = static_cast<const uint8_t*>(arv_buffer_get_data(buffer, &size));
+  const int width = arv_buffer_get_image_width(buffer);
+  const int height = arv_buffer_get_image_height(buffer);
+  const ArvPixelFormat format = arv_buffer_get_image_pixel_format(buffer);
+  if (data == nullptr || width <= 0 || height <= 0 || width > kMaxRawSide || height > kMaxRawSide) return;
+  const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+  last_frame_at_ = Clock::now().time_since_epoch().count();
+  if (thermal()) {
+    if (format != ARV_PIXEL_FORMAT_MONO_16 || size < pixels * 2) {
+      throw EngineError(ACS_ERR_UNSUPPORTED, "the thermal stream sends no Mono16 counts");
+    }
+    count_missing(arv_buffer_get_frame_id(buffer));
+    deliver_thermal(data, size, width, height);
+  } else {
+    if (format != ARV_PIXEL_FORMAT_RGB_8_PACKED || size < pixels * 3) {
+      throw EngineError(ACS_ERR_UNSUPPORTED, "the visual stream sends no RGB8 pixels");
+    }
+    std::lock_guard lock(sinks_mutex_);
+    for (auto* sink : sinks_) sink->visual_frame(std::span<const uint8_t>(data, pixels * 3), width, height);
+  }
+  if (on_image_ != nullptr) on_image_(context_.context);
+}
+
+void LiveStream::deliver_thermal(const uint8_t* data, size_t, int width, int height) {
+  auto& image = frame_.data;
+  const std::span<const uint16_t> counts(reinterpret_cast<const uint16_t*>(data),
+                                         static_cast<size_t>(width) * static_cast<size_t>(height));
+  if (image.width() != width || image.height() != height) {
+    DecodedFile decoded;
+    decoded.camera = description_;
+    decoded.camera.width = width;
+    decoded.camera.height = height;
+    decoded.raw.width = width;
+    decoded.raw.height = height;
+    decoded.raw.counts.assign(counts.begin(), counts.end());
+    image = ImageData::from_decoded(std::move(decoded));
+  } else {
+    image.replace_raw(counts);
+  }
+  std::lock_guard lock(sinks_mutex_);
+  for (auto* sink : sinks_) sink->thermal_frame(image);
+  if (recorder_ != nullptr) recorder_->add_image(frame_);
+}
+
+void LiveStream::count_missing(guint64 frame_id) {
+  std::lock_guard lock(sinks_mutex_);
+  if (recorder_ != nullptr && last_frame_id_ && frame_id != *last_frame_id_ + 1) {
+    // GigE Vision ids are 16 bits wide and skip 0 when they wrap.
+    guint64 missing = 0;
+    if (frame_id > *last_frame_id_) {
+      missing = frame_id - *last_frame_id_ - 1;
+    } else if (*last_frame_id_ <= 0xFFFF && frame_id >= 1) {
+      missing = (0xFFFF - *last_frame_id_) + (frame_id - 1);
+    }
+    if (missing > 0) recorder_->add_lost(static_cast<size_t>(missing));
+  }
+  last_frame_id_ = frame_id;
+}
+
+void LiveStream::report_error(int32_t code, const std::string& message) {
+  if (on_error_ == nullptr) return;
+  set_last_error(code, message);
+  on_error_(ACS_Error{code, nullptr}, context_.context);
+  clear_last_error();
+}
+
+}  // namespace quarn::stream

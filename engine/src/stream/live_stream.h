@@ -1,0 +1,113 @@
+// One stream of a connected camera: thermal (Mono16 counts) or visual (RGB8).
+// start() opens an Aravis stream, queues buffers and starts acquisition; an
+// acquisition thread then pops buffers (no GLib main loop), turns each good
+// one into a frame, hands it to the sinks (streamers) and the attached
+// recorder, and only then calls the caller's frame callback, holding no lock.
+//
+// Thermal frames carry the constants and conditions the camera reported when
+// the stream was made. Frame ids are watched while a recorder is attached:
+// frames missing between two received ones (the recorder held the thread up
+// so long that the camera's frames found no buffer) count as lost for it.
+//
+// Control calls (frame rate, start, stop) go to the camera on the caller's
+// thread; once the camera is released they fail with ACS_ERR_CONNECTION_LOST.
+#pragma once
+
+#include <arv.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "atlas_c_sdk.h"
+#include "camera/gobject_ptr.h"
+#include "core/thermal_image_object.h"
+#include "records/camera_info.h"
+#include "sequence/sequence_recorder.h"
+#include "stream/frame_sink.h"
+
+namespace quarn::stream {
+
+enum class StreamKind { thermal, visual };
+
+class LiveStream {
+ public:
+  // Buffers queued for the camera's frames; at 30 Hz they cover about half a
+  // second of a recorder that falls behind.
+  static constexpr int kBuffers = 16;
+  static constexpr int kSocketBufferBytes = 4 << 20;
+
+  // `camera` is shared with the connection (a reference is taken). For a
+  // thermal stream, `description` holds the camera's constants, conditions
+  // and identity.
+  LiveStream(StreamKind kind, ArvCamera* camera, bool dual, CameraInfo description);
+  ~LiveStream();
+  LiveStream(const LiveStream&) = delete;
+  LiveStream& operator=(const LiveStream&) = delete;
+
+  bool thermal() const noexcept { return kind_ == StreamKind::thermal; }
+  bool dual() const noexcept { return dual_; }
+  bool streaming() const noexcept { return streaming_; }
+
+  // Throws EngineError(ACS_ERR_WRONG_STATE) while streaming, the camera's
+  // refusal as ACS_ERR_CAMERA_UNREACHABLE, ACS_ERR_CONNECTION_LOST after release.
+  void start(ACS_OnImageReceived on_image, ACS_OnError on_error, ACS_CallbackContext context);
+  // Waits for the acquisition thread; no frame callback starts after it.
+  void stop();
+
+  double frame_rate();
+  void set_frame_rate(double hz);  // passed to the camera as given
+  double min_frame_rate();
+  double max_frame_rate();
+
+  // Frames go to the recorder from the next one on; detach waits for a frame
+  // being recorded, so the recorder may be closed once it returns.
+  void attach_recorder(SequenceRecorder* recorder);
+  void detach_recorder();
+  void add_sink(FrameSink* sink);
+  void remove_sink(FrameSink* sink);
+
+  // How long no frame has come while streaming; none when not streaming.
+  std::optional<std::chrono::steady_clock::duration> silence() const;
+  // The camera is gone: stops and lets go of it.
+  void release();
+  // The camera stopped answering: control calls fail at once from now on
+  // instead of waiting for it, and stop() no longer tells it to stop.
+  void mark_lost() noexcept { lost_ = true; }
+
+ private:
+  ArvCamera* camera_or_throw();
+  void acquire();
+  void deliver(ArvBuffer* buffer);
+  void deliver_thermal(const uint8_t* data, size_t size, int width, int height);
+  void count_missing(guint64 frame_id);
+  void report_error(int32_t code, const std::string& message);
+
+  const StreamKind kind_;
+  const bool dual_;
+  const CameraInfo description_;
+
+  std::mutex control_mutex_;  // camera, stream, thread: start/stop/release
+  camera::GObjectPtr<ArvCamera> camera_;
+  camera::GObjectPtr<ArvStream> stream_;
+  std::thread thread_;
+  std::atomic<bool> stop_requested_{false};
+  std::atomic<bool> streaming_{false};
+  std::atomic<bool> lost_{false};
+  ACS_OnImageReceived on_image_ = nullptr;
+  ACS_OnError on_error_ = nullptr;
+  ACS_CallbackContext context_{nullptr, nullptr};
+
+  std::mutex sinks_mutex_;  // sinks, recorder, frame ids
+  std::vector<FrameSink*> sinks_;
+  SequenceRecorder* recorder_ = nullptr;
+  std::optional<guint64> last_frame_id_;
+
+  ACS_ThermalImage_ frame_;  // acquisition thread only
+  std::atomic<std::chrono::steady_clock::rep> last_frame_at_{0};
+};
+
+}  // namespace quarn::stream

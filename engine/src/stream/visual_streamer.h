@@ -1,0 +1,30 @@
+// The object behind ACS_VisualStreamer: keeps the latest frame of a visual
+// stream (RGB) and hands it out as the renderer's picture on update.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "stream/frame_sink.h"
+#include "stream/stream_objects.h"
+
+struct ACS_VisualStreamer_ final : ACS_Renderer_, quarn::stream::FrameSink {
+  explicit ACS_VisualStreamer_(ACS_StreamSource_& source);
+  ~ACS_VisualStreamer_() override;
+
+  void thermal_frame(const quarn::ImageData&) override {}
+  void visual_frame(std::span<const uint8_t> rgb, int width, int height) override;
+
+  ACS_Streamer_ streamer{this};
+
+ protected:
+  void render_rgba(quarn::render::RgbaImage& out) override;
+
+ private:
+  ACS_Stream_* stream_;
+  std::mutex mutex_;
+  std::vector<uint8_t> rgb_;
+  int width_ = 0;
+  int height_ = 0;
+};
