@@ -112,20 +112,31 @@ TEST_F(LoopbackDiscovery, EveryInterfaceFinishesOrReportsAnErrorAndNothingIsMade
 }
 
 TEST_F(LoopbackDiscovery, BadEmulatorSettingsReachTheErrorCallback) {
-  setenv(quarn::emulator::kCameraCountVariable, "0", 1);
-  Emulator::instance().restart_from_settings();
-  DiscoveryLog log;
-  ACS_Discovery* discovery = scan(ACS_COMM_INTERFACE_EMULATOR, log);
-  const bool reported = log.wait_for(5s, [&] { return !log.finished.empty(); });
-  ACS_Discovery_free(discovery);
-  unsetenv(quarn::emulator::kCameraCountVariable);
-  ASSERT_TRUE(reported);
-  std::lock_guard lock(log.mutex);
-  ASSERT_EQ(log.errors.size(), 1u);
-  EXPECT_EQ(log.errors[0].interface, static_cast<uint32_t>(ACS_COMM_INTERFACE_EMULATOR));
-  EXPECT_EQ(log.errors[0].code, ACS_ERR_INVALID_ARGUMENT);
-  EXPECT_NE(log.errors[0].message.find(quarn::emulator::kCameraCountVariable), std::string::npos);
-  EXPECT_TRUE(log.found_addresses.empty());
+  struct Case {
+    const char* variable;
+    const char* value;
+    int32_t code;
+    const char* in_message;
+  };
+  for (const Case& c : {Case{quarn::emulator::kCameraCountVariable, "0", ACS_ERR_INVALID_ARGUMENT,
+                             quarn::emulator::kCameraCountVariable},
+                        Case{quarn::emulator::kSequenceVariable, "/nonexistent/recording.seq",
+                             ACS_ERR_FILE_NOT_FOUND, "recording.seq"}}) {
+    setenv(c.variable, c.value, 1);
+    Emulator::instance().restart_from_settings();
+    DiscoveryLog log;
+    ACS_Discovery* discovery = scan(ACS_COMM_INTERFACE_EMULATOR, log);
+    const bool reported = log.wait_for(5s, [&] { return !log.finished.empty(); });
+    ACS_Discovery_free(discovery);
+    unsetenv(c.variable);
+    ASSERT_TRUE(reported) << c.variable;
+    std::lock_guard lock(log.mutex);
+    ASSERT_EQ(log.errors.size(), 1u) << c.variable;
+    EXPECT_EQ(log.errors[0].interface, static_cast<uint32_t>(ACS_COMM_INTERFACE_EMULATOR));
+    EXPECT_EQ(log.errors[0].code, c.code) << log.errors[0].message;
+    EXPECT_NE(log.errors[0].message.find(c.in_message), std::string::npos) << log.errors[0].message;
+    EXPECT_TRUE(log.found_addresses.empty());
+  }
 }
 
 TEST_F(LoopbackDiscovery, TheSettingsStartTheirCamerasAtTheFirstScan) {
