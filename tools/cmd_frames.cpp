@@ -14,7 +14,7 @@
 #include "flir_sdk/sequence_player.h"
 #include "image_setup.h"
 #include "png_encoder.h"
-#include "progress_line.h"
+#include "progress_bar.h"
 #include "temperature_csv.h"
 
 namespace quarn_tool {
@@ -107,7 +107,7 @@ int run_frames(const Options& options) {
   const std::string stem = fs::path(input).stem().string();
   const size_t every = static_cast<size_t>(choice.every);
   const size_t total = (last - first) / every + 1;
-  ProgressLine progress("frames", total);
+  ProgressBar progress(total, error_output_is_terminal(), stderr, "frames");
   size_t done = 0;
   for (size_t index = first; index <= last; index += every) {
     std::shared_ptr<flir_sdk::BorrowedThermalImage> frame;
@@ -115,6 +115,7 @@ int run_frames(const Options& options) {
       frame = player->get_frame(index);
       prepare_image(*frame, options);
     } catch (const std::exception& e) {
+      progress.finish();
       report_failure(input, "frame " + std::to_string(index) + " is damaged, stopping after " +
                                 std::to_string(done) + " written: " + e.what());
       return 1;
@@ -123,10 +124,12 @@ int run_frames(const Options& options) {
     try {
       export_frame(*frame, path, choice.format);
     } catch (const std::exception& e) {
+      progress.finish();
       report_failure(path.string(), e.what());
       return 1;
     }
-    progress.update(++done);
+    progress.advance();
+    ++done;
   }
   return 0;
 }

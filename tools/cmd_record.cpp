@@ -14,7 +14,7 @@
 #include "flir_sdk/sequence_player.h"
 #include "flir_sdk/sequence_recorder.h"
 #include "image_setup.h"
-#include "progress_line.h"
+#include "progress_bar.h"
 
 namespace quarn_tool {
 namespace {
@@ -71,8 +71,7 @@ int run_record(const Options& options) {
   }
   int exit_code = 0;
   {
-    ProgressLine progress("record", total);
-    size_t done = 0;
+    ProgressBar progress(total, error_output_is_terminal(), stderr, "frames");
     for (size_t input = 0; input < players.size() && exit_code == 0; ++input) {
       for (size_t index = 0; index < players[input].frame_count(); ++index) {
         try {
@@ -80,6 +79,7 @@ int run_record(const Options& options) {
           prepare_image(*frame, options);
           recorder->add_image(*frame);
         } catch (const std::exception& e) {
+          progress.finish();
           report_failure(options.files[input], "frame " + std::to_string(index) + ": " + e.what() +
                                                    "; the recording stops with the " +
                                                    std::to_string(recorder->frame_count()) +
@@ -87,7 +87,7 @@ int run_record(const Options& options) {
           exit_code = 1;
           break;
         }
-        progress.update(++done);
+        progress.advance();
       }
     }
   }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <utility>
 
 namespace quarn_tool {
 namespace {
@@ -26,8 +27,12 @@ bool error_output_is_terminal() {
   return ::isatty(STDERR_FILENO) == 1;
 }
 
-ProgressBar::ProgressBar(size_t total, bool enabled, std::FILE* stream)
-    : total_(total), enabled_(enabled), stream_(stream), start_(std::chrono::steady_clock::now()) {
+ProgressBar::ProgressBar(size_t total, bool enabled, std::FILE* stream, std::string unit)
+    : total_(total),
+      enabled_(enabled),
+      stream_(stream),
+      unit_(std::move(unit)),
+      start_(std::chrono::steady_clock::now()) {
   if (enabled_) draw();
 }
 
@@ -35,7 +40,7 @@ ProgressBar::~ProgressBar() {
   finish();
 }
 
-std::string ProgressBar::line(size_t done, size_t total, double elapsed_seconds) {
+std::string ProgressBar::line(size_t done, size_t total, double elapsed_seconds, const std::string& unit) {
   const size_t filled = total == 0 ? kBarWidth : done * kBarWidth / total;
   std::string text = "[" + std::string(filled, '#') + std::string(kBarWidth - filled, '-') + "] ";
   const std::string count = std::to_string(done) + "/" + std::to_string(total);
@@ -43,7 +48,7 @@ std::string ProgressBar::line(size_t done, size_t total, double elapsed_seconds)
   if (done == 0 || elapsed_seconds <= 0.0) return text;
   const double rate = done / elapsed_seconds;
   char numbers[96];
-  std::snprintf(numbers, sizeof numbers, "  %.1f files/s  %s left", rate,
+  std::snprintf(numbers, sizeof numbers, "  %.1f %s/s  %s left", rate, unit.c_str(),
                 duration_text((total - done) / rate).c_str());
   return text + numbers;
 }
@@ -70,7 +75,7 @@ void ProgressBar::finish() {
 void ProgressBar::draw() {
   last_draw_ = std::chrono::steady_clock::now();
   const double elapsed = std::chrono::duration<double>(last_draw_ - start_).count();
-  std::fprintf(stream_, "\r%s\033[K", line(done_, total_, elapsed).c_str());
+  std::fprintf(stream_, "\r%s\033[K", line(done_, total_, elapsed, unit_).c_str());
   std::fflush(stream_);
   shown_ = true;
 }

@@ -13,7 +13,8 @@ namespace quarn_tool {
 class ProgressBar {
  public:
   // Draws only when `enabled` (typically: the error output is a terminal).
-  ProgressBar(size_t total, bool enabled, std::FILE* stream = stderr);
+  // `unit` names what is counted in the rate ("files", "frames").
+  ProgressBar(size_t total, bool enabled, std::FILE* stream = stderr, std::string unit = "files");
   ~ProgressBar();
   ProgressBar(const ProgressBar&) = delete;
   ProgressBar& operator=(const ProgressBar&) = delete;
@@ -30,7 +31,8 @@ class ProgressBar {
 
   // The bar's text for `done` of `total` after `elapsed` seconds, e.g.
   // "[#######-------------]  35/100  12.5 files/s  0:05 left".
-  static std::string line(size_t done, size_t total, double elapsed_seconds);
+  static std::string line(size_t done, size_t total, double elapsed_seconds,
+                          const std::string& unit = "files");
 
  private:
   void draw();
@@ -41,6 +43,7 @@ class ProgressBar {
   bool enabled_;
   bool shown_ = false;
   std::FILE* stream_;
+  std::string unit_;
   std::chrono::steady_clock::time_point start_;
   std::chrono::steady_clock::time_point last_draw_;
 };
