@@ -1,0 +1,62 @@
+// live against the engine's emulated cameras. These suites open
+// network cameras: ctest runs them in a loopback-only namespace (the tool
+// runs inherit it) and the fixture fails when any other interface is up.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "flir_sdk/sdk_loader.h"
+#include "flir_sdk/sequence_player.h"
+#include "support/loopback_guard.h"
+#include "tool_runner.h"
+
+namespace quarn_tool_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LoopbackLiveCommand : public quarn::test::LoopbackOnlyTest {};
+
+std::vector<std::vector<uint16_t>> raw_frames(const fs::path& file) {
+  flir_sdk::SequencePlayer player(file.string());
+  std::vector<std::vector<uint16_t>> frames;
+  for (size_t i = 0; i < player.frame_count(); ++i) frames.push_back(player.get_frame(i)->get_raw_values());
+  return frames;
+}
+
+// The emulated camera replays the recording in order, looping; what live
+// records holds those frames, raw count for raw count.
+TEST_F(LoopbackLiveCommand, LiveRecordsTheReplayedRecordingFrameForFrame) {
+  REQUIRE_SAMPLE(source, "sc660_SampleSEQ.seq");
+  const fs::path out = scratch_dir("live_record") / "copy.seq";
+  const RunResult r =
+      run_tool({"live", "--emulator", source.string(), "--seconds", "2", "--record", out.string()});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.out.find("frames"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("(0 lost)"), std::string::npos) << r.err;
+
+  flir_sdk::initialize_sdk();
+  const auto replayed = raw_frames(source);
+  const auto recorded = raw_frames(out);
+  ASSERT_GE(recorded.size(), 2u);
+  size_t expected_next = replayed.size();
+  for (size_t k = 0; k < recorded.size(); ++k) {
+    size_t match = replayed.size();
+    for (size_t j = 0; j < replayed.size(); ++j)
+      if (recorded[k] == replayed[j]) match = j;
+    ASSERT_LT(match, replayed.size()) << "recorded frame " << k << " is none of the replayed frames";
+    if (expected_next < replayed.size()) EXPECT_EQ(match, expected_next) << "frame " << k << " out of order";
+    expected_next = (match + 1) % replayed.size();
+  }
+}
+
+TEST_F(LoopbackLiveCommand, LiveWhereNoCameraAnswersFails) {
+  const RunResult r = run_tool({"live", "127.0.0.200", "--seconds", "1"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("Camera connect failed"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace quarn_tool_test
