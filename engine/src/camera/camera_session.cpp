@@ -10,6 +10,8 @@ namespace quarn::camera {
 
 namespace {
 
+constexpr int kLoopbackPacketSize = 8192;
+
 double feature_or(ArvCamera* camera, const char* name, double fallback) {
   ArvDevice* device = arv_camera_get_device(camera);
   GErrorSlot error;
@@ -62,6 +64,14 @@ bool sends_counts(ArvCamera* camera) {
 CameraSession::CameraSession(const CameraIdentity& identity) : thermal_(open_camera(identity)) {
   const std::string companion = string_feature(thermal_.get(), features::kVisualCompanion);
   if (!companion.empty()) visual_ = open_camera_at(companion);
+  if (is_loopback_address(identity.address)) {
+    // Loopback carries large datagrams: fewer packets per frame keep large
+    // frames at full rate.
+    for (ArvCamera* camera : {thermal_.get(), visual_.get()}) {
+      GErrorSlot error;
+      if (camera != nullptr) arv_camera_gv_set_packet_size(camera, kLoopbackPacketSize, error.out());
+    }
+  }
   const bool dual = static_cast<bool>(visual_);
   if (sends_counts(thermal_.get())) {
     streams_.push_back(std::make_unique<ACS_Stream_>(stream::StreamKind::thermal, thermal_.get(), dual,

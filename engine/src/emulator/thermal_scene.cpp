@@ -57,11 +57,28 @@ SequenceScene::SequenceScene(const std::filesystem::path& path) : player_(path) 
   format_.frame_rate = player_.playback_rate();
   format_.calibration = first.calibration();
   format_.parameters = first.parameters();
+  const size_t frame_bytes = static_cast<size_t>(format_.width) * format_.height * sizeof(uint16_t);
+  if (player_.frame_count() <= kPreloadBytes / frame_bytes) {
+    for (size_t i = 0; i < player_.frame_count(); ++i) {
+      std::vector<uint16_t> counts(frame_bytes / sizeof(uint16_t));
+      fill_from_player(i, counts);
+      preloaded_.push_back(std::move(counts));
+    }
+  }
 }
 
 void SequenceScene::fill(uint64_t frame, std::span<uint16_t> counts) {
+  if (!preloaded_.empty()) {
+    const auto& stored = preloaded_[frame % preloaded_.size()];
+    std::copy(stored.begin(), stored.end(), counts.begin());
+    return;
+  }
+  fill_from_player(static_cast<size_t>(frame % player_.frame_count()), counts);
+}
+
+void SequenceScene::fill_from_player(size_t index, std::span<uint16_t> counts) {
   try {
-    const auto& data = player_.frame(static_cast<size_t>(frame % player_.frame_count())).data;
+    const auto& data = player_.frame(index).data;
     if (data.width() == format_.width && data.height() == format_.height) {
       std::copy(data.raw().begin(), data.raw().end(), counts.begin());
       return;

@@ -49,14 +49,21 @@ class SyntheticScene final : public ThermalScene {
 
 // The frames of a recording, in order and looping; constants, conditions and
 // rate from the recording. Throws EngineError when the file cannot be played.
+// Recordings up to kPreloadBytes of counts are decoded once, up front, so that
+// compressed frames keep the rate; longer ones are decoded frame by frame.
 class SequenceScene final : public ThermalScene {
  public:
+  static constexpr size_t kPreloadBytes = size_t{256} << 20;
+
   explicit SequenceScene(const std::filesystem::path& path);
   void fill(uint64_t frame, std::span<uint16_t> counts) override;
   size_t frame_count() const noexcept { return player_.frame_count(); }
 
  private:
+  void fill_from_player(size_t index, std::span<uint16_t> counts);
+
   SequencePlayer player_;
+  std::vector<std::vector<uint16_t>> preloaded_;  // empty: decode on demand
 };
 
 std::unique_ptr<ThermalScene> make_scene(const std::filesystem::path* sequence);
