@@ -89,8 +89,22 @@ void ThermalViewerApp::_show_frame(size_t index) {
   const flir_sdk::ImageStatistics* known = statistics ? &*statistics : nullptr;
   _update_panel(known);
   _update_span_from_image(known);
+  _frame_bar->show_position(index, _frame_seconds(frame, index));
+}
+
+double ThermalViewerApp::_frame_seconds(flir_sdk::ThermalImage& frame, size_t index) {
+  if (_first_frame_taken) {
+    try {
+      if (const auto taken = frame.get_date_taken()) {
+        const double seconds = static_cast<double>(taken->utc_seconds - _first_frame_taken->utc_seconds) +
+                               (taken->milliseconds - _first_frame_taken->milliseconds) / 1000.0;
+        if (seconds >= 0.0) return seconds;
+      }
+    } catch (const flir_sdk::FLIRSDKError&) {
+    }
+  }
   const double rate = _thermal_image.playback_rate();
-  _frame_bar->show_position(index, rate > 0.0 ? static_cast<double>(index) / rate : 0.0);
+  return rate > 0.0 ? static_cast<double>(index) / rate : 0.0;
 }
 
 }  // namespace quarn::viewer

@@ -111,6 +111,14 @@ void ThermalViewerApp::_open_image(const QString& path) {
   _range_slider->setEnabled(true);
 
   _frame_bar->set_frames(_thermal_image.frame_count(), _thermal_image.playback_rate());
+  _first_frame_taken.reset();
+  if (_thermal_image.is_sequence()) {
+    try {
+      _first_frame_taken = _thermal_image->get_date_taken();
+    } catch (const flir_sdk::FLIRSDKError&) {
+      // The bar counts time from the frame rate instead.
+    }
+  }
   _render_image();
   _zoom_fit();
   _update_panel();

@@ -107,6 +107,9 @@ class ThermalViewerApp : public QMainWindow {
   QLabel* _zoom_label = nullptr;
   // Under the picture; shown only while a file with more than one frame is open.
   FrameBar* _frame_bar = nullptr;
+  // When the first frame was taken: a frame's time on the bar is counted
+  // from it when the frames carry their own time stamps.
+  std::optional<flir_sdk::DateTaken> _first_frame_taken;
   // Measurement tool bar, drawing on the canvas, plots (measure_tools.h).
   MeasureTools* _measure_tools = nullptr;
 
@@ -148,6 +151,9 @@ class ThermalViewerApp : public QMainWindow {
   // Shows frame `index` with the window's palette, unit, fusion mode and span;
   // a frame that cannot be read stops playing and is reported in the status bar.
   void _show_frame(size_t index);
+  // Seconds from the first frame: from the frames' own time stamps when both
+  // have one and they run forward, else from the index and the rate.
+  double _frame_seconds(flir_sdk::ThermalImage& frame, size_t index);
   // Applies the window's settings to a freshly opened image or frame.
   void _apply_view_settings(flir_sdk::ThermalImage& image);
 

@@ -163,6 +163,18 @@ TEST_F(FrameSteppingTest, ARecordingShowsItsFramesOnOneSpan) {
   EXPECT_TRUE(window->_span_min_label->text().endsWith(" K"));
 }
 
+TEST_F(FrameSteppingTest, AFramesTimeComesFromItsOwnTimeStamp) {
+  window->_open_image(samples_file(kCsq));
+  ASSERT_TRUE(window->_thermal_image.is_sequence());
+  const auto first = window->_thermal_image->get_date_taken();
+  window->_frame_bar->request_last();
+  const auto last = window->_thermal_image->get_date_taken();
+  ASSERT_TRUE(first && last) << "the recording's frames carry time stamps";
+  const double seconds = static_cast<double>(last->utc_seconds - first->utc_seconds) +
+                         (last->milliseconds - first->milliseconds) / 1000.0;
+  EXPECT_EQ(window->_frame_bar->_time_label->text(), format_frame_time(seconds));
+}
+
 TEST_F(FrameSteppingTest, AStillImageAfterARecordingHidesTheBar) {
   window->_open_image(samples_file(kSeq));
   EXPECT_FALSE(window->_frame_bar->isHidden());
