@@ -25,6 +25,7 @@ void ThermalViewerApp::_apply_view_settings(flir_sdk::ThermalImage& image) {
   image.set_temperature_unit(_current_unit);
   if (!_palette_from_file) image.set_palette(_current_palette);
   image.set_auto_scale(false);
+  _remember_file_parameters(image);
 }
 
 void ThermalViewerApp::_show_frame(size_t index) {

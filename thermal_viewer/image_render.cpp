@@ -34,6 +34,7 @@ void ThermalViewerApp::_render_image() {
   _canvas->set_ir_area(ir_area);
   _canvas->set_image(_rendered_image);
   _update_zoom_label();
+  _update_colour_scale();
 }
 
 void ThermalViewerApp::_on_palette_menu_change(flir_sdk::PalettePreset preset) {

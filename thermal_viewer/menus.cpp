@@ -3,6 +3,7 @@
 
 #include "menus_builder.h"
 #include "menus_tables.h"
+#include "report_exports.h"
 #include "thermal_viewer_app.h"
 #include "viewer_tables.h"
 #include "viewer_text.h"
@@ -28,6 +29,7 @@ void add_file_menu(ThermalViewerApp& app, QMenuBar* bar) {
   menu->addSeparator();
   add_menu_item(menu, ui_text("menu.export") + QStringLiteral(" PNG"), QStringLiteral("Ctrl+E"),
                 [&app] { app._on_export_png(); });
+  add_report_exports(app, menu);
 }
 
 void add_view_menu(ThermalViewerApp& app, QMenuBar* bar) {

@@ -159,6 +159,7 @@ void ThermalViewerApp::_build_side_panel() {
   _lbl_refl_temp = _add_info_row(layout, ui_text("label.reflected_temp"), kMissingValue);
   _lbl_humidity = _add_info_row(layout, ui_text("label.humidity"), kMissingValue);
   _lbl_atm_temp = _add_info_row(layout, ui_text("label.atm_temp"), kMissingValue);
+  _build_inspection_sections(layout);
 
   // Text annotations.
   _add_separator(layout);

@@ -38,6 +38,7 @@ void ThermalViewerApp::_update_panel(const flir_sdk::ImageStatistics* known) {
 
   _update_text_annotations();
   _update_meterlink();
+  _update_inspection_sections();
 }
 
 void ThermalViewerApp::_show_statistics(const flir_sdk::ImageStatistics& stats, const QString& unit_suffix) {

@@ -44,6 +44,7 @@ void ThermalViewerApp::_on_span_slider_changed(int low, int high) {
     if (picture.isNull()) return;
     _rendered_image = std::move(picture);
     _canvas->set_image(_rendered_image);
+    _update_colour_scale();
   } catch (const std::exception&) {
     // The canvas keeps the previous picture.
   }
@@ -77,6 +78,7 @@ void ThermalViewerApp::_update_span_from_image(const flir_sdk::ImageStatistics* 
   }
   _span_min_label->setText(format_temperature(state.low_value, _current_unit));
   _span_max_label->setText(format_temperature(state.high_value, _current_unit));
+  _update_colour_scale();
 }
 
 }  // namespace quarn::viewer

@@ -46,10 +46,15 @@ class QWidget;
 
 namespace quarn::viewer {
 
+class ColourScale;
 class FrameBar;
 class ImageCanvas;
 class MeasureTools;
+class IsothermPanel;
+class ParameterEditor;
 class RangeSlider;
+enum class ThermalParameter;
+struct IsothermRequest;
 
 // A language code of SUPPORTED_LANGUAGES: Qt's system locale, then (macOS only)
 // the "defaults" preferences, then the C library's LC_CTYPE locale, else "en".
@@ -241,6 +246,27 @@ class ThermalViewerApp : public QMainWindow {
   void _on_save_as();
   void _save_thermal(const QString& path);
   void _on_export_png();
+
+  // ---- Colour scale, parameter editing, isotherms ---------------------------
+  // (colour_scale_update.cpp, inspection_sections.cpp; report_exports.cpp adds
+  // the report picture and CSV exports to the File menu)
+  ColourScale* _colour_scale = nullptr;
+  ParameterEditor* _parameter_editor = nullptr;
+  IsothermPanel* _isotherm_panel = nullptr;
+  // The shown image's parameters as opened, temperatures in kelvins.
+  std::optional<flir_sdk::ThermalParameters> _file_parameters;
+  bool _proposed_isotherm_limits = false;
+  void _update_colour_scale();
+  void _build_inspection_sections(QVBoxLayout* layout);
+  void _update_inspection_sections();
+  void _remember_file_parameters(flir_sdk::ThermalImage& image);
+  void _on_parameter_edited(ThermalParameter parameter, double value);
+  void _on_reset_parameters();
+  void _on_add_isotherm(const IsothermRequest& request);
+  void _on_remove_isotherm(size_t id);
+  // After a parameter or isotherm change: picture, statistics, measurements,
+  // parameter rows, span bar and colour scale at once.
+  void _refresh_after_thermal_change();
 };
 
 template <typename Value>

@@ -7,6 +7,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "colour_scale.h"
 #include "frame_bar.h"
 #include "handler_guard.h"
 #include "image_canvas.h"
@@ -45,7 +46,13 @@ void ThermalViewerApp::_build_ui() {
     run_guarded([&] { texts = _get_temperature_at_pixel(x, y); });
     return texts;
   };
-  canvas_layout->addWidget(_canvas, 1);
+  // The colour scale sits at the picture's right.
+  auto* picture_row = new QHBoxLayout();
+  picture_row->setSpacing(0);
+  picture_row->addWidget(_canvas, 1);
+  _colour_scale = new ColourScale(canvas_column);
+  picture_row->addWidget(_colour_scale);
+  canvas_layout->addLayout(picture_row, 1);
   _build_frame_bar(canvas_column);
   canvas_layout->addWidget(_frame_bar);
 

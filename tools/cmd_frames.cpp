@@ -12,10 +12,10 @@
 #include "atomic_file.h"
 #include "commands.h"
 #include "flir_sdk/sequence_player.h"
+#include "flir_sdk/temperature_csv.h"
 #include "image_setup.h"
 #include "png_encoder.h"
 #include "progress_bar.h"
-#include "temperature_csv.h"
 
 namespace quarn_tool {
 namespace {
@@ -53,7 +53,7 @@ void export_frame(flir_sdk::ThermalImage& frame, const fs::path& path, FramesFor
   switch (format) {
     case FramesFormat::CSV: {
       const flir_sdk::TemperatureMatrix matrix = frame.get_temperature_matrix();
-      write_atomically(path, [&](OutputSink& out) { write_temperature_csv(out, matrix); });
+      write_atomically(path, [&](OutputSink& out) { out.put(flir_sdk::temperature_csv_text(matrix)); });
       break;
     }
     case FramesFormat::PNG:

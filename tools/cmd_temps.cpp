@@ -2,8 +2,8 @@
 // --frame N, of frame N of a recording).
 #include "commands.h"
 #include "file_command.h"
+#include "flir_sdk/temperature_csv.h"
 #include "prepared_frame.h"
-#include "temperature_csv.h"
 
 namespace quarn_tool {
 namespace {
@@ -12,7 +12,7 @@ FileOutcome temperatures(const std::string& file, const std::optional<std::strin
                          const Options& options) {
   return text_result(file, output, [&](FileOutcome&) {
     PreparedFrame input(file, options);
-    return temperature_csv_text(input.image().get_temperature_matrix());
+    return flir_sdk::temperature_csv_text(input.image().get_temperature_matrix());
   });
 }
 

@@ -441,6 +441,10 @@ ACS_API int32_t ACS_ThermalImage_getTemperatureUnit(const ACS_ThermalImage* imag
 ACS_API void ACS_ThermalImage_setPalettePreset(ACS_ThermalImage* image, int32_t preset);
 ACS_API ACS_Palette* ACS_ThermalImage_getPalette(const ACS_ThermalImage* image);
 ACS_API const char* ACS_Palette_getName(const ACS_Palette* palette);
+/* The palette's colour table, coldest entry first (the colours spread over the
+ * span). An index past the end fails with ACS_ERR_OUT_OF_RANGE and gives black. */
+ACS_API size_t ACS_Palette_getColorCount(const ACS_Palette* palette);
+ACS_API ACS_Rgb ACS_Palette_getColor(const ACS_Palette* palette, size_t index);
 ACS_API void ACS_Palette_free(ACS_Palette* palette);
 ACS_API ACS_Scale* ACS_ThermalImage_getScale(ACS_ThermalImage* image);
 ACS_API ACS_ThermalValue ACS_Scale_getScaleMin(const ACS_Scale* scale);

@@ -36,6 +36,8 @@
   X(ACS_ThermalImage_setPalettePreset)                                \
   X(ACS_ThermalImage_getPalette)                                      \
   X(ACS_Palette_getName)                                              \
+  X(ACS_Palette_getColorCount)                                        \
+  X(ACS_Palette_getColor)                                             \
   X(ACS_Palette_free)                                                 \
   X(ACS_ThermalImage_getScale)                                        \
   X(ACS_Scale_getScaleMin)                                            \

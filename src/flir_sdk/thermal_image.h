@@ -99,6 +99,9 @@ class ThermalImage {
   // ---- Colour mapping, fusion, rendering --------------------------------
   void set_palette(PalettePreset preset);
   std::string get_palette_name();
+  // The colour table of the palette in force, coldest first; empty when the
+  // image has neither a chosen preset nor a stored palette.
+  std::vector<ACS_Rgb> get_palette_colors();
   // (min, max) of the stored span; (0.0, 0.0) when there is no scale.
   std::pair<double, double> get_scale_range();
   // Turns automatic scale off and fixes the span (values in the current unit).

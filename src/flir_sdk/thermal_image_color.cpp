@@ -32,6 +32,25 @@ std::string ThermalImage::get_palette_name() {
   return name;
 }
 
+std::vector<ACS_Rgb> ThermalImage::get_palette_colors() {
+  ACS_Palette* palette = sdk().ACS_ThermalImage_getPalette(_ptr);
+  std::vector<ACS_Rgb> colors;
+  try {
+    _check_error("getPalette");
+    if (palette == nullptr) return colors;
+    const size_t count = sdk().ACS_Palette_getColorCount(palette);
+    _check_error("Palette_getColorCount");
+    colors.reserve(count);
+    for (size_t i = 0; i < count; ++i) colors.push_back(sdk().ACS_Palette_getColor(palette, i));
+    _check_error("Palette_getColor");
+  } catch (...) {
+    if (palette != nullptr) sdk().ACS_Palette_free(palette);
+    throw;
+  }
+  sdk().ACS_Palette_free(palette);
+  return colors;
+}
+
 std::pair<double, double> ThermalImage::get_scale_range() {
   ACS_Scale* scale = sdk().ACS_ThermalImage_getScale(_ptr);
   _check_error("getScale");

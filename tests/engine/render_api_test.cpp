@@ -93,6 +93,26 @@ TEST(PaletteApi, StoredNameUntilAPresetIsChosen) {
   EXPECT_EQ(ACS_getLastErrorCode(), ACS_ERR_NULL_HANDLE);
 }
 
+TEST(PaletteApi, ColourTableOfThePaletteInForce) {
+  auto image = stored_span_image();
+  ACS_ThermalImage_setPalettePreset(image.get(), ACS_PALETTE_BLACKHOT);
+  ACS_Palette* palette = ACS_ThermalImage_getPalette(image.get());
+  ASSERT_NE(palette, nullptr);
+  const size_t count = ACS_Palette_getColorCount(palette);
+  ASSERT_GE(count, 2u);
+  const ACS_Rgb coldest = ACS_Palette_getColor(palette, 0);
+  const ACS_Rgb hottest = ACS_Palette_getColor(palette, count - 1);
+  EXPECT_EQ(ACS_getLastErrorCode(), 0);
+  EXPECT_GT(coldest.r + coldest.g + coldest.b, hottest.r + hottest.g + hottest.b) << "black hot";
+
+  const ACS_Rgb past_end = ACS_Palette_getColor(palette, count);
+  EXPECT_EQ(ACS_getLastErrorCode(), ACS_ERR_OUT_OF_RANGE);
+  EXPECT_EQ(past_end.r + past_end.g + past_end.b, 0);
+  ACS_Palette_free(palette);
+  EXPECT_EQ(ACS_Palette_getColorCount(nullptr), 0u);
+  EXPECT_EQ(ACS_getLastErrorCode(), ACS_ERR_NULL_HANDLE);
+}
+
 TEST(ScaleApi, ReportsTheStoredSpanInTheCurrentUnit) {
   auto image = stored_span_image();
   ACS_Scale* scale = ACS_ThermalImage_getScale(image.get());

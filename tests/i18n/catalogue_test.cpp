@@ -34,6 +34,23 @@ constexpr std::pair<std::string_view, std::string_view> kViewerEnglishTexts[] = 
     {"fusion.pip", "Picture-in-Picture"},
     {"fusion.thermal_only", "IR (Thermal)"},
     {"fusion.visual_only", "Visual"},
+    {"inspect.adjust_params", "Adjust Parameters"},
+    {"inspect.export_csv", "Export temperatures as CSV"},
+    {"inspect.export_report", "Export report picture…"},
+    {"inspect.ext_optics_temp", "External Optics Temperature"},
+    {"inspect.ext_optics_transmission", "External Optics Transmission"},
+    {"inspect.isotherm_above", "Above"},
+    {"inspect.isotherm_add", "Add"},
+    {"inspect.isotherm_below", "Below"},
+    {"inspect.isotherm_color", "Isotherm colour"},
+    {"inspect.isotherm_humidity", "Humidity"},
+    {"inspect.isotherm_insulation", "Insulation"},
+    {"inspect.isotherm_interval", "Interval"},
+    {"inspect.isotherm_remove", "Remove isotherm"},
+    {"inspect.isotherms", "Isotherms"},
+    {"inspect.no_isotherms", "No isotherms"},
+    {"inspect.report_caption", "{file}  ·  Taken {date}  ·  Emissivity {emissivity}"},
+    {"inspect.reset_params", "Reset to file values"},
     {"label.atm_temp", "Air Temperature"},
     {"label.avg_temp", "Average Temperature"},
     {"label.camera_model", "Camera Model"},
@@ -200,13 +217,14 @@ TEST(BuiltinCatalogue, EveryLanguageHasEveryKeyWithTheEnglishPlaceholders) {
   }
 }
 
-TEST(BuiltinCatalogue, OnlyTheCountersTheFrameErrorAndThePlotHeadingsHavePlaceholders) {
+TEST(BuiltinCatalogue, OnlyTheCountersTheFrameErrorThePlotHeadingsAndTheReportCaptionHavePlaceholders) {
   const std::map<std::string_view, std::multiset<std::string>> with_placeholders = {
       {"nav.image_counter", {"{current}", "{total}"}},
       {"frames.position", {"{current}", "{total}"}},
       {"frames.damaged", {"{index}", "{reason}"}},
       {"tools.histogram_span", {"{low}", "{high}"}},
       {"tools.profile_of", {"{label}"}},
+      {"inspect.report_caption", {"{file}", "{date}", "{emissivity}"}},
   };
   for (const CatalogueEntry& entry : builtin_entries_en()) {
     const auto found = with_placeholders.find(entry.key);
@@ -219,7 +237,7 @@ TEST(BuiltinCatalogue, OnlyTheCountersTheFrameErrorAndThePlotHeadingsHavePlaceho
 TEST(Catalogue, EveryKeyReadsInEveryOfferedLanguage) {
   testing::LanguageGuard guard;
   const std::vector<std::string> keys = get_all_keys();
-  ASSERT_EQ(keys.size(), 105u);
+  ASSERT_EQ(keys.size(), builtin_entries_en().size());
   for (const SupportedLanguage& language : SUPPORTED_LANGUAGES) {
     set_language(language.code);
     ASSERT_EQ(get_language(), language.code);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "i18n/builtin_catalogue.h"
 #include "i18n/i18n.h"
 #include "i18n_test_support.h"
 
@@ -174,7 +175,7 @@ TEST(AddTranslation, ExistingLanguageChangesOnlyTheGivenKeys) {
   set_language("de");
   EXPECT_EQ(t("menu.file"), "Akte");
   EXPECT_EQ(t("menu.open"), "Öffnen");
-  EXPECT_EQ(get_all_keys().size(), 105u);
+  EXPECT_EQ(get_all_keys().size(), builtin_entries_en().size()) << "no key added";
 
   add_translation("xx-twice", {{"a", "1"}, {"b", "2"}});
   add_translation("xx-twice", {{"b", "3"}});

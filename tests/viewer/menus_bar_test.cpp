@@ -63,9 +63,11 @@ TEST_F(MenusTest, FinnishMenusHaveEveryItemKeyAndCheckState) {
   EXPECT_EQ(items_of(menus[0]), (Items{{"Avaa", "Ctrl+O"},
                                        {"Tallenna", "Ctrl+S"},
                                        {"Tallenna nimellä", "Ctrl+Shift+S"},
-                                       {tr_text("menu.export") + " PNG", "Ctrl+E"}}));
-  EXPECT_EQ(menus[0]->actions().size(), 6);  // with the two separators
-  EXPECT_EQ(items_of(menus[0]).back().first, "Vie PNG");
+                                       {tr_text("menu.export") + " PNG", "Ctrl+E"},
+                                       {"Vie raporttikuva…", ""},
+                                       {"Vie lämpötilat CSV-tiedostoksi", ""}}));
+  EXPECT_EQ(menus[0]->actions().size(), 8);  // with the two separators
+  EXPECT_EQ(items_of(menus[0])[3].first, "Vie PNG");
 
   EXPECT_EQ(items_of(menus[1]), (Items{{tr_text("menu.zoom_in"), "Ctrl++"},
                                        {tr_text("menu.zoom_out"), "Ctrl+-"},

@@ -1,5 +1,6 @@
 // Palette of an image: presets and the palette stored in the file.
 #include <string>
+#include <vector>
 
 #include "api/api_guard.h"
 #include "atlas_c_sdk.h"
@@ -9,6 +10,7 @@
 
 struct ACS_Palette_ {
   std::string name;
+  std::vector<quarn::render::Rgb8> colors;  // the table the image is coloured with
 };
 
 using quarn::guarded;
@@ -34,12 +36,26 @@ ACS_API ACS_Palette* ACS_ThermalImage_getPalette(const ACS_ThermalImage* image) 
     auto& target = const_cast<ACS_ThermalImage&>(require(image, "image"));
     const auto name = quarn::render::current_palette_name(target.data, target.view);
     if (!name) return nullptr;
-    return new ACS_Palette_{*name};
+    return new ACS_Palette_{*name, quarn::render::current_palette(target.data, target.view).colors};
   });
 }
 
 ACS_API const char* ACS_Palette_getName(const ACS_Palette* palette) {
   return guarded<const char*>(nullptr, [&] { return require(palette, "palette").name.c_str(); });
+}
+
+ACS_API size_t ACS_Palette_getColorCount(const ACS_Palette* palette) {
+  return guarded<size_t>(0, [&] { return require(palette, "palette").colors.size(); });
+}
+
+ACS_API ACS_Rgb ACS_Palette_getColor(const ACS_Palette* palette, size_t index) {
+  return guarded<ACS_Rgb>(ACS_Rgb{0, 0, 0}, [&] {
+    const auto& colors = require(palette, "palette").colors;
+    if (index >= colors.size())
+      throw quarn::EngineError(ACS_ERR_OUT_OF_RANGE, "palette colour index out of range");
+    const quarn::render::Rgb8 color = colors[index];
+    return ACS_Rgb{color.r, color.g, color.b};
+  });
 }
 
 ACS_API void ACS_Palette_free(ACS_Palette* palette) {

@@ -1,11 +1,11 @@
-#include "temperature_csv.h"
+#include "flir_sdk/temperature_csv.h"
 
 #include <cstdio>
 #include <string_view>
 
-namespace quarn_tool {
+namespace flir_sdk {
 
-std::string temperature_csv_text(const flir_sdk::TemperatureMatrix& m) {
+std::string temperature_csv_text(const TemperatureMatrix& m) {
   std::string text;
   text.reserve(static_cast<size_t>(m.rows()) * static_cast<size_t>(m.cols()) * 9);
   char buffer[64];
@@ -21,8 +21,4 @@ std::string temperature_csv_text(const flir_sdk::TemperatureMatrix& m) {
   return text;
 }
 
-void write_temperature_csv(OutputSink& out, const flir_sdk::TemperatureMatrix& matrix) {
-  out.put(temperature_csv_text(matrix));
-}
-
-}  // namespace quarn_tool
+}  // namespace flir_sdk
