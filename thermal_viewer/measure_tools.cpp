@@ -41,7 +41,8 @@ MeasureTools::MeasureTools(ThermalViewerApp& app) : QObject(&app), _app(app) {
   _plots = new PlotDock(&app);
   app.addDockWidget(Qt::BottomDockWidgetArea, _plots);
   _plots->hide();
-  app._canvas->installEventFilter(this);
+  _watched_canvas = app._canvas;
+  _watched_canvas->installEventFilter(this);
 
   connect(_toolbar, &MeasureToolbar::tool_changed, this, [this](std::optional<MeasureTool> tool) {
     _input->set_tool(tool);
@@ -89,7 +90,9 @@ void MeasureTools::_show_plots(bool shown) {
 }
 
 bool MeasureTools::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == _app._canvas && event->type() == QEvent::Resize && _refit_on_resize) {
+  // Compared by pointer only: resize events also arrive while the window is
+  // being destroyed, when its members must not be touched.
+  if (watched == _watched_canvas && event->type() == QEvent::Resize && _refit_on_resize) {
     _refit_on_resize = false;
     QTimer::singleShot(0, this, [this] { _app._zoom_fit(); });
   }

@@ -78,6 +78,7 @@ class MeasureTools : public QObject {
   bool _editing = false;          // an edit of ours refreshes the list: the histogram stays
   bool _syncing_table = false;
   bool _refit_on_resize = false;  // the plots were toggled on a fitted picture
+  QObject* _watched_canvas = nullptr;
 };
 
 }  // namespace quarn::viewer

@@ -25,6 +25,10 @@ ThermalViewerApp::ThermalViewerApp() {
 }
 
 ThermalViewerApp::~ThermalViewerApp() {
+  // The tools react to the plot dock and the canvas, which QWidget's own
+  // destructor still hides and resizes after this window's members are gone.
+  delete _measure_tools;
+  _measure_tools = nullptr;
   destroy();
 }
 
