@@ -92,7 +92,8 @@ TEST(ProgressLine, ShowsCountRateAndTimeLeft) {
   EXPECT_EQ(ProgressBar::line(10, 40, 2.0), "[######------------------] 10/40  5.0 files/s  0:06 left");
   EXPECT_EQ(ProgressBar::line(40, 40, 4.0), "[########################] 40/40  10.0 files/s  0:00 left");
   EXPECT_NE(ProgressBar::line(1, 10000, 1.0).find("2:46:39 left"), std::string::npos);
-  EXPECT_EQ(ProgressBar::line(10, 40, 2.0, "frames"), "[######------------------] 10/40  5.0 frames/s  0:06 left");
+  EXPECT_EQ(ProgressBar::line(10, 40, 2.0, "frames"),
+            "[######------------------] 10/40  5.0 frames/s  0:06 left");
 }
 
 TEST(ExpandInputs, FoldersGiveTheirThermalFilesInNameOrderNamedFilesStay) {
