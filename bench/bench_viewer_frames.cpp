@@ -2,7 +2,9 @@
 // bar's request to the canvas holding the new frame with the panel updated,
 // over the 8 frames of the 1024 x 768 JPEG-LS sample and back.
 // Target: max < 30 ms per step, and the median well under the file's frame
-// interval. Counters: median_ms, max_ms, interval_ms (1000 / the file's rate).
+// interval. Counters: median_ms, max_ms, interval_ms (1000 / the file's rate),
+// and cpu_median_ms, cpu_max_ms: the GUI thread's own CPU time per step, which
+// on a busy machine tells the step's cost apart from time spent preempted.
 // Skips when the engine or the sample is absent.
 #include <benchmark/benchmark.h>
 
@@ -11,6 +13,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "flir_sdk/sdk_loader.h"
@@ -21,6 +24,17 @@
 namespace {
 
 using quarn::viewer::ThermalViewerApp;
+
+double thread_cpu_ms() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+double median(std::vector<double>& values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
 
 const QString kSample = QStringLiteral(QUARN_SAMPLES_DIR "/t1030sc_SampleCSQ.csq");
 
@@ -41,15 +55,19 @@ void BM_FrameStep(benchmark::State& state) {
   quarn::viewer::FrameBar* bar = window._frame_bar;
   const size_t frames = bar->frame_count();
   std::vector<double> step_ms;
+  std::vector<double> cpu_ms;
 
   for (auto _ : state) {
     for (size_t step = 1; step < 2 * frames - 1; ++step) {
       const qint64 before = window._canvas->image()->cacheKey();
+      const double cpu0 = thread_cpu_ms();
       const auto t0 = std::chrono::steady_clock::now();
       bar->request_step(step < frames ? 1 : -1);
       const auto t1 = std::chrono::steady_clock::now();
+      const double cpu1 = thread_cpu_ms();
       if (window._canvas->image()->cacheKey() != before) {
         step_ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        cpu_ms.push_back(cpu1 - cpu0);
       }
     }
   }
@@ -57,10 +75,11 @@ void BM_FrameStep(benchmark::State& state) {
     state.SkipWithError("no step changed the picture");
     return;
   }
-  std::sort(step_ms.begin(), step_ms.end());
   state.counters["steps"] = static_cast<double>(step_ms.size());
-  state.counters["median_ms"] = step_ms[step_ms.size() / 2];
+  state.counters["median_ms"] = median(step_ms);
   state.counters["max_ms"] = step_ms.back();
+  state.counters["cpu_median_ms"] = median(cpu_ms);
+  state.counters["cpu_max_ms"] = cpu_ms.back();
   state.counters["interval_ms"] = 1000.0 / window._thermal_image.playback_rate();
 }
 BENCHMARK(BM_FrameStep)->Unit(benchmark::kMillisecond)->Iterations(5);

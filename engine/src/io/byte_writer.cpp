@@ -43,4 +43,14 @@ void ByteWriter::put_u32_at(size_t offset, uint32_t value) {
   patch(offset, value, 4);
 }
 
+void ByteWriter::put_text_at(size_t offset, std::string_view text, size_t field_size) {
+  if (offset > bytes_.size() || field_size > bytes_.size() - offset) {
+    throw EngineError(ACS_ERR_INTERNAL, "write past the end of the output buffer");
+  }
+  if (field_size == 0) return;
+  const size_t used = std::min(text.size(), field_size - 1);
+  std::copy_n(text.begin(), used, bytes_.begin() + static_cast<std::ptrdiff_t>(offset));
+  std::fill_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset + used), field_size - used, uint8_t{0});
+}
+
 }  // namespace quarn

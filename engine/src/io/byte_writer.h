@@ -15,6 +15,9 @@ namespace quarn {
 class ByteWriter {
  public:
   explicit ByteWriter(ByteOrder order = ByteOrder::little) noexcept : order_(order) {}
+  // Starts from existing bytes, to patch them.
+  ByteWriter(std::vector<uint8_t> bytes, ByteOrder order) noexcept
+      : bytes_(std::move(bytes)), order_(order) {}
 
   ByteOrder order() const noexcept { return order_; }
   void set_order(ByteOrder order) noexcept { order_ = order; }
@@ -37,6 +40,7 @@ class ByteWriter {
   // Overwrite earlier bytes; throws EngineError(ACS_ERR_INTERNAL) past the end.
   void put_u16_at(size_t offset, uint16_t value);
   void put_u32_at(size_t offset, uint32_t value);
+  void put_text_at(size_t offset, std::string_view text, size_t field_size);
 
  private:
   void put_uint(uint64_t value, unsigned width);

@@ -4,22 +4,38 @@
 #include <string>
 
 #include "core/engine_error.h"
+#include "records/camera_info_fields.h"
 #include "records/record_order.h"
 
 namespace quarn {
 
 namespace {
 
-// Everything up to the Planck R2 at 0x30C must be there.
-constexpr uint64_t kMinimumSize = 0x310;
-
-// A field that may be missing from a short record.
-class OptionalFields {
+// Reads every field the record holds; a field past the end of a short record
+// keeps its default (the minimum size was checked first).
+class FieldReader {
  public:
-  explicit OptionalFields(ByteView record) : record_(record) {}
-  template <typename T>
-  void read(uint64_t offset, T& field, T (ByteView::*reader)(uint64_t) const) const {
-    if (record_.contains(offset, sizeof(T))) field = (record_.*reader)(offset);
+  explicit FieldReader(ByteView record) : record_(record) {}
+
+  template <class T>
+  void u16(uint64_t offset, T& field) const {
+    if (record_.contains(offset, 2)) field = static_cast<T>(record_.u16_at(offset));
+  }
+  template <class T>
+  void i16(uint64_t offset, T& field) const {
+    if (record_.contains(offset, 2)) field = static_cast<T>(record_.i16_at(offset));
+  }
+  template <class T>
+  void u32(uint64_t offset, T& field) const {
+    if (record_.contains(offset, 4)) field = static_cast<T>(record_.u32_at(offset));
+  }
+  template <class T>
+  void i32(uint64_t offset, T& field) const {
+    if (record_.contains(offset, 4)) field = static_cast<T>(record_.i32_at(offset));
+  }
+  template <class T>
+  void f32(uint64_t offset, T& field) const {
+    if (record_.contains(offset, 4)) field = static_cast<T>(record_.f32_at(offset));
   }
   void text(uint64_t offset, uint64_t size, std::string& field) const {
     if (record_.contains(offset, size)) field = record_.text_at(offset, size);
@@ -36,69 +52,23 @@ double finite_or(double value, double fallback) {
 }  // namespace
 
 CameraInfo decode_camera_info(ByteView record) {
-  if (record.size() < kMinimumSize) {
+  if (record.size() < camera_info_layout::kMinimumSize) {
     throw EngineError(ACS_ERR_CORRUPT,
                       "camera-info record too short (" + std::to_string(record.size()) + " bytes)");
   }
-  record = with_marker_order(record);
   CameraInfo info;
-  info.width = record.u16_at(0x02);
-  info.height = record.u16_at(0x04);
+  FieldReader reader(with_marker_order(record));
+  camera_info_layout::camera_info_fields(info, reader);
 
-  ObjectParameters& p = info.parameters;
-  p.emissivity = record.f32_at(0x20);
-  p.distance_m = record.f32_at(0x24);
-  p.reflected_k = record.f32_at(0x28);
-  p.atmospheric_k = record.f32_at(0x2C);
-  p.window_k = record.f32_at(0x30);
-  p.window_transmission = record.f32_at(0x34);
-  p.relative_humidity = record.f32_at(0x3C);
   // Some writers store percent; a fraction never exceeds 1.
-  if (p.relative_humidity > 2.0) p.relative_humidity /= 100.0;
-
-  PlanckConstants& planck = info.calibration.planck;
-  planck.r1 = record.f32_at(0x58);
-  planck.b = record.f32_at(0x5C);
-  planck.f = record.f32_at(0x60);
-  planck.o = record.i32_at(0x308);
-  planck.r2 = record.f32_at(0x30C);
+  if (info.parameters.relative_humidity > 2.0) info.parameters.relative_humidity /= 100.0;
   AtmosphericConstants& atmosphere = info.calibration.atmosphere;
-  atmosphere.alpha1 = finite_or(record.f32_at(0x70), 0.0);
-  atmosphere.alpha2 = finite_or(record.f32_at(0x74), 0.0);
-  atmosphere.beta1 = finite_or(record.f32_at(0x78), 0.0);
-  atmosphere.beta2 = finite_or(record.f32_at(0x7C), 0.0);
-  atmosphere.x = finite_or(record.f32_at(0x80), 1.0);
-
-  info.range_max_k = record.f32_at(0x90);
-  info.range_min_k = record.f32_at(0x94);
-  info.clip_max_k = record.f32_at(0x98);
-  info.clip_min_k = record.f32_at(0x9C);
-  info.model = record.text_at(0xD4, 32);
-  info.part_number = record.text_at(0xF4, 16);
-  info.serial_number = record.text_at(0x104, 16);
-  info.software = record.text_at(0x114, 16);
-  info.lens_model = record.text_at(0x170, 32);
-  info.lens_part_number = record.text_at(0x190, 16);
-  info.lens_serial_number = record.text_at(0x1A0, 16);
-  info.field_of_view_deg = record.f32_at(0x1B4);
-  info.filter_model = record.text_at(0x1EC, 16);
-  info.filter_part_number = record.text_at(0x1FC, 32);
-  info.filter_serial_number = record.text_at(0x21C, 32);
-
-  const OptionalFields optional(record);
-  optional.read(0x310, info.raw_value_range_min, &ByteView::u16_at);
-  optional.read(0x312, info.raw_value_range_max, &ByteView::u16_at);
-  optional.read(0x338, info.display_level, &ByteView::u16_at);
-  optional.read(0x33C, info.display_span, &ByteView::u16_at);
-  optional.read(0x384, info.capture_time_utc, &ByteView::u32_at);
-  uint32_t sub_second = 0;
-  optional.read(0x388, sub_second, &ByteView::u32_at);
-  info.capture_milliseconds = static_cast<uint16_t>(sub_second & 0xFFFF);
-  optional.read(0x38C, info.time_zone_minutes_west, &ByteView::i16_at);
-  float focus_distance = 0.0f;
-  optional.read(0x45C, focus_distance, &ByteView::f32_at);
-  info.focus_distance_m = finite_or(focus_distance, 0.0);
-  optional.read(0x464, info.frame_rate, &ByteView::u16_at);
+  atmosphere.alpha1 = finite_or(atmosphere.alpha1, 0.0);
+  atmosphere.alpha2 = finite_or(atmosphere.alpha2, 0.0);
+  atmosphere.beta1 = finite_or(atmosphere.beta1, 0.0);
+  atmosphere.beta2 = finite_or(atmosphere.beta2, 0.0);
+  atmosphere.x = finite_or(atmosphere.x, 1.0);
+  info.focus_distance_m = finite_or(info.focus_distance_m, 0.0);
   return info;
 }
 

@@ -19,6 +19,7 @@
 #include "core/engine_error.h"
 #include "io/byte_view.h"
 #include "records/decode_limits.h"
+#include "render/jpeg_error_manager.h"
 #include "render/visual_photo.h"
 
 namespace quarn::render {
@@ -33,18 +34,6 @@ constexpr long kMaxWorkingMemory = 256l << 20;
 
 enum class Failure { none, libjpeg, empty, too_large, implausible };
 
-struct ErrorManager {
-  jpeg_error_mgr base;
-  std::jmp_buf jump;
-  char message[JMSG_LENGTH_MAX];
-};
-
-void on_error(j_common_ptr info) {
-  auto* errors = reinterpret_cast<ErrorManager*>(info->err);
-  info->err->format_message(info, errors->message);
-  std::longjmp(errors->jump, 1);
-}
-
 // Warnings about metadata the picture does not depend on.
 bool harmless_warning(int code) noexcept {
   return code == JWRN_JFIF_MAJOR || code == JWRN_BOGUS_ICC;
@@ -53,16 +42,16 @@ bool harmless_warning(int code) noexcept {
 // Level -1 is a warning: libjpeg would go on and pad or guess the damaged
 // part; corrupt data is an error here, not a picture. Traces are ignored.
 void on_message(j_common_ptr info, int level) {
-  if (level < 0 && !harmless_warning(info->err->msg_code)) on_error(info);
+  if (level < 0 && !harmless_warning(info->err->msg_code)) fail_jpeg(info);
 }
 
 void on_progress(j_common_ptr info) {
   if (!info->is_decompressor) return;
   auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
   if (decompress->input_scan_number <= kMaxScans) return;
-  auto* errors = reinterpret_cast<ErrorManager*>(info->err);
-  std::snprintf(errors->message, sizeof errors->message, "more than %d scans", kMaxScans);
-  std::longjmp(errors->jump, 1);
+  char message[32];
+  std::snprintf(message, sizeof message, "more than %d scans", kMaxScans);
+  fail_jpeg_with(info, message);
 }
 
 struct Job {
@@ -90,11 +79,10 @@ void choose_scale(jpeg_decompress_struct& info, uint64_t max_pixels) {
 // Returns false with job.failure set; for Failure::libjpeg `errors.message`
 // says why. The image was constructed by the caller, so the jump skips no
 // destructor.
-bool decode_into(Job& job, ErrorManager& errors) {
+bool decode_into(Job& job, JpegErrorManager& errors) {
   jpeg_decompress_struct info;
   jpeg_progress_mgr progress{};
-  info.err = jpeg_std_error(&errors.base);
-  errors.base.error_exit = on_error;
+  info.err = attach_jpeg_errors(errors);
   errors.base.emit_message = on_message;
   if (setjmp(errors.jump)) {
     jpeg_destroy_decompress(&info);
@@ -144,7 +132,7 @@ std::string size_text(uint32_t width, uint32_t height) {
 DecodedPhoto decode_jpeg_scaled(std::span<const uint8_t> bytes, uint64_t max_pixels) {
   if (bytes.empty()) throw EngineError(ACS_ERR_CORRUPT, "visual JPEG is empty");
   DecodedPhoto photo;
-  ErrorManager errors{};
+  JpegErrorManager errors{};
   Job job;
   job.data = bytes.data();
   job.size = static_cast<unsigned long>(bytes.size());

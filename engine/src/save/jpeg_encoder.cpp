@@ -8,29 +8,17 @@
 #include <jpeglib.h>
 
 #include "core/engine_error.h"
+#include "render/jpeg_error_manager.h"
 
 namespace quarn {
 namespace {
 
-struct ErrorManager {
-  jpeg_error_mgr base;
-  std::jmp_buf jump;
-  char message[JMSG_LENGTH_MAX];
-};
-
-void on_error(j_common_ptr info) {
-  auto* errors = reinterpret_cast<ErrorManager*>(info->err);
-  (*info->err->format_message)(info, errors->message);
-  std::longjmp(errors->jump, 1);
-}
-
 // Plain C frame between setjmp and longjmp: nothing here owns C++ objects.
 // Returns false with `message` set when libjpeg reports an error.
 bool encode_rows(const uint8_t* rgba, int width, int height, int stride, int quality, unsigned char** out,
-                 unsigned long* out_size, ErrorManager* errors) {
+                 unsigned long* out_size, JpegErrorManager* errors) {
   jpeg_compress_struct info;
-  info.err = jpeg_std_error(&errors->base);
-  errors->base.error_exit = on_error;
+  info.err = attach_jpeg_errors(*errors);
   if (setjmp(errors->jump)) {
     jpeg_destroy_compress(&info);
     return false;
@@ -63,7 +51,7 @@ std::vector<uint8_t> encode_jpeg(std::span<const uint8_t> rgba, int width, int h
     throw EngineError(ACS_ERR_INVALID_ARGUMENT, "picture to encode has an invalid size");
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
-  ErrorManager errors{};
+  JpegErrorManager errors{};
   bool ok = encode_rows(rgba.data(), width, height, stride, quality, &buffer, &size, &errors);
   std::vector<uint8_t> bytes;
   if (ok) bytes.assign(buffer, buffer + size);
