@@ -1,5 +1,6 @@
 // Reading every measurement shape of an image into MeasurementData records.
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "flir_sdk/check_error.h"
@@ -90,12 +91,20 @@ std::vector<MeasurementData> ThermalImage::get_measurements() {
   std::vector<MeasurementData> out;
   ACS_Measurements* collection = sdk().ACS_ThermalImage_getMeasurements(_ptr);
   if (collection == nullptr) return out;
-  TemperatureMatrix matrix;
-  try {
-    matrix = get_temperature_matrix();
-  } catch (...) {
-    // Without a matrix the shapes come without computed statistics.
-  }
+  // Read once, and only when a shape needs it: a file without shapes costs
+  // no full-size temperature matrix (the viewer asks on every frame step).
+  std::optional<TemperatureMatrix> read_matrix;
+  const auto matrix = [&]() -> const TemperatureMatrix& {
+    if (!read_matrix) {
+      read_matrix.emplace();
+      try {
+        read_matrix = get_temperature_matrix();
+      } catch (...) {
+        // Without a matrix the shapes come without computed statistics.
+      }
+    }
+    return *read_matrix;
+  };
   const int32_t image_width = width();
   const int32_t image_height = height();
 
@@ -104,9 +113,9 @@ std::vector<MeasurementData> ThermalImage::get_measurements() {
       [&](ACS_MeasurementSpot* spot, MeasurementData& r) {
         const ACS_Point p = sdk().ACS_MeasurementSpot_getPosition(spot);
         r.position = pair_of(p);
-        const bool inside = !matrix.empty() && p.y >= 0 && p.y < image_height && p.x >= 0 &&
-                            p.x < image_width && p.y < matrix.rows() && p.x < matrix.cols();
-        r.value = inside ? matrix.at(p.y, p.x) : sdk().ACS_MeasurementSpot_getValue(spot).value;
+        const bool inside = !matrix().empty() && p.y >= 0 && p.y < image_height && p.x >= 0 &&
+                            p.x < image_width && p.y < matrix().rows() && p.x < matrix().cols();
+        r.value = inside ? matrix().at(p.y, p.x) : sdk().ACS_MeasurementSpot_getValue(spot).value;
       },
       out);
   read_kind<ACS_ListMeasurementRectangle, ACS_MeasurementRectangle>(
@@ -118,7 +127,7 @@ std::vector<MeasurementData> ThermalImage::get_measurements() {
         const int32_t h = area ? sdk().ACS_MeasurementArea_getHeight(area) : 0;
         r.position = pair_of(p);
         r.size = IntPair{w, h};
-        apply_statistics(r, _rect_stats(matrix, p.x, p.y, w, h));
+        apply_statistics(r, _rect_stats(matrix(), p.x, p.y, w, h));
       },
       out);
   read_kind<ACS_ListMeasurementEllipse, ACS_MeasurementEllipse>(
@@ -129,15 +138,15 @@ std::vector<MeasurementData> ThermalImage::get_measurements() {
         const int32_t ry = sdk().ACS_MeasurementEllipse_getRadiusY(ellipse);
         r.position = pair_of(c);
         r.size = IntPair{rx, ry};
-        apply_statistics(r, _ellipse_stats(matrix, c.x, c.y, rx, ry));
+        apply_statistics(r, _ellipse_stats(matrix(), c.x, c.y, rx, ry));
       },
       out);
   read_kind<ACS_ListMeasurementPolyline, ACS_MeasurementPolyline>(
       QUARN_MEASUREMENT_LIST(Polyline), collection, "polyline",
       [&](ACS_MeasurementPolyline* polyline, MeasurementData& r) {
         std::vector<IntPair> points = read_points(sdk().ACS_MeasurementPolyline_getPolylinePoints(polyline));
-        if (points.size() >= 3) apply_statistics(r, _polygon_stats(matrix, points));
-        if (points.size() == 2) apply_statistics(r, _segment_stats(matrix, points[0], points[1]));
+        if (points.size() >= 3) apply_statistics(r, _polygon_stats(matrix(), points));
+        if (points.size() == 2) apply_statistics(r, _segment_stats(matrix(), points[0], points[1]));
         r.points = std::move(points);
       },
       out);
