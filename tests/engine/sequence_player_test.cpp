@@ -204,5 +204,30 @@ TEST(SequencePlayer, EveryFrameOfTheSampleRecordingsIsReadableAndFrameZeroIsTheS
   }
 }
 
+// Frames of the JPEG-LS recording are decoded ahead in the direction of the
+// last step; whatever the order of the requests (forward, back, jumps, the
+// frame being decoded ahead asked for at once or skipped), each frame must
+// equal what a player that decodes only that frame gives.
+TEST(SequencePlayer, FramesDecodedAheadEqualFramesDecodedOnDemandInAnyOrder) {
+  QUARN_REQUIRE_SAMPLES();
+  const auto path = samples_dir() / "t1030sc_SampleCSQ.csq";
+  const PlayerPtr player = open_player(path);
+  ASSERT_NE(player, nullptr) << ACS_getLastErrorMessage();
+  const size_t count = ACS_ThermalSequencePlayer_frameCount(player.get());
+  ASSERT_EQ(count, 8u);
+  std::vector<std::vector<uint16_t>> alone(count);
+  for (size_t i = 0; i < count; ++i) {
+    const PlayerPtr fresh = open_player(path);
+    ASSERT_NE(fresh, nullptr);
+    alone[i] = raw_of(ACS_ThermalSequencePlayer_getFrame(fresh.get(), i));
+  }
+  for (const size_t index : {0u, 1u, 2u, 3u, 2u, 1u, 0u, 1u, 7u, 6u, 5u, 0u, 4u, 4u, 5u, 3u, 7u, 7u, 6u}) {
+    SCOPED_TRACE(index);
+    ACS_ThermalImage* frame = ACS_ThermalSequencePlayer_getFrame(player.get(), index);
+    ASSERT_NE(frame, nullptr) << ACS_getLastErrorMessage();
+    EXPECT_EQ(raw_of(frame), alone[index]);
+  }
+}
+
 }  // namespace
 }  // namespace quarn::test

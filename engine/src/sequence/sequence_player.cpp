@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <string>
 #include <utility>
 
@@ -86,6 +88,14 @@ SequencePlayer::SequencePlayer(const std::filesystem::path& path)
   }
 }
 
+SequencePlayer::~SequencePlayer() {
+  wait_for_ahead();
+}
+
+void SequencePlayer::wait_for_ahead() noexcept {
+  if (ahead_job_.valid()) ahead_job_.wait();
+}
+
 ByteView SequencePlayer::frame_bytes(size_t index) {
   const FrameLocation& at = frames_[index];
   const ByteView held = ByteView(file_.bytes()).sub_view(at.offset, at.length);
@@ -112,18 +122,64 @@ ACS_ThermalImage_& SequencePlayer::frame(size_t index) {
     image_->data = load_image(file_.bytes());
   } else {
     try {
-      decode_fff_into(frame_bytes(index), scratch_);
-      scratch_.source.kind = SourceKind::fff;
+      decode_into_scratch(index);
       image_->data.replace_frame(scratch_);
-      file_.release_pages(frames_[index].offset, frames_[index].length);
     } catch (const EngineError& error) {
       throw EngineError(error.code(), "frame " + std::to_string(index) + ": " + error.what());
     }
   }
   // The shapes are the frame's own, read from its record when asked for.
   image_->measurements = ACS_Measurements_{};
+  const std::optional<size_t> before = decoded_;
   decoded_ = index;
+  if (!jpeg_) {
+    if (before && *before > index) {
+      if (index > 0) decode_ahead(index - 1);
+    } else {
+      decode_ahead(index + 1);
+    }
+  }
   return *image_;
+}
+
+void SequencePlayer::decode_into_scratch(size_t index) {
+  bool taken = false;
+  if (ahead_index_ == index && ahead_job_.valid()) {
+    try {
+      ahead_job_.get();
+      std::swap(scratch_, ahead_);
+      decode_time_ = ahead_time_;
+      taken = true;
+    } catch (...) {
+      // Decoded again below, so a damaged frame is reported as any other.
+    }
+    ahead_index_.reset();
+  }
+  // A worker still busy with another frame writes only its own buffers.
+  if (!taken) {
+    const auto start = std::chrono::steady_clock::now();
+    decode_fff_into(frame_bytes(index), scratch_);
+    decode_time_ = std::chrono::steady_clock::now() - start;
+  }
+  scratch_.source.kind = SourceKind::fff;
+  file_.release_pages(frames_[index].offset, frames_[index].length);
+}
+
+void SequencePlayer::decode_ahead(size_t index) {
+  // A frame cut short is padded in a buffer of the player's own thread.
+  if (index >= frames_.size() || frames_[index].missing_padding != 0 || ahead_index_ == index) return;
+  // Uncompressed frames decode faster than a thread starts.
+  if (decode_time_ < kWorthDecodingAhead) return;
+  // Never wait here for a guess that went wrong: the next frame asked for
+  // may well be the one still being decoded.
+  if (ahead_job_.valid() && ahead_job_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  const ByteView bytes = ByteView(file_.bytes()).sub_view(frames_[index].offset, frames_[index].length);
+  ahead_index_ = index;
+  ahead_job_ = std::async(std::launch::async, [this, bytes] {
+    const auto start = std::chrono::steady_clock::now();
+    decode_fff_into(bytes, ahead_);
+    ahead_time_ = std::chrono::steady_clock::now() - start;
+  });
 }
 
 void SequencePlayer::select(size_t index) {

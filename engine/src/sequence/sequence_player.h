@@ -10,11 +10,19 @@
 // stay). A frame that fails to decode is an error for that frame only; the
 // image then keeps the frame it held.
 //
+// Decoding ahead: after handing out a frame, the player decodes the next one
+// in the direction of the last move on a worker thread of its own, into a
+// second set of buffers, while the caller renders the frame it got. A step
+// then costs the swap of buffers instead of a JPEG-LS decode. The worker only
+// reads the mapping and writes its own buffers; it never touches the image.
+//
 // Used by one thread at a time.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -32,6 +40,9 @@ class SequencePlayer {
   // for a file that is neither FFF nor radiometric JPEG, ACS_ERR_CORRUPT when
   // not even the first frame is complete.
   explicit SequencePlayer(const std::filesystem::path& path);
+  ~SequencePlayer();
+  SequencePlayer(const SequencePlayer&) = delete;
+  SequencePlayer& operator=(const SequencePlayer&) = delete;
 
   size_t frame_count() const noexcept { return frames_.size(); }
 
@@ -61,6 +72,11 @@ class SequencePlayer {
  private:
   ByteView frame_bytes(size_t index);
   double rate_from_frames();
+  // Decodes frame `index` into scratch_, from the frame decoded ahead when it
+  // is that one.
+  void decode_into_scratch(size_t index);
+  void decode_ahead(size_t after);
+  void wait_for_ahead() noexcept;
 
   MappedFile file_;
   std::vector<FrameLocation> frames_;
@@ -71,6 +87,16 @@ class SequencePlayer {
   std::optional<size_t> decoded_;  // the frame the image holds
   DecodedFile scratch_;            // buffers for the next frame
   std::vector<uint8_t> padded_;    // a last frame with its missing padding restored
+
+  // The frame being decoded ahead, and its buffers (the worker's alone until
+  // its future is ready). Declared last, so the worker is waited for before
+  // the mapping it reads goes away.
+  static constexpr std::chrono::microseconds kWorthDecodingAhead{1000};
+  std::chrono::steady_clock::duration decode_time_{};  // of the frame last decoded
+  std::optional<size_t> ahead_index_;
+  DecodedFile ahead_;
+  std::chrono::steady_clock::duration ahead_time_{};
+  std::future<void> ahead_job_;
 };
 
 }  // namespace quarn
