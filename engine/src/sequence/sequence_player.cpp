@@ -162,7 +162,27 @@ void SequencePlayer::decode_into_scratch(size_t index) {
     decode_time_ = std::chrono::steady_clock::now() - start;
   }
   scratch_.source.kind = SourceKind::fff;
-  file_.release_pages(frames_[index].offset, frames_[index].length);
+  release_pages_of(index);
+}
+
+void SequencePlayer::release_pages_of(size_t index) {
+  const uint64_t begin = frames_[index].offset;
+  const uint64_t end = begin + frames_[index].length;
+  if (unreleased_begin_ == unreleased_end_) {
+    unreleased_begin_ = begin;
+    unreleased_end_ = end;
+  } else if (begin == unreleased_end_) {
+    unreleased_end_ = end;
+  } else if (end == unreleased_begin_) {
+    unreleased_begin_ = begin;
+  } else {
+    file_.release_pages(unreleased_begin_, unreleased_end_ - unreleased_begin_);
+    unreleased_begin_ = begin;
+    unreleased_end_ = end;
+  }
+  if (unreleased_end_ - unreleased_begin_ < kReleaseBatch) return;
+  file_.release_pages(unreleased_begin_, unreleased_end_ - unreleased_begin_);
+  unreleased_begin_ = unreleased_end_ = 0;
 }
 
 void SequencePlayer::decode_ahead(size_t index) {

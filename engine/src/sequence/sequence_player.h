@@ -77,6 +77,9 @@ class SequencePlayer {
   void decode_into_scratch(size_t index);
   void decode_ahead(size_t after);
   void wait_for_ahead() noexcept;
+  // Frames next to each other are released together: a call per frame was a
+  // tenth of the cost of an uncompressed frame.
+  void release_pages_of(size_t index);
 
   MappedFile file_;
   std::vector<FrameLocation> frames_;
@@ -87,6 +90,10 @@ class SequencePlayer {
   std::optional<size_t> decoded_;  // the frame the image holds
   DecodedFile scratch_;            // buffers for the next frame
   std::vector<uint8_t> padded_;    // a last frame with its missing padding restored
+  // Frames read whose pages are still resident, one run of the file.
+  static constexpr uint64_t kReleaseBatch = uint64_t{8} << 20;
+  uint64_t unreleased_begin_ = 0;
+  uint64_t unreleased_end_ = 0;
 
   // The frame being decoded ahead, and its buffers (the worker's alone until
   // its future is ready). Declared last, so the worker is waited for before
