@@ -10,7 +10,7 @@
 #include "core/engine_error.h"
 #include "core/image_loader.h"
 #include "engine_sample_support.h"
-#include "io/byte_view.h"
+#include "format_core/byte_view.h"
 #include "records/camera_info_decoder.h"
 #include "records/camera_info_writer.h"
 

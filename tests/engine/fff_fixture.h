@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "io/byte_writer.h"
+#include "format_core/byte_writer.h"
 
 namespace quarn::test {
 

@@ -19,6 +19,8 @@ Result guarded(Result on_failure, Body&& body) noexcept {
     return std::forward<Body>(body)();
   } catch (const EngineError& e) {
     set_last_error(e.code(), e.what());
+  } catch (const FormatError& e) {
+    set_last_error(ACS_ERR_CORRUPT, e.what());
   } catch (const std::bad_alloc&) {
     set_last_error(ACS_ERR_OUT_OF_MEMORY, "out of memory");
   } catch (const std::exception& e) {

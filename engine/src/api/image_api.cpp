@@ -8,7 +8,7 @@
 #include "atlas_c_sdk.h"
 #include "core/image_loader.h"
 #include "core/thermal_image_object.h"
-#include "io/byte_view.h"
+#include "format_core/byte_view.h"
 #include "io/mapped_file.h"
 #include "isotherm/image_isotherms.h"
 
@@ -133,6 +133,8 @@ ACS_API bool ACS_ThermalImage_isThermalImageFromFile(const char* utf8Path) {
       // "No" is an answer, not a failure; only an unreadable file is an error.
       const int32_t code = error.code();
       if (code == ACS_ERR_FILE_NOT_FOUND || code == ACS_ERR_FILE_READ) throw;
+      return false;
+    } catch (const quarn::FormatError&) {
       return false;
     }
   });

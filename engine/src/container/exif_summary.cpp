@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "core/engine_error.h"
-
 namespace quarn {
 
 namespace {
@@ -64,7 +62,7 @@ ExifSummary read_exif_summary(const std::vector<JpegSegment>& segments) noexcept
     if (segment.marker != jpeg_marker::app1 || !segment.payload.starts_with(kExifMagic)) continue;
     try {
       read_summary(segment.payload.sub_view_from(sizeof kExifMagic), summary);
-    } catch (const EngineError&) {
+    } catch (const FormatError&) {
       // keep what was read before the damage
     }
     break;

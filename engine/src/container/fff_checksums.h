@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "container/fff_block.h"
-#include "io/byte_view.h"
+#include "format_core/byte_view.h"
 
 namespace quarn {
 

@@ -5,7 +5,7 @@
 
 #include "container/fff_checksums.h"
 #include "core/engine_error.h"
-#include "io/byte_writer.h"
+#include "format_core/byte_writer.h"
 
 namespace quarn {
 namespace {

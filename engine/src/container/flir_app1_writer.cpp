@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/engine_error.h"
-#include "io/byte_writer.h"
+#include "format_core/byte_writer.h"
 
 namespace quarn {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "io/byte_view.h"
+#include "format_core/byte_view.h"
 
 namespace quarn {
 

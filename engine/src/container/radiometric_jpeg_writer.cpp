@@ -31,6 +31,7 @@ std::vector<std::vector<uint8_t>> exif_segments_of(std::span<const uint8_t> jpeg
     }
   } catch (const EngineError&) {
     // A damaged source keeps no EXIF; the radiometric data is what matters.
+  } catch (const FormatError&) {
   }
   return out;
 }

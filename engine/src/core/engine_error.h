@@ -7,6 +7,7 @@
 #include <string>
 
 #include "atlas_c_sdk.h"
+#include "format_core/format_error.h"
 
 namespace quarn {
 
@@ -18,6 +19,11 @@ class EngineError : public std::runtime_error {
  private:
   int32_t code_;
 };
+
+// Damaged bytes found by the format core, as the engine reports them.
+inline EngineError corrupt_error(const FormatError& error) {
+  return EngineError(ACS_ERR_CORRUPT, error.what());
+}
 
 // Text of an error code, as listed next to the codes in the C header.
 const char* error_code_text(int32_t code) noexcept;

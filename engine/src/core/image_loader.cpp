@@ -46,6 +46,8 @@ ByteView first_fff_block(ByteView file) {
     return file.sub_view(0, std::min<uint64_t>(std::max(extent.length, kFffHeaderSize), file.size()));
   } catch (const EngineError&) {
     return file;
+  } catch (const FormatError&) {
+    return file;
   }
 }
 

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "core/image_data.h"
-#include "io/byte_view.h"
+#include "format_core/byte_view.h"
 
 namespace quarn {
 

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "core/engine_error.h"
-#include "io/byte_view.h"
-#include "io/byte_writer.h"
+#include "format_core/byte_view.h"
+#include "format_core/byte_writer.h"
 #include "isotherm/isotherm_conditions.h"
 
 namespace quarn::isotherm {
@@ -146,6 +146,7 @@ std::vector<ACS_Isotherm_> decode_isotherm_record(std::span<const uint8_t> recor
       isotherms.push_back(decode_entry(view, at, size));
     } catch (const EngineError&) {
       // An entry this engine cannot take is left out; the others stay.
+    } catch (const FormatError&) {
     }
     at += size;
   }

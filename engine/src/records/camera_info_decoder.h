@@ -1,7 +1,7 @@
 // Decoder of the camera-info record (FFF type 0x20).
 #pragma once
 
-#include "io/byte_view.h"
+#include "format_core/byte_view.h"
 #include "records/camera_info.h"
 
 namespace quarn {

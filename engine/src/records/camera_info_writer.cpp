@@ -3,8 +3,8 @@
 #include <bit>
 
 #include "core/engine_error.h"
-#include "io/byte_view.h"
-#include "io/byte_writer.h"
+#include "format_core/byte_view.h"
+#include "format_core/byte_writer.h"
 #include "records/camera_info_fields.h"
 
 namespace quarn {

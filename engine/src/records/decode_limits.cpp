@@ -1,7 +1,7 @@
 #include "records/decode_limits.h"
 
 #include "core/engine_error.h"
-#include "io/byte_view.h"
+#include "format_core/byte_view.h"
 
 namespace quarn {
 

@@ -50,6 +50,8 @@ std::optional<GpsInfo> decode_gps(ByteView record) noexcept {
     return read_gps(record);
   } catch (const EngineError&) {
     return std::nullopt;
+  } catch (const FormatError&) {
+    return std::nullopt;
   }
 }
 

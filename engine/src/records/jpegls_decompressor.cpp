@@ -56,6 +56,7 @@ bool looks_like_jpegls(ByteView bytes) {
     }
   } catch (const EngineError&) {
     // a broken marker structure is not JPEG-LS
+  } catch (const FormatError&) {
   }
   return false;
 }

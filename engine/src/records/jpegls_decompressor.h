@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "io/byte_view.h"
+#include "format_core/byte_view.h"
 
 namespace quarn {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/engine_error.h"
-#include "io/byte_view.h"
-#include "io/byte_writer.h"
+#include "format_core/byte_view.h"
+#include "format_core/byte_writer.h"
 
 namespace quarn::records {
 namespace {
@@ -118,8 +118,9 @@ std::vector<MeasurementTool> decode_measurement_record(std::span<const uint8_t> 
       if (tool.type != 0) tools.push_back(std::move(tool));
       offset += entry_size;
     }
-  } catch (const EngineError&) {
+  } catch (const FormatError&) {
     // A cut-off entry ends the list; what came before stays.
+  } catch (const EngineError&) {
   }
   return tools;
 }

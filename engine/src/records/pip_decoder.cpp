@@ -19,6 +19,8 @@ std::optional<PipAlignment> decode_pip(ByteView record) noexcept {
     return pip;
   } catch (const EngineError&) {
     return std::nullopt;
+  } catch (const FormatError&) {
+    return std::nullopt;
   }
 }
 

@@ -3,7 +3,7 @@
 // means the record is big-endian.
 #pragma once
 
-#include "io/byte_view.h"
+#include "format_core/byte_view.h"
 
 namespace quarn {
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "io/byte_view.h"
+#include "format_core/byte_view.h"
 #include "records/gps_info.h"
 #include "records/pip_alignment.h"
 #include "records/voice_annotation.h"

@@ -7,7 +7,7 @@
 
 #include "atlas_c_sdk.h"
 #include "core/engine_error.h"
-#include "io/byte_view.h"
+#include "format_core/byte_view.h"
 #include "records/decode_limits.h"
 #include "render/rgb.h"
 #include "render/visual_photo.h"

@@ -59,6 +59,8 @@ const RgbaImage& visual_photo(const ImageData& data, ViewSettings& view) {
       cache.scale = decoded.scale;
     } catch (const EngineError& error) {
       cache.failure = error;
+    } catch (const FormatError& error) {
+      cache.failure = corrupt_error(error);
     }
     cache.generation = data.generation();
   }

@@ -57,6 +57,8 @@ std::vector<FrameLocation> index_fff_frames(ByteView file, const ReadAt& read) {
     } catch (const EngineError& error) {
       if (error.code() == ACS_ERR_FILE_READ) throw;  // the disk failed, not the frame
       break;
+    } catch (const FormatError&) {
+      break;
     }
     // Every block holds at least its header, so the walk always moves on.
     if (extent.content_end < kFffHeaderSize) break;

@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-#include "io/byte_view.h"
+#include "format_core/byte_view.h"
 
 namespace quarn {
 

@@ -33,6 +33,8 @@ std::optional<double> capture_time(ByteView frame) {
     return camera.capture_time_utc + (camera.capture_milliseconds % 1000) / 1000.0;
   } catch (const EngineError&) {
     return std::nullopt;
+  } catch (const FormatError&) {
+    return std::nullopt;
   }
 }
 
@@ -41,6 +43,8 @@ uint16_t camera_frame_rate(ByteView frame) {
     const ByteView record = fff_record_view(frame, fff_type::camera_info);
     return record.empty() ? 0 : decode_camera_info(record).frame_rate;
   } catch (const EngineError&) {
+    return 0;
+  } catch (const FormatError&) {
     return 0;
   }
 }
@@ -126,6 +130,8 @@ ACS_ThermalImage_& SequencePlayer::frame(size_t index) {
       image_->data.replace_frame(scratch_);
     } catch (const EngineError& error) {
       throw EngineError(error.code(), "frame " + std::to_string(index) + ": " + error.what());
+    } catch (const FormatError& error) {
+      throw EngineError(ACS_ERR_CORRUPT, "frame " + std::to_string(index) + ": " + error.what());
     }
   }
   // The shapes are the frame's own, read from its record when asked for.

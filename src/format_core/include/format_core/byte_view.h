@@ -1,19 +1,20 @@
-// The only way the engine touches bytes from outside: a non-owning, read-only
+// The only way the readers touch bytes from outside: a non-owning, read-only
 // view with an explicit byte order and a cursor. Every read and every
 // narrowing checks offset + size in 64-bit arithmetic and throws
-// EngineError(ACS_ERR_CORRUPT) naming what was cut off, so a forgotten check
-// cannot exist.
+// ByteRangeError naming what was cut off, so a forgotten check cannot exist.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
 
+#include "format_core/format_error.h"
+
 namespace quarn {
 
 enum class ByteOrder { little, big };
 
-// count * element_size, throwing EngineError(ACS_ERR_CORRUPT) on overflow.
+// count * element_size, throwing FormatError on overflow.
 uint64_t checked_byte_count(uint64_t count, uint64_t element_size);
 
 class ByteView {
@@ -32,6 +33,9 @@ class ByteView {
   ByteView sub_view(uint64_t offset, uint64_t size) const;
   ByteView sub_view_from(uint64_t offset) const;  // to the end
   bool contains(uint64_t offset, uint64_t size) const noexcept;
+  // The bytes [begin, end) cut off at the end of the view; empty when
+  // end <= begin. Never throws.
+  ByteView clipped(uint64_t begin, uint64_t end) const noexcept;
 
   // Reads at an absolute offset; the cursor does not move.
   uint8_t u8_at(uint64_t offset) const;

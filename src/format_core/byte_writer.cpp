@@ -1,9 +1,8 @@
-#include "io/byte_writer.h"
+#include "format_core/byte_writer.h"
 
 #include <algorithm>
 #include <bit>
-
-#include "core/engine_error.h"
+#include <stdexcept>
 
 namespace quarn {
 
@@ -14,7 +13,7 @@ void ByteWriter::put_uint(uint64_t value, unsigned width) {
 
 void ByteWriter::patch(size_t offset, uint64_t value, unsigned width) {
   if (offset > bytes_.size() || width > bytes_.size() - offset) {
-    throw EngineError(ACS_ERR_INTERNAL, "write past the end of the output buffer");
+    throw std::out_of_range("write past the end of the output buffer");
   }
   for (unsigned i = 0; i < width; ++i) {
     const unsigned shift = order_ == ByteOrder::little ? 8 * i : 8 * (width - 1 - i);

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "io/byte_view.h"
+#include "format_core/byte_view.h"
 
 namespace quarn {
 
@@ -37,7 +37,8 @@ class ByteWriter {
   void text(std::string_view text, size_t field_size);
   void zeros(size_t count) { bytes_.insert(bytes_.end(), count, 0); }
 
-  // Overwrite earlier bytes; throws EngineError(ACS_ERR_INTERNAL) past the end.
+  // Overwrite earlier bytes; throws std::out_of_range past the end (a
+  // writer's bug, not damaged input).
   void put_u16_at(size_t offset, uint16_t value);
   void put_u32_at(size_t offset, uint32_t value);
   void put_text_at(size_t offset, std::string_view text, size_t field_size);

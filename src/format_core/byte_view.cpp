@@ -1,27 +1,25 @@
-#include "io/byte_view.h"
+#include "format_core/byte_view.h"
+
+#include <algorithm>
 
 #include <bit>
 #include <cstring>
 #include <limits>
-
-#include "core/engine_error.h"
 
 namespace quarn {
 
 namespace {
 
 [[noreturn]] void throw_truncated(uint64_t offset, uint64_t size, uint64_t available) {
-  throw EngineError(ACS_ERR_CORRUPT, "needs " + std::to_string(size) + " bytes at offset " +
-                                         std::to_string(offset) + " of " + std::to_string(available) +
-                                         "; the file may be truncated");
+  throw ByteRangeError("needs " + std::to_string(size) + " bytes at offset " + std::to_string(offset) +
+                       " of " + std::to_string(available) + "; the file may be truncated");
 }
 
 }  // namespace
 
 uint64_t checked_byte_count(uint64_t count, uint64_t element_size) {
   if (element_size != 0 && count > std::numeric_limits<uint64_t>::max() / element_size) {
-    throw EngineError(ACS_ERR_CORRUPT,
-                      "size " + std::to_string(count) + " x " + std::to_string(element_size) + " overflows");
+    throw FormatError("size " + std::to_string(count) + " x " + std::to_string(element_size) + " overflows");
   }
   return count * element_size;
 }
@@ -32,6 +30,13 @@ bool ByteView::contains(uint64_t offset, uint64_t size) const noexcept {
 
 void ByteView::require(uint64_t offset, uint64_t size) const {
   if (!contains(offset, size)) throw_truncated(offset, size, bytes_.size());
+}
+
+ByteView ByteView::clipped(uint64_t begin, uint64_t end) const noexcept {
+  const uint64_t first = std::min<uint64_t>(begin, bytes_.size());
+  const uint64_t last = std::min<uint64_t>(end, bytes_.size());
+  if (last <= first) return ByteView({}, order_);
+  return ByteView(bytes_.subspan(first, last - first), order_);
 }
 
 ByteView ByteView::sub_view(uint64_t offset, uint64_t size) const {
