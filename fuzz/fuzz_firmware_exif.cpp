@@ -1,7 +1,7 @@
 // Fuzz target of the firmware lookup: the EXIF software tag of the photo a
-// radiometric file embeds. The lookup skips the outer file's first 10000
-// bytes, so the bytes are tried both as a whole file and placed after such a
-// header.
+// radiometric file embeds in its FFF block. The bytes are tried both as a
+// whole file and as the embedded photo of a small FFF block, so the fuzzer
+// reaches the EXIF walker without having to build a block first.
 //
 // A found version must be a non-empty UTF-8 text without trailing NULs and
 // without the vendor library's placeholder; anything else aborts the run.
@@ -18,12 +18,11 @@
 #include <vector>
 
 #include "flir_sdk/firmware_exif.h"
-#include "flir_sdk/utf8_decode.h"
-#include "i18n/utf8_validation.h"
+#include "format_core/byte_writer.h"
+#include "format_core/fff_directory.h"
+#include "format_core/unicode_text.h"
 
 namespace {
-
-constexpr size_t kOuterHeaderBytes = 10000;
 
 void fail(const char* what, std::string_view text) {
   std::fprintf(stderr, "%s: %zu bytes\n", what, text.size());
@@ -35,13 +34,36 @@ void check_version(const std::optional<std::string>& version) {
   if (version->empty()) fail("empty firmware version", *version);
   if (version->back() == '\0') fail("firmware version ends in NUL", *version);
   if (version->find("Common_dll") != std::string::npos) fail("placeholder taken as version", *version);
-  if (!quarn::i18n::is_valid_utf8(*version)) fail("firmware version is not UTF-8", *version);
+  if (!quarn::is_valid_utf8(*version)) fail("firmware version is not UTF-8", *version);
 }
 
 void check_lossy_decoding(std::string_view bytes) {
-  const std::string decoded = flir_sdk::utf8_replace_invalid(bytes);
-  if (!quarn::i18n::is_valid_utf8(decoded)) fail("decoded text is not UTF-8", decoded);
-  if (quarn::i18n::is_valid_utf8(bytes) && decoded != bytes) fail("valid UTF-8 changed by decoding", decoded);
+  const std::string decoded = quarn::decode_utf8_lossy(bytes);
+  if (!quarn::is_valid_utf8(decoded)) fail("decoded text is not UTF-8", decoded);
+  if (quarn::is_valid_utf8(bytes) && decoded != bytes) fail("valid UTF-8 changed by decoding", decoded);
+}
+
+// A big-endian FFF block whose one record, the embedded image, holds the
+// 32-byte geometry header and then `photo`.
+std::vector<uint8_t> fff_with_photo(std::span<const uint8_t> photo) {
+  constexpr uint32_t kRecordAt = quarn::kFffHeaderSize + quarn::kFffDirectoryEntrySize;
+  quarn::ByteWriter out(quarn::ByteOrder::big);
+  out.text("FFF", 4);
+  out.zeros(16);
+  out.u32(100);                           // format version
+  out.u32(quarn::kFffHeaderSize);         // directory offset
+  out.u32(1);                             // entries
+  out.zeros(quarn::kFffHeaderSize - 32);  // rest of the header
+  out.u16(quarn::fff_type::embedded_image);
+  out.u16(0);
+  out.u32(100);
+  out.u32(1);
+  out.u32(kRecordAt);
+  out.u32(static_cast<uint32_t>(32 + photo.size()));
+  out.zeros(12);
+  out.zeros(32);
+  out.append(photo);
+  return out.take();
 }
 
 }  // namespace
@@ -50,9 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> bytes(data, size);
   check_version(flir_sdk::firmware_from_embedded_jpeg(bytes));
 
-  std::vector<uint8_t> file(kOuterHeaderBytes + size, 0);
-  std::copy(bytes.begin(), bytes.end(), file.begin() + kOuterHeaderBytes);
-  check_version(flir_sdk::firmware_from_embedded_jpeg(file));
+  check_version(flir_sdk::firmware_from_embedded_jpeg(fff_with_photo(bytes)));
 
   check_lossy_decoding(std::string_view(reinterpret_cast<const char*>(data), size));
   return 0;

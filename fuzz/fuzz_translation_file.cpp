@@ -11,17 +11,17 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "format_core/unicode_text.h"
 #include "i18n/i18n.h"
 #include "i18n/json_text_object.h"
 #include "i18n/named_format.h"
-#include "i18n/utf8_validation.h"
 
 namespace {
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 void require_utf8(std::string_view text, const char* what) {
-  if (quarn::i18n::is_valid_utf8(text)) return;
+  if (quarn::is_valid_utf8(text)) return;
   std::fprintf(stderr, "accepted %s is not UTF-8 (%zu bytes)\n", what, text.size());
   std::abort();
 }
@@ -39,7 +39,7 @@ void substitute(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  if (bytes.starts_with(kUtf8ByteOrderMark) || !quarn::i18n::is_valid_utf8(bytes)) return 0;
+  if (bytes.starts_with(kUtf8ByteOrderMark) || !quarn::is_valid_utf8(bytes)) return 0;
   try {
     const quarn::i18n::TranslationTable table = quarn::i18n::parse_json_text_object(bytes);
     for (const auto& [key, text] : table) {

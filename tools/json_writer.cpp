@@ -4,14 +4,14 @@
 #include <cmath>
 #include <cstdio>
 
-#include "flir_sdk/utf8_decode.h"
+#include "flir_sdk/check_error.h"
 
 namespace quarn_tool {
 
 std::string json_escape(std::string_view raw) {
   // JSON text is UTF-8: bytes that are not (a file name in another encoding)
   // become U+FFFD, each maximal invalid sequence one replacement character.
-  const std::string text = flir_sdk::utf8_replace_invalid(raw);
+  const std::string text = flir_sdk::decode_utf8_lossy(raw);
   std::string out = "\"";
   for (const char c : text) {
     switch (c) {

@@ -1,51 +1,28 @@
 #include "fff_parser/fff_directory.h"
 
-#include <algorithm>
-
-#include "fff_parser/fff_constants.h"
+#include "format_core/fff_directory.h"
 
 namespace fff_parser {
-namespace {
-
-constexpr std::uint64_t VERSION_OFFSET = 20;
-constexpr std::uint64_t DIRECTORY_OFFSET_OFFSET = 24;
-constexpr std::uint64_t ENTRY_COUNT_OFFSET = 28;
-constexpr std::uint64_t ENTRY_SIZE = 32;
-constexpr std::uint32_t FIRST_VERSION = 100;
-constexpr std::uint32_t LAST_VERSION = 199;
-
-bool is_plausible_version(std::uint32_t version) {
-  return version >= FIRST_VERSION && version <= LAST_VERSION;
-}
-
-FffDirectoryEntry read_entry(const ByteView& entry, ByteOrder order) {
-  return FffDirectoryEntry{entry.u16(0, order), entry.u16(2, order), entry.u16(4, order),
-                           entry.u32(12, order), entry.u32(16, order)};
-}
-
-}  // namespace
 
 ByteOrder _detect_fff_byte_order(const ByteView& block) {
-  if (is_plausible_version(block.u32(VERSION_OFFSET, ByteOrder::BIG))) return ByteOrder::BIG;
-  // A little-endian version in range and an implausible one both mean little-endian.
-  return ByteOrder::LITTLE;
+  return quarn::fff_version_order(block).value_or(ByteOrder::little);
 }
 
 std::vector<FffDirectoryEntry> _parse_fff_directory(std::span<const std::uint8_t> bytes) {
   const ByteView block(bytes);
-  if (block.size() < FFF_HEADER_SIZE) return {};
+  if (block.size() < quarn::kFffHeaderSize) return {};
   const ByteOrder order = _detect_fff_byte_order(block);
-  const std::uint64_t directory_offset = block.u32(DIRECTORY_OFFSET_OFFSET, order);
-  const std::uint64_t entry_count = block.u32(ENTRY_COUNT_OFFSET, order);
-
+  const quarn::FffDirectoryPlace place = quarn::fff_directory_place_in(block.with_order(order));
+  // The count is untrusted: only the entries inside the block are read.
+  const ByteView directory = block.with_order(order).clipped(place.offset, place.offset + place.size);
   std::vector<FffDirectoryEntry> entries;
-  // The count is untrusted: reserve no more than the block could hold.
-  entries.reserve(std::min(entry_count, block.size() / ENTRY_SIZE));
-  for (std::uint64_t i = 0; i < entry_count; ++i) {
-    const std::uint64_t entry_offset = directory_offset + ENTRY_SIZE * i;
-    if (!block.contains(entry_offset, ENTRY_SIZE)) break;
-    entries.push_back(read_entry(block.sub(entry_offset, ENTRY_SIZE), order));
-  }
+  entries.reserve(directory.size() / quarn::kFffDirectoryEntrySize);
+  quarn::for_each_fff_directory_entry(directory, [&](const quarn::FffDirectoryEntry& entry) {
+    // The first word of the 32-bit field as it lies in the block.
+    const auto version =
+        static_cast<std::uint16_t>(order == ByteOrder::big ? entry.version >> 16 : entry.version);
+    entries.push_back({entry.type, entry.subtype, version, entry.offset, entry.length});
+  });
   return entries;
 }
 

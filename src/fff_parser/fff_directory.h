@@ -1,16 +1,20 @@
-// The record directory of an FFF block.
+// The record directory of an FFF block, as this reader hands it on.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <vector>
 
-#include "fff_parser/byte_view.h"
+#include "format_core/byte_view.h"
 
 namespace fff_parser {
 
+using quarn::ByteOrder;
+using quarn::ByteView;
+
 // One 32-byte directory entry. Offset and length count from the start of the
-// block; only type, offset and length are used further.
+// block; only type, offset and length are used further. The version is the
+// first 16-bit word of the entry's version field.
 struct FffDirectoryEntry {
   std::uint16_t type = 0;
   std::uint16_t subtype = 0;

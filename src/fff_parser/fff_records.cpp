@@ -1,6 +1,5 @@
 #include "fff_parser/fff_records.h"
 
-#include "fff_parser/byte_view.h"
 #include "fff_parser/fff_constants.h"
 #include "fff_parser/fff_directory.h"
 #include "fff_parser/meterlink_decoder.h"

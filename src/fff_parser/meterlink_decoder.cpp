@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "fff_parser/byte_view.h"
+#include "fff_parser/fff_directory.h"
 #include "fff_parser/utf8_text.h"
+#include "format_core/unicode_text.h"
 
 namespace fff_parser {
 namespace {
@@ -25,9 +26,9 @@ constexpr std::string_view DEGREES_CELSIUS =
     "C";
 
 std::string read_device_name(const ByteView& reading) {
-  const std::span<const std::uint8_t> field = reading.sub(DEVICE_NAME_OFFSET, DEVICE_NAME_SIZE).bytes();
+  const std::span<const std::uint8_t> field = reading.sub_view(DEVICE_NAME_OFFSET, DEVICE_NAME_SIZE).bytes();
   const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
-  const std::string name = decode_utf8_lossy(std::span<const std::uint8_t>(field.begin(), end));
+  const std::string name = quarn::decode_utf8_lossy(std::span<const std::uint8_t>(field.begin(), end));
   return std::string(strip_white_space(name));
 }
 
@@ -66,19 +67,19 @@ std::vector<MeterLinkReading> _parse_meterlink(std::span<const std::uint8_t> byt
                                                std::uint64_t length) {
   const ByteView block(bytes);
   if (!block.contains(offset, length)) return {};
-  const ByteView record = block.sub(offset, length);
+  const ByteView record = block.sub_view(offset, length).with_order(ByteOrder::little);
   std::vector<MeterLinkReading> readings;
   for (std::uint64_t i = 0; i < _ML_MAX_READINGS; ++i) {
     const std::uint64_t start = _ML_READING_SIZE * i;
     if (!record.contains(start, _ML_READING_SIZE)) break;
-    const ByteView reading = record.sub(start, _ML_READING_SIZE);
+    const ByteView reading = record.sub_view(start, _ML_READING_SIZE);
     std::string device = read_device_name(reading);
     const std::uint64_t value_offset = start + RAW_VALUE_OFFSET;
     const double raw_value =
-        record.contains(value_offset, RAW_VALUE_SIZE) ? record.f64_le(value_offset) : 0.0;
+        record.contains(value_offset, RAW_VALUE_SIZE) ? record.f64_at(value_offset) : 0.0;
     if (device.empty() && raw_value == 0.0) continue;
-    readings.push_back(convert_reading(reading.u8(UNIT_CODE_OFFSET), reading.u8(DESCRIPTION_CODE_OFFSET),
-                                       raw_value, std::move(device)));
+    readings.push_back(convert_reading(reading.u8_at(UNIT_CODE_OFFSET),
+                                       reading.u8_at(DESCRIPTION_CODE_OFFSET), raw_value, std::move(device)));
   }
   return readings;
 }

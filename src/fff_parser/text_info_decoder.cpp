@@ -3,9 +3,9 @@
 #include <map>
 #include <optional>
 
-#include "fff_parser/byte_view.h"
+#include "fff_parser/fff_directory.h"
 #include "fff_parser/text_pattern.h"
-#include "fff_parser/utf8_text.h"
+#include "format_core/unicode_text.h"
 
 namespace fff_parser {
 namespace {
@@ -29,13 +29,6 @@ std::optional<char32_t> escape_at(std::string_view text, std::size_t pos) {
     code = code * 16 + *digit;
   }
   return code;
-}
-
-bool is_high_surrogate(char32_t c) {
-  return c >= 0xD800 && c <= 0xDBFF;
-}
-bool is_low_surrogate(char32_t c) {
-  return c >= 0xDC00 && c <= 0xDFFF;
 }
 
 // Indexes compare as numbers of any length: without leading zeros, a shorter
@@ -65,15 +58,15 @@ std::string _decode_text_escapes(std::string_view text) {
       continue;
     }
     pos += ESCAPE_LENGTH;
-    if (is_high_surrogate(*code)) {
+    if (quarn::is_high_surrogate(*code)) {
       const auto low = escape_at(text, pos);
-      if (low && is_low_surrogate(*low)) {
-        append_utf8(decoded, 0x10000 + ((*code - 0xD800) << 10) + (*low - 0xDC00));
+      if (low && quarn::is_low_surrogate(*low)) {
+        quarn::append_utf8(decoded, quarn::join_surrogates(*code, *low));
         pos += ESCAPE_LENGTH;
         continue;
       }
     }
-    append_utf8(decoded, *code);  // a lone surrogate comes out as U+FFFD
+    quarn::append_utf8(decoded, *code);  // a lone surrogate comes out as U+FFFD
   }
   return decoded;
 }
@@ -82,8 +75,9 @@ std::vector<TextAnnotation> _parse_text_info(std::span<const std::uint8_t> bytes
                                              std::uint64_t length) {
   const ByteView block(bytes);
   if (!block.contains(offset, length) || length < TEXT_INFO_HEADER_SIZE) return {};
-  const ByteView record = block.sub(offset, length);
-  const std::string text = decode_utf8_lossy(record.slice(TEXT_INFO_HEADER_SIZE, record.size()).bytes());
+  const ByteView record = block.sub_view(offset, length);
+  const std::string text =
+      quarn::decode_utf8_lossy(record.clipped(TEXT_INFO_HEADER_SIZE, record.size()).bytes());
 
   std::map<std::string, TextAnnotation, NumericOrder> by_index;
   for (const TextFieldMatch& match : find_text_fields(text)) {

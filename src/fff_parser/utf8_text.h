@@ -1,22 +1,10 @@
-// UTF-8 helpers for the texts stored in FFF records.
+// White space in the UTF-8 texts stored in FFF records.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <span>
-#include <string>
 #include <string_view>
 
 namespace fff_parser {
-
-inline constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
-
-// Decodes bytes as UTF-8 into well-formed UTF-8: each maximal ill-formed
-// subsequence becomes one U+FFFD, as Unicode recommends.
-std::string decode_utf8_lossy(std::span<const std::uint8_t> bytes);
-
-// Appends a code point as UTF-8; surrogates and values past U+10FFFF become U+FFFD.
-void append_utf8(std::string& text, char32_t code_point);
 
 // Byte length of the white-space character at pos of well-formed UTF-8 text,
 // or 0 when there is none. White space is the Unicode set: ASCII tab to

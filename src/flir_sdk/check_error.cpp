@@ -4,7 +4,7 @@
 
 #include "flir_sdk/errors.h"
 #include "flir_sdk/sdk_api.h"
-#include "flir_sdk/utf8_decode.h"
+#include "format_core/unicode_text.h"
 
 namespace flir_sdk {
 
@@ -14,7 +14,7 @@ std::string decode_utf8_lossy(const char* text) {
 }
 
 std::string decode_utf8_lossy(std::string_view bytes) {
-  return utf8_replace_invalid(bytes);
+  return quarn::decode_utf8_lossy(bytes);
 }
 
 void _check_error(std::string_view context) {

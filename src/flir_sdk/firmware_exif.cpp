@@ -1,80 +1,76 @@
 #include "flir_sdk/firmware_exif.h"
 
-#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string_view>
 #include <vector>
 
-#include "flir_sdk/byte_reader.h"
-#include "flir_sdk/utf8_decode.h"
+#include "format_core/exif_ifd.h"
+#include "format_core/fff_directory.h"
+#include "format_core/flir_app1.h"
+#include "format_core/unicode_text.h"
 
 namespace flir_sdk {
 namespace {
 
-// The embedded JPEG sits after the FFF data; the first 10000 bytes are the
-// outer JPEG's own headers.
-constexpr int64_t kFirstEmbeddedOffset = 10000;
-constexpr int64_t kExifSearchWindow = 500;
-constexpr uint32_t kMaxDirectoryEntries = 30;
-constexpr uint16_t kSoftwareTag = 0x131;
-constexpr uint16_t kAsciiType = 2;
+using quarn::ByteView;
 
-std::optional<int64_t> find_embedded_jpeg(std::span<const uint8_t> bytes) {
-  const auto size = static_cast<int64_t>(bytes.size());
-  for (int64_t i = kFirstEmbeddedOffset; i < size - 100; ++i) {
-    if (bytes[i] == 0xFF && bytes[i + 1] == 0xD8 && bytes[i + 2] == 0xFF &&
-        (bytes[i + 3] == 0xE0 || bytes[i + 3] == 0xE1))
-      return i;
-  }
-  return std::nullopt;
+// The embedded image record holds a geometry header, then the photo.
+constexpr uint64_t kPhotoOffset = 0x20;
+constexpr uint16_t kMaxDirectoryEntries = 30;
+
+// The photo's bytes inside an FFF block; empty when the block has none.
+ByteView embedded_photo(ByteView block) {
+  if (!quarn::looks_like_fff(block) || !block.contains(0, quarn::kFffHeaderSize)) return {};
+  const std::optional<quarn::ByteOrder> order = quarn::fff_version_order(block);
+  if (!order) return {};
+  block = block.with_order(*order);
+  const quarn::FffDirectoryPlace place = quarn::fff_directory_place_in(block);
+  ByteView photo;
+  quarn::for_each_fff_directory_entry(
+      block.sub_view(place.offset, place.size), [&](const quarn::FffDirectoryEntry& entry) {
+        if (entry.type == quarn::fff_type::embedded_image && photo.empty())
+          photo = block.sub_view(entry.offset, entry.length).clipped(kPhotoOffset, entry.length);
+      });
+  return photo;
 }
 
-std::optional<int64_t> find_exif_header(std::span<const uint8_t> bytes, int64_t start) {
-  const auto size = static_cast<int64_t>(bytes.size());
-  const int64_t end = std::min(start + kExifSearchWindow, size - 20);
-  for (int64_t j = start; j < end; ++j) {
-    if (bytes[j] == 'E' && bytes[j + 1] == 'x' && bytes[j + 2] == 'i' && bytes[j + 3] == 'f') return j;
-  }
-  return std::nullopt;
-}
-
-std::string clean_software_text(std::string_view raw) {
-  std::string text = ascii_replace_invalid(raw);
-  while (!text.empty() && text.back() == '\0') text.pop_back();
-  return text;
+std::optional<std::string> software_text(ByteView tiff) {
+  std::optional<std::string> found;
+  quarn::for_each_ifd_entry(
+      tiff, quarn::first_ifd_offset(tiff), kMaxDirectoryEntries, [&](const quarn::IfdEntry& entry) {
+        if (entry.tag != quarn::exif_tag::software || entry.type != quarn::exif_type::ascii) return true;
+        const auto raw = quarn::ifd_value_bytes(tiff, entry, 1).bytes();
+        std::string text = quarn::decode_ascii_lossy(
+            std::string_view(reinterpret_cast<const char*>(raw.data()), raw.size()));
+        while (!text.empty() && text.back() == '\0') text.pop_back();
+        // The vendor library's own placeholder is no firmware version.
+        if (text.empty() || text.find("Common_dll") != std::string::npos) return true;
+        found = std::move(text);
+        return false;
+      });
+  return found;
 }
 
 }  // namespace
 
 std::optional<std::string> firmware_from_embedded_jpeg(std::span<const uint8_t> file_bytes) {
-  const ByteReader reader(file_bytes);
-  const auto jpeg = find_embedded_jpeg(file_bytes);
-  if (!jpeg) return std::nullopt;
-  const auto exif = find_exif_header(file_bytes, *jpeg);
-  if (!exif) return std::nullopt;
-  const auto tiff = static_cast<uint64_t>(*exif + 6);
-  if (!reader.contains(tiff, 8)) return std::nullopt;
-  const bool little = file_bytes[tiff] == 'I' && file_bytes[tiff + 1] == 'I';
-  const auto ifd_offset = reader.u32(tiff + 4, little);
-  if (!ifd_offset) return std::nullopt;
-  const uint64_t directory = tiff + *ifd_offset;
-  const auto entry_count = reader.u16(directory, little);
-  if (!entry_count) return std::nullopt;
-  const uint32_t entries = std::min<uint32_t>(*entry_count, kMaxDirectoryEntries);
-  for (uint32_t k = 0; k < entries; ++k) {
-    const uint64_t entry = directory + 2 + 12 * static_cast<uint64_t>(k);
-    if (!reader.contains(entry, 12)) return std::nullopt;
-    if (*reader.u16(entry, little) != kSoftwareTag) continue;
-    if (*reader.u16(entry + 2, little) != kAsciiType) continue;
-    const uint32_t count = *reader.u32(entry + 4, little);
-    const std::string_view raw = count <= 4
-                                     ? reader.text_clipped(entry + 8, count)
-                                     : reader.text_clipped(tiff + *reader.u32(entry + 8, little), count);
-    std::string text = clean_software_text(raw);
-    if (!text.empty() && text.find("Common_dll") == std::string::npos) return text;
+  try {
+    const ByteView file(file_bytes);
+    std::vector<uint8_t> joined;
+    ByteView block = file;
+    if (!quarn::looks_like_fff(file)) {
+      joined = quarn::join_flir_chunks(quarn::flir_chunks_of(quarn::scan_jpeg_stream(file)));
+      block = ByteView(joined);
+    }
+    const ByteView photo = embedded_photo(block);
+    if (!quarn::looks_like_jpeg(photo)) return std::nullopt;
+    const std::optional<ByteView> tiff = quarn::first_exif_tiff_block(quarn::scan_jpeg_stream(photo));
+    if (!tiff) return std::nullopt;
+    return software_text(*tiff);
+  } catch (const quarn::FormatError&) {
+    return std::nullopt;
   }
-  return std::nullopt;
 }
 
 std::optional<std::string> firmware_from_file(const std::filesystem::path& path) {

@@ -1,6 +1,8 @@
 #pragma once
 // The camera's firmware version as written into the EXIF software tag of the
-// visual JPEG that a radiometric file embeds. Never throws: malformed or
+// visual photo a radiometric file embeds: the FFF block's embedded-image
+// record (in a radiometric JPEG, joined from its FLIR segments), whose JPEG
+// starts after the record's 32-byte header. Never throws: malformed or
 // missing data gives nothing.
 #include <cstdint>
 #include <filesystem>

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "format_core/unicode_text.h"
+
 namespace quarn::i18n {
 namespace {
 
@@ -109,7 +111,7 @@ class JsonTextObjectParser {
         text += '\t';
         return;
       case 'u':
-        append_utf8(text, parse_unicode_escape());
+        quarn::append_utf8(text, parse_unicode_escape());
         return;
       default:
         --pos_;
@@ -146,25 +148,6 @@ class JsonTextObjectParser {
       ++pos_;
     }
     return value;
-  }
-
-  static void append_utf8(std::string& text, std::uint32_t code) {
-    auto byte = [](std::uint32_t bits) { return static_cast<char>(bits); };
-    if (code < 0x80) {
-      text += byte(code);
-    } else if (code < 0x800) {
-      text += byte(0xC0 | (code >> 6));
-      text += byte(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      text += byte(0xE0 | (code >> 12));
-      text += byte(0x80 | ((code >> 6) & 0x3F));
-      text += byte(0x80 | (code & 0x3F));
-    } else {
-      text += byte(0xF0 | (code >> 18));
-      text += byte(0x80 | ((code >> 12) & 0x3F));
-      text += byte(0x80 | ((code >> 6) & 0x3F));
-      text += byte(0x80 | (code & 0x3F));
-    }
   }
 
   std::string_view json_;

@@ -2,9 +2,9 @@
 #include <fstream>
 #include <system_error>
 
+#include "format_core/unicode_text.h"
 #include "i18n/i18n.h"
 #include "i18n/json_text_object.h"
-#include "i18n/utf8_validation.h"
 
 namespace quarn::i18n {
 namespace {
@@ -34,7 +34,7 @@ TranslationTable parse_translation_file(const std::filesystem::path& path) {
   const std::string bytes = read_whole_file(path);
   if (bytes.starts_with(kUtf8ByteOrderMark))
     throw TranslationFileError("the file begins with a byte-order mark");
-  if (!is_valid_utf8(bytes)) throw TranslationFileError("the file is not valid UTF-8");
+  if (!quarn::is_valid_utf8(bytes)) throw TranslationFileError("the file is not valid UTF-8");
   return parse_json_text_object(bytes);
 }
 

@@ -5,11 +5,11 @@
 
 #include "container/fff_reader.h"
 #include "container/fff_writer.h"
-#include "container/flir_app1.h"
 #include "container/flir_app1_writer.h"
-#include "container/jpeg_segments.h"
 #include "container/radiometric_jpeg_writer.h"
 #include "core/engine_error.h"
+#include "format_core/flir_app1.h"
+#include "format_core/jpeg_segments.h"
 #include "save/jpeg_encoder.h"
 
 using namespace quarn;
@@ -34,11 +34,8 @@ FffBlock sample_block(bool big_endian) {
   return block;
 }
 
-std::vector<JpegSegment> flir_segments_of(const std::vector<uint8_t>& file) {
-  std::vector<JpegSegment> out;
-  for (const auto& s : scan_jpeg_segments(ByteView(file, ByteOrder::big)))
-    if (is_flir_app1(s)) out.push_back(s);
-  return out;
+std::vector<uint8_t> joined_flir_block(const std::vector<uint8_t>& file) {
+  return join_flir_chunks(flir_chunks_of(scan_jpeg_segments(ByteView(file, ByteOrder::big))));
 }
 
 }  // namespace
@@ -84,7 +81,7 @@ TEST(FlirApp1Writer, SegmentCountAndIndexBytesAtThePayloadBoundary) {
     std::vector<uint8_t> file = {0xFF, 0xD8};
     for (const auto& s : segments) file.insert(file.end(), s.begin(), s.end());
     file.insert(file.end(), {0xFF, 0xDA, 0x00, 0x02, 0xFF, 0xD9});
-    EXPECT_EQ(join_flir_app1(flir_segments_of(file)), fff);
+    EXPECT_EQ(joined_flir_block(file), fff);
   }
   EXPECT_THROW(split_into_flir_app1(std::vector<uint8_t>(257 * kFlirApp1Payload)), EngineError);
 }
@@ -101,6 +98,6 @@ TEST(RadiometricJpegWriter, KeepsExifThenFlirSegmentsBeforeThePicture) {
   EXPECT_EQ(segments[0].marker, 0xE0);
   EXPECT_EQ(segments[1].marker, 0xE1);
   EXPECT_EQ(exif_segments_of(file), std::vector<std::vector<uint8_t>>{exif});
-  EXPECT_EQ(join_flir_app1(flir_segments_of(file)), fff);
+  EXPECT_EQ(joined_flir_block(file), fff);
   EXPECT_EQ(file.back(), 0xD9);
 }

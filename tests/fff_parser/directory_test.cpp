@@ -25,8 +25,8 @@ FffBlockSpec two_record_block(ByteOrder order) {
 const std::vector<FffDirectoryEntry> TWO_ENTRIES{{0x20, 1, 0x69, 128, 40}, {0x23, 2, 0x101, 168, 16}};
 
 TEST(DirectoryTest, ReadsEntriesInEitherByteOrder) {
-  for (const ByteOrder order : {ByteOrder::BIG, ByteOrder::LITTLE}) {
-    SCOPED_TRACE(order == ByteOrder::BIG ? "big-endian" : "little-endian");
+  for (const ByteOrder order : {ByteOrder::big, ByteOrder::little}) {
+    SCOPED_TRACE(order == ByteOrder::big ? "big-endian" : "little-endian");
     EXPECT_EQ(_parse_fff_directory(fff_test::build_fff_block(two_record_block(order))), TWO_ENTRIES);
   }
 }
@@ -37,10 +37,10 @@ TEST(DirectoryTest, VersionFieldDecidesTheByteOrder) {
     ByteOrder expected;
   };
   const std::vector<Case> cases{
-      {{0x00, 0x00, 0x00, 0x64}, ByteOrder::BIG},    {{0x64, 0x00, 0x00, 0x00}, ByteOrder::LITTLE},
-      {{0x00, 0x00, 0x00, 0x00}, ByteOrder::LITTLE}, {{0x00, 0x00, 0x00, 0xC7}, ByteOrder::BIG},
-      {{0x00, 0x00, 0x00, 0xC8}, ByteOrder::LITTLE}, {{0x00, 0x00, 0x00, 0x63}, ByteOrder::LITTLE},
-      {{0x65, 0x00, 0x00, 0x00}, ByteOrder::LITTLE},
+      {{0x00, 0x00, 0x00, 0x64}, ByteOrder::big},    {{0x64, 0x00, 0x00, 0x00}, ByteOrder::little},
+      {{0x00, 0x00, 0x00, 0x00}, ByteOrder::little}, {{0x00, 0x00, 0x00, 0xC7}, ByteOrder::big},
+      {{0x00, 0x00, 0x00, 0xC8}, ByteOrder::little}, {{0x00, 0x00, 0x00, 0x63}, ByteOrder::little},
+      {{0x65, 0x00, 0x00, 0x00}, ByteOrder::little},
   };
   for (const Case& c : cases) {
     Bytes block = fff_test::build_fff_block({});
@@ -51,13 +51,13 @@ TEST(DirectoryTest, VersionFieldDecidesTheByteOrder) {
 }
 
 TEST(DirectoryTest, UnknownVersionReadsTheDirectoryLittleEndian) {
-  FffBlockSpec spec = two_record_block(ByteOrder::LITTLE);
+  FffBlockSpec spec = two_record_block(ByteOrder::little);
   spec.version = 7;
   EXPECT_EQ(_parse_fff_directory(fff_test::build_fff_block(spec)), TWO_ENTRIES);
 }
 
 TEST(DirectoryTest, CountBeyondTheBlockYieldsTheEntriesThatFit) {
-  FffBlockSpec spec = two_record_block(ByteOrder::BIG);
+  FffBlockSpec spec = two_record_block(ByteOrder::big);
   spec.claimed_entry_count = 0xFFFFFFFF;
   const Bytes block = fff_test::build_fff_block(spec);
   // The block ends at 184: a third entry (128..160) fits, the fourth (160..192) does not.
@@ -81,9 +81,9 @@ TEST(DirectoryTest, MalformedHeadersYieldNoEntries) {
     std::string name;
     Bytes block;
   };
-  const Bytes far_block = fff_test::build_fff_block(two_record_block(ByteOrder::BIG));
+  const Bytes far_block = fff_test::build_fff_block(two_record_block(ByteOrder::big));
   Bytes directory_far_away = far_block;
-  fff_test::put_unsigned(directory_far_away, 24, 0xFFFFFFF0, 4, ByteOrder::BIG);
+  fff_test::put_unsigned(directory_far_away, 24, 0xFFFFFFF0, 4, ByteOrder::big);
   FffBlockSpec no_entries;
   const std::vector<Case> cases{
       {"shorter than the header", Bytes(far_block.begin(), far_block.begin() + 63)},

@@ -33,13 +33,13 @@ Bytes concat(std::initializer_list<Bytes> parts) {
 void put_unsigned(Bytes& bytes, std::size_t offset, std::uint64_t value, unsigned width, ByteOrder order) {
   if (bytes.size() < offset + width) bytes.resize(offset + width);
   for (unsigned i = 0; i < width; ++i) {
-    const unsigned shift = 8 * (order == ByteOrder::BIG ? width - 1 - i : i);
+    const unsigned shift = 8 * (order == ByteOrder::big ? width - 1 - i : i);
     bytes[offset + i] = static_cast<std::uint8_t>(value >> shift);
   }
 }
 
 void put_f64_le(Bytes& bytes, std::size_t offset, double value) {
-  put_unsigned(bytes, offset, std::bit_cast<std::uint64_t>(value), 8, ByteOrder::LITTLE);
+  put_unsigned(bytes, offset, std::bit_cast<std::uint64_t>(value), 8, ByteOrder::little);
 }
 
 RecordSpec record_of(std::uint16_t type, Bytes data, std::uint16_t subtype, std::uint16_t version) {
@@ -91,7 +91,7 @@ Bytes flir_app1_content(std::uint8_t index, const Bytes& payload, std::uint8_t l
 Bytes jpeg_segment(std::uint8_t marker, const Bytes& content) {
   if (content.size() + 2 > 0xFFFF) throw std::length_error("segment content too long");
   Bytes segment{0xFF, marker};
-  put_unsigned(segment, 2, content.size() + 2, 2, ByteOrder::BIG);
+  put_unsigned(segment, 2, content.size() + 2, 2, ByteOrder::big);
   segment.insert(segment.end(), content.begin(), content.end());
   return segment;
 }

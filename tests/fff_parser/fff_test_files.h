@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "fff_parser/byte_view.h"
 #include "fff_parser/fff_parser.h"
+#include "format_core/byte_view.h"
 
 namespace fff_parser {
 
@@ -22,7 +22,7 @@ void PrintTo(const MeterLinkReading& reading, std::ostream* out);
 namespace fff_test {
 
 using Bytes = std::vector<std::uint8_t>;
-using fff_parser::ByteOrder;
+using quarn::ByteOrder;
 
 Bytes bytes_of(std::string_view text);
 Bytes concat(std::initializer_list<Bytes> parts);
@@ -47,7 +47,7 @@ RecordSpec aimed_entry(std::uint16_t type, std::uint32_t offset, std::uint32_t l
 
 // An FFF block: 64-byte header, directory at offset 64, records after it.
 struct FffBlockSpec {
-  ByteOrder order = ByteOrder::BIG;
+  ByteOrder order = ByteOrder::big;
   std::uint32_t version = 100;
   std::vector<RecordSpec> records;
   std::optional<std::uint32_t> claimed_entry_count;

@@ -60,13 +60,13 @@ Bytes shuffled_segments_jpeg(const Bytes& block, std::size_t piece_size, bool dr
 }
 
 std::vector<FileCase> file_cases() {
-  const Bytes big_block = fff_test::build_fff_block(typical_block(ByteOrder::BIG));
-  const Bytes little_block = fff_test::build_fff_block(typical_block(ByteOrder::LITTLE));
+  const Bytes big_block = fff_test::build_fff_block(typical_block(ByteOrder::big));
+  const Bytes little_block = fff_test::build_fff_block(typical_block(ByteOrder::little));
 
-  FffBlockSpec two_texts = typical_block(ByteOrder::BIG);
+  FffBlockSpec two_texts = typical_block(ByteOrder::big);
   two_texts.records.push_back(fff_test::record_of(0x23, SECOND_TEXT_RECORD));
 
-  FffBlockSpec one_byte_too_long = typical_block(ByteOrder::BIG);
+  FffBlockSpec one_byte_too_long = typical_block(ByteOrder::big);
   one_byte_too_long.records.push_back(fff_test::record_of(0x23, SECOND_TEXT_RECORD));
   const Bytes probe = fff_test::build_fff_block(one_byte_too_long);
   // Aim the last entry at the block's tail, one byte longer than what is left.
@@ -74,7 +74,7 @@ std::vector<FileCase> file_cases() {
       static_cast<std::uint32_t>(probe.size() - SECOND_TEXT_RECORD.size());
   one_byte_too_long.records.back().length = static_cast<std::uint32_t>(SECOND_TEXT_RECORD.size() + 1);
 
-  FffBlockSpec wrapping_entry = typical_block(ByteOrder::LITTLE);
+  FffBlockSpec wrapping_entry = typical_block(ByteOrder::little);
   wrapping_entry.records.insert(wrapping_entry.records.begin(),
                                 fff_test::aimed_entry(0x2C, 0xFFFFFFFF, 0xFFFFFFFF));
 
@@ -85,7 +85,7 @@ std::vector<FileCase> file_cases() {
   Bytes truncated = fff_test::flir_jpeg(big_block, 64);
   truncated.resize(300);
 
-  FffBlockSpec short_directory = typical_block(ByteOrder::BIG);
+  FffBlockSpec short_directory = typical_block(ByteOrder::big);
   short_directory.claimed_entry_count = 2;
 
   return {
@@ -128,7 +128,7 @@ TEST(ParseFlirImageTest, DecodesEachSyntheticFile) {
 }
 
 TEST(ParseFlirImageTest, ReadsTheFileFromDisk) {
-  const Bytes jpeg = fff_test::flir_jpeg(fff_test::build_fff_block(typical_block(ByteOrder::BIG)));
+  const Bytes jpeg = fff_test::flir_jpeg(fff_test::build_fff_block(typical_block(ByteOrder::big)));
   const auto [annotations, readings] = parse_flir_image(fff_test::write_temp_file("typical.jpg", jpeg));
   EXPECT_EQ(annotations, ROOM);
   EXPECT_EQ(readings, READINGS);

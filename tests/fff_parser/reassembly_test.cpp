@@ -1,4 +1,5 @@
-// Joining FLIR chunks into the FFF block.
+// Joining FLIR chunks into the FFF block (the join rule itself, shared with
+// the engine, is tested with the format core).
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -17,36 +18,32 @@ const Bytes PIECE_0(BLOCK.begin(), BLOCK.begin() + 20);
 const Bytes PIECE_1(BLOCK.begin() + 20, BLOCK.begin() + 50);
 const Bytes PIECE_2(BLOCK.begin() + 50, BLOCK.end());
 
+FlirChunk chunk(std::uint8_t index, std::uint8_t last_index, const Bytes& payload) {
+  return {index, last_index, ByteView(payload)};
+}
+
 TEST(ReassemblyTest, JoinsChunksInIndexOrder) {
-  const std::vector<FlirChunk> chunks{{1, PIECE_1}, {0, PIECE_0}, {2, PIECE_2}};
+  const std::vector<FlirChunk> chunks{chunk(1, 2, PIECE_1), chunk(0, 2, PIECE_0), chunk(2, 2, PIECE_2)};
   EXPECT_EQ(_reassemble_fff(chunks), BLOCK);
 }
 
-TEST(ReassemblyTest, EqualIndexesKeepFileOrder) {
+TEST(ReassemblyTest, RepeatedOrMissingIndexesKeepFileOrder) {
   const Bytes magic_start(BLOCK.begin(), BLOCK.begin() + 32);
   const Bytes rest(BLOCK.begin() + 32, BLOCK.end());
-  const std::vector<FlirChunk> chunks{{0, magic_start}, {0, rest}};
-  EXPECT_EQ(_reassemble_fff(chunks), BLOCK);
-  const std::vector<FlirChunk> swapped{{0, rest}, {0, magic_start}};
-  EXPECT_EQ(_reassemble_fff(swapped), std::nullopt);  // the magic is no longer first
-}
-
-TEST(ReassemblyTest, GapsAreNotDetected) {
-  const std::vector<FlirChunk> chunks{{0, PIECE_0}, {5, PIECE_1}, {9, PIECE_2}};
-  EXPECT_EQ(_reassemble_fff(chunks), BLOCK);
+  EXPECT_EQ(_reassemble_fff(std::vector{chunk(0, 0, magic_start), chunk(0, 0, rest)}), BLOCK);
+  EXPECT_EQ(_reassemble_fff(std::vector{chunk(0, 0, rest), chunk(0, 0, magic_start)}), std::nullopt);
+  EXPECT_EQ(_reassemble_fff(std::vector{chunk(0, 9, PIECE_0), chunk(5, 9, PIECE_1), chunk(9, 9, PIECE_2)}),
+            BLOCK);
 }
 
 TEST(ReassemblyTest, RejectsNoChunksShortBlocksAndMissingMagic) {
   EXPECT_EQ(_reassemble_fff({}), std::nullopt);
   const Bytes short_block(BLOCK.begin(), BLOCK.begin() + 63);
-  const std::vector<FlirChunk> too_short{{0, short_block}};
-  EXPECT_EQ(_reassemble_fff(too_short), std::nullopt);
+  EXPECT_EQ(_reassemble_fff(std::vector{chunk(0, 0, short_block)}), std::nullopt);
   Bytes wrong_magic = BLOCK;
   wrong_magic[0] = 'A';  // older "AFF" blocks are not read
-  const std::vector<FlirChunk> not_fff{{0, wrong_magic}};
-  EXPECT_EQ(_reassemble_fff(not_fff), std::nullopt);
-  const std::vector<FlirChunk> missing_first{{1, PIECE_1}, {2, PIECE_2}};
-  EXPECT_EQ(_reassemble_fff(missing_first), std::nullopt);
+  EXPECT_EQ(_reassemble_fff(std::vector{chunk(0, 0, wrong_magic)}), std::nullopt);
+  EXPECT_EQ(_reassemble_fff(std::vector{chunk(1, 2, PIECE_1), chunk(2, 2, PIECE_2)}), std::nullopt);
 }
 
 }  // namespace

@@ -70,11 +70,11 @@ std::vector<std::uint16_t> leading_types(const std::vector<FffDirectoryEntry>& e
 TEST(SampleFilesTest, FindsTheBlockAndDirectoryOfRealFiles) {
   // Counts as ExifTool reports them; the E54 JPEG-LS file skips chunk index 3.
   const std::vector<BlockFacts> facts{
-      {"sc660_IR_2412.jpg", 10, 618308, ByteOrder::BIG, {32, 34, 33, 1}},
-      {"a320_file-20171218-161159.jpg", 3, 157456, ByteOrder::BIG, {33, 34, 32, 1}},
-      {"t640_FLIR_T640.jpg", 23, 1501828, ByteOrder::BIG, {32, 34, 33, 1, 42, 43, 14}},
-      {"e54_FLIR0002_jpegls.jpg", 4, 220468, ByteOrder::BIG, {1, 32, 34, 33, 42, 14, 41, 43, 96}},
-      {"xt2_DJI_XT2.jpg", 11, 657628, ByteOrder::LITTLE, {1, 32}},
+      {"sc660_IR_2412.jpg", 10, 618308, ByteOrder::big, {32, 34, 33, 1}},
+      {"a320_file-20171218-161159.jpg", 3, 157456, ByteOrder::big, {33, 34, 32, 1}},
+      {"t640_FLIR_T640.jpg", 23, 1501828, ByteOrder::big, {32, 34, 33, 1, 42, 43, 14}},
+      {"e54_FLIR0002_jpegls.jpg", 4, 220468, ByteOrder::big, {1, 32, 34, 33, 42, 14, 41, 43, 96}},
+      {"xt2_DJI_XT2.jpg", 11, 657628, ByteOrder::little, {1, 32}},
   };
   for (const BlockFacts& expected : facts) {
     SCOPED_TRACE(expected.name);
@@ -97,7 +97,7 @@ TEST(SampleFilesTest, EmptyMeterLinkRecordOfARealBlockYieldsNoReadings) {
   if (path.empty()) GTEST_SKIP() << "samples folder missing or lacks t1030sc_SampleCSQ.csq";
   const Bytes file = read_file_bytes(path);
   const auto entries = _parse_fff_directory(file);
-  EXPECT_EQ(_detect_fff_byte_order(ByteView(file)), ByteOrder::LITTLE);
+  EXPECT_EQ(_detect_fff_byte_order(ByteView(file)), ByteOrder::little);
   EXPECT_EQ(leading_types(entries), (std::vector<std::uint16_t>{32, 1, 33, 34, 44, 43}));
   ASSERT_EQ(entries.size(), 6u);
   EXPECT_EQ(entries[4].length, 0u);
@@ -138,15 +138,15 @@ Bytes block_with_added_records(const Bytes& block, const Bytes& text_record, con
 Bytes file_with_block(const Bytes& file, const std::vector<FlirChunk>& chunks, const Bytes& block) {
   constexpr std::size_t segment_overhead = 12;  // marker, length, "FLIR\0" and three bytes
   const std::size_t first =
-      static_cast<std::size_t>(chunks.front().payload.data() - file.data()) - segment_overhead;
-  const std::size_t last =
-      static_cast<std::size_t>(chunks.back().payload.data() + chunks.back().payload.size() - file.data());
+      static_cast<std::size_t>(chunks.front().payload.bytes().data() - file.data()) - segment_overhead;
+  const std::size_t last = static_cast<std::size_t>(chunks.back().payload.bytes().data() +
+                                                    chunks.back().payload.size() - file.data());
   const Bytes replacement_jpeg = fff_test::flir_jpeg(block);
   const auto replacement = _extract_flir_app1_chunks(replacement_jpeg);
   Bytes rebuilt(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(first));
   for (const FlirChunk& chunk : replacement) {
-    const Bytes segment =
-        fff_test::flir_segment(chunk.index, Bytes(chunk.payload.begin(), chunk.payload.end()));
+    const Bytes segment = fff_test::flir_segment(
+        chunk.index, Bytes(chunk.payload.bytes().begin(), chunk.payload.bytes().end()));
     rebuilt.insert(rebuilt.end(), segment.begin(), segment.end());
   }
   rebuilt.insert(rebuilt.end(), file.begin() + static_cast<std::ptrdiff_t>(last), file.end());

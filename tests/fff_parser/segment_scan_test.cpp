@@ -22,7 +22,7 @@ struct FoundChunk {
 std::vector<FoundChunk> scan(const Bytes& data) {
   std::vector<FoundChunk> found;
   for (const FlirChunk& chunk : _extract_flir_app1_chunks(data)) {
-    found.push_back({chunk.index, Bytes(chunk.payload.begin(), chunk.payload.end())});
+    found.push_back({chunk.index, Bytes(chunk.payload.bytes().begin(), chunk.payload.bytes().end())});
   }
   return found;
 }
@@ -102,8 +102,8 @@ TEST(SegmentScanTest, ChunkPayloadsPointIntoTheScannedBytes) {
   const Bytes data = fff_test::jpeg_with_segments({fff_test::flir_segment(0, PAYLOAD_A)});
   const auto chunks = _extract_flir_app1_chunks(data);
   ASSERT_EQ(chunks.size(), 1u);
-  EXPECT_GE(chunks[0].payload.data(), data.data());
-  EXPECT_LE(chunks[0].payload.data() + chunks[0].payload.size(), data.data() + data.size());
+  EXPECT_GE(chunks[0].payload.bytes().data(), data.data());
+  EXPECT_LE(chunks[0].payload.bytes().data() + chunks[0].payload.size(), data.data() + data.size());
 }
 
 }  // namespace

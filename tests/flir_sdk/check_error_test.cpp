@@ -4,7 +4,6 @@
 
 #include "fake_sdk.h"
 #include "flir_sdk/errors.h"
-#include "flir_sdk/utf8_decode.h"
 
 namespace flir_sdk {
 namespace {
@@ -54,32 +53,6 @@ TEST(CheckError, InvalidUtf8InSdkTextsBecomesReplacementCharacters) {
   fake().error_code = 4;
   fake().error_detail = std::string("bad \xFF byte");
   EXPECT_EQ(message_of("c"), "c: File could not be read (details: bad \xEF\xBF\xBD byte, code: 4)");
-}
-
-struct Utf8Case {
-  std::string input;
-  std::string expected;
-};
-
-class Utf8Decoding : public ::testing::TestWithParam<Utf8Case> {};
-
-TEST_P(Utf8Decoding, ReplacesEachMaximalInvalidSubpart) {
-  EXPECT_EQ(utf8_replace_invalid(GetParam().input), GetParam().expected);
-}
-
-const std::string kFffd = "\xEF\xBF\xBD";
-INSTANTIATE_TEST_SUITE_P(Cases, Utf8Decoding,
-                         ::testing::Values(Utf8Case{"plain", "plain"},
-                                           Utf8Case{"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
-                                           Utf8Case{"a\x80z", "a" + kFffd + "z"},
-                                           Utf8Case{"\xE2\x82", kFffd},                      // truncated
-                                           Utf8Case{"\xE2\x82x", kFffd + "x"},               // cut off
-                                           Utf8Case{"\xC0\xAF", kFffd + kFffd},              // overlong
-                                           Utf8Case{"\xED\xA0\x80", kFffd + kFffd + kFffd},  // surrogate
-                                           Utf8Case{"\xF0\x9F\x94\xA5", "\xF0\x9F\x94\xA5"}));
-
-TEST(AsciiDecoding, EveryHighByteBecomesOneReplacement) {
-  EXPECT_EQ(ascii_replace_invalid("v1\xC3\xA9"), "v1" + kFffd + kFffd);
 }
 
 }  // namespace

@@ -2,137 +2,96 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include "embedded_photo_fixture.h"
 
 namespace flir_sdk {
 namespace {
 
-struct Entry {
-  uint16_t tag;
-  uint16_t type;
-  std::string value;  // bytes incl. any NUL
-};
+using testing::exif_photo;
+using testing::ExifEntry;
+using testing::fff_with_photo;
+using testing::flir_jpeg;
 
-// A file with an embedded JPEG at `jpeg_at` whose EXIF header sits `exif_gap`
-// bytes after its start, holding a first directory with `entries`.
-class ExifFile {
- public:
-  ExifFile(size_t jpeg_at, size_t exif_gap, bool little, const std::vector<Entry>& entries)
-      : little_(little) {
-    bytes_.assign(jpeg_at, 0);
-    append({0xFF, 0xD8, 0xFF, 0xE1});
-    bytes_.resize(jpeg_at + exif_gap, 0);
-    for (char c : std::string("Exif\0\0", 6)) bytes_.push_back(static_cast<uint8_t>(c));
-    tiff_ = bytes_.size();
-    append(little ? std::vector<uint8_t>{'I', 'I', 42, 0} : std::vector<uint8_t>{'M', 'M', 0, 42});
-    put32(8);
-    put16(static_cast<uint16_t>(entries.size()));
-    const size_t data_start = 8 + 2 + 12 * entries.size() + 4;
-    std::string data;
-    for (const Entry& e : entries) {
-      put16(e.tag);
-      put16(e.type);
-      put32(static_cast<uint32_t>(e.value.size()));
-      if (e.value.size() <= 4) {
-        std::string inline_value = e.value;
-        inline_value.resize(4, '\0');
-        for (char c : inline_value) bytes_.push_back(static_cast<uint8_t>(c));
-      } else {
-        put32(static_cast<uint32_t>(data_start + data.size()));
-        data += e.value;
-      }
-    }
-    put32(0);
-    for (char c : data) bytes_.push_back(static_cast<uint8_t>(c));
-    bytes_.resize(bytes_.size() + 200, 0);
-  }
-  const std::vector<uint8_t>& bytes() const { return bytes_; }
+const ExifEntry kSoftware{0x131, 2, std::string("T640 1.2.3\0", 11)};
 
- private:
-  void append(const std::vector<uint8_t>& b) { bytes_.insert(bytes_.end(), b.begin(), b.end()); }
-  void put16(uint16_t v) {
-    append(little_ ? std::vector<uint8_t>{uint8_t(v), uint8_t(v >> 8)}
-                   : std::vector<uint8_t>{uint8_t(v >> 8), uint8_t(v)});
-  }
-  void put32(uint32_t v) {
-    if (little_) {
-      put16(uint16_t(v));
-      put16(uint16_t(v >> 16));
-    } else {
-      put16(uint16_t(v >> 16));
-      put16(uint16_t(v));
-    }
-  }
-  bool little_;
-  size_t tiff_ = 0;
-  std::vector<uint8_t> bytes_;
-};
+// A radiometric JPEG whose embedded photo has these IFD0 entries.
+std::vector<uint8_t> file_with(const std::vector<ExifEntry>& entries, bool little = true) {
+  return flir_jpeg(fff_with_photo(exif_photo(little, entries)), 100);
+}
 
-const Entry kSoftware{0x131, 2, std::string("T640 1.2.3\0", 11)};
-
-TEST(FirmwareExif, BothByteOrdersGiveTheSameText) {
-  EXPECT_EQ(firmware_from_embedded_jpeg(ExifFile(20000, 30, true, {kSoftware}).bytes()), "T640 1.2.3");
-  EXPECT_EQ(firmware_from_embedded_jpeg(ExifFile(20000, 30, false, {kSoftware}).bytes()), "T640 1.2.3");
+TEST(FirmwareExif, FoundInEveryByteOrderAndContainer) {
+  EXPECT_EQ(firmware_from_embedded_jpeg(file_with({kSoftware}, true)), "T640 1.2.3");
+  EXPECT_EQ(firmware_from_embedded_jpeg(file_with({kSoftware}, false)), "T640 1.2.3");
+  // A little-endian FFF block, and an FFF file on its own.
+  EXPECT_EQ(firmware_from_embedded_jpeg(flir_jpeg(fff_with_photo(exif_photo(true, {kSoftware}), false))),
+            "T640 1.2.3");
+  EXPECT_EQ(firmware_from_embedded_jpeg(fff_with_photo(exif_photo(false, {kSoftware}))), "T640 1.2.3");
 }
 
 TEST(FirmwareExif, ShortValueIsReadFromTheEntryItself) {
-  const Entry shortest{0x131, 2, std::string("1.2\0", 4)};
-  EXPECT_EQ(firmware_from_embedded_jpeg(ExifFile(12000, 10, true, {shortest}).bytes()), "1.2");
+  EXPECT_EQ(firmware_from_embedded_jpeg(file_with({{0x131, 2, std::string("1.2\0", 4)}})), "1.2");
 }
 
-TEST(FirmwareExif, CommonDllIsPassedOverForTheNextEntry) {
-  const Entry common{0x131, 2, std::string("Common_dll 9\0", 13)};
-  EXPECT_EQ(firmware_from_embedded_jpeg(ExifFile(12000, 10, true, {common, kSoftware}).bytes()),
-            "T640 1.2.3");
-  EXPECT_EQ(firmware_from_embedded_jpeg(ExifFile(12000, 10, true, {common}).bytes()), std::nullopt);
-}
-
-TEST(FirmwareExif, WrongTypeOrTagDoesNotCount) {
-  const Entry not_ascii{0x131, 7, "abcdefgh"};
-  const Entry other_tag{0x110, 2, "Camera\0"};
-  EXPECT_EQ(firmware_from_embedded_jpeg(ExifFile(12000, 10, false, {other_tag, not_ascii}).bytes()),
-            std::nullopt);
+TEST(FirmwareExif, OnlyANonPlaceholderAsciiSoftwareTagCounts) {
+  const ExifEntry common{0x131, 2, std::string("Common_dll 9\0", 13)};
+  EXPECT_EQ(firmware_from_embedded_jpeg(file_with({common, kSoftware})), "T640 1.2.3");
+  EXPECT_EQ(firmware_from_embedded_jpeg(file_with({common})), std::nullopt);
+  const ExifEntry not_ascii{0x131, 7, "abcdefgh"};
+  const ExifEntry other_tag{0x110, 2, std::string("Camera\0", 7)};
+  EXPECT_EQ(firmware_from_embedded_jpeg(file_with({other_tag, not_ascii}, false)), std::nullopt);
 }
 
 TEST(FirmwareExif, OnlyTheFirstThirtyEntriesAreSearched) {
-  std::vector<Entry> entries(40, Entry{0x100, 3, "ab"});
+  std::vector<ExifEntry> entries(40, ExifEntry{0x100, 3, "ab"});
   entries[35] = kSoftware;
-  EXPECT_EQ(firmware_from_embedded_jpeg(ExifFile(12000, 10, true, entries).bytes()), std::nullopt);
+  EXPECT_EQ(firmware_from_embedded_jpeg(file_with(entries)), std::nullopt);
   entries[29] = kSoftware;
-  EXPECT_EQ(firmware_from_embedded_jpeg(ExifFile(12000, 10, true, entries).bytes()), "T640 1.2.3");
-}
-
-TEST(FirmwareExif, ExifTooFarFromTheJpegStartGivesNothingAndNoLaterJpegIsTried) {
-  ExifFile far(20000, 600, true, {kSoftware});
-  std::vector<uint8_t> bytes = far.bytes();
-  const ExifFile second(0, 10, true, {kSoftware});
-  bytes.insert(bytes.end(), second.bytes().begin(), second.bytes().end());
-  EXPECT_EQ(firmware_from_embedded_jpeg(bytes), std::nullopt);
-}
-
-TEST(FirmwareExif, JpegMarkersBeforeOffset10000AreIgnoredAndShortFilesGiveNothing) {
-  EXPECT_EQ(firmware_from_embedded_jpeg(ExifFile(100, 10, true, {kSoftware}).bytes()), std::nullopt);
-  std::vector<uint8_t> small(10099, 0);
-  EXPECT_EQ(firmware_from_embedded_jpeg(small), std::nullopt);
-}
-
-TEST(FirmwareExif, TruncatedOrHostileDirectoriesNeverReadPastTheEnd) {
-  const std::vector<uint8_t> full = ExifFile(12000, 10, true, {kSoftware}).bytes();
-  for (size_t cut = 12000; cut < full.size(); cut += 7) {
-    const std::vector<uint8_t> part(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(cut));
-    (void)firmware_from_embedded_jpeg(part);
-  }
-  std::vector<uint8_t> hostile = full;
-  const size_t tiff = 12000 + 10 + 6;
-  hostile[tiff + 4] = hostile[tiff + 5] = hostile[tiff + 6] = hostile[tiff + 7] = 0xFF;  // directory far away
-  EXPECT_EQ(firmware_from_embedded_jpeg(hostile), std::nullopt);
+  EXPECT_EQ(firmware_from_embedded_jpeg(file_with(entries)), "T640 1.2.3");
 }
 
 TEST(FirmwareExif, NonAsciiBytesBecomeReplacementCharacters) {
-  const Entry accented{0x131, 2, std::string("v\xE9 2.0\0", 7)};
-  EXPECT_EQ(firmware_from_embedded_jpeg(ExifFile(12000, 10, true, {accented}).bytes()), "v\xEF\xBF\xBD 2.0");
+  const ExifEntry accented{0x131, 2, std::string("v\xE9 2.0\0", 7)};
+  EXPECT_EQ(firmware_from_embedded_jpeg(file_with({accented})), "v\xEF\xBF\xBD 2.0");
+}
+
+TEST(FirmwareExif, OnlyThePhotoRecordIsRead) {
+  const std::vector<uint8_t> photo = exif_photo(true, {kSoftware});
+  // The same photo outside the FFF block, or in a record of another type.
+  std::vector<uint8_t> loose = flir_jpeg(fff_with_photo({}));
+  loose.resize(20000, 0);
+  loose.insert(loose.end(), photo.begin(), photo.end());
+  EXPECT_EQ(firmware_from_embedded_jpeg(loose), std::nullopt);
+  EXPECT_EQ(firmware_from_embedded_jpeg(flir_jpeg(fff_with_photo(photo, true, 0x22))), std::nullopt);
+  // A photo that is no JPEG (the cameras also store PNG), and no FFF data at all.
+  std::vector<uint8_t> png = photo;
+  png[0] = 0x89;
+  EXPECT_EQ(firmware_from_embedded_jpeg(flir_jpeg(fff_with_photo(png))), std::nullopt);
+  EXPECT_EQ(firmware_from_embedded_jpeg(photo), std::nullopt);
+  EXPECT_EQ(firmware_from_embedded_jpeg({}), std::nullopt);
+}
+
+TEST(FirmwareExif, TruncatedOrHostileDataNeverReadsPastTheEnd) {
+  const std::vector<uint8_t> block = fff_with_photo(exif_photo(true, {kSoftware}));
+  for (size_t cut = 0; cut < block.size(); cut += 3) {
+    (void)firmware_from_embedded_jpeg(std::vector<uint8_t>(block.begin(), block.begin() + cut));
+  }
+  // IFD0 far away, and a value offset far away.
+  const uint8_t tiff_header[] = {'I', 'I', 42, 0};
+  const size_t tiff = static_cast<size_t>(
+      std::search(block.begin(), block.end(), std::begin(tiff_header), std::end(tiff_header)) -
+      block.begin());
+  ASSERT_LT(tiff, block.size());
+  std::vector<uint8_t> far_directory = block;
+  for (int k = 4; k < 8; ++k) far_directory[tiff + k] = 0xFF;
+  EXPECT_EQ(firmware_from_embedded_jpeg(far_directory), std::nullopt);
+  std::vector<uint8_t> far_value = block;
+  for (int k = 18; k < 22; ++k) far_value[tiff + k] = 0xFF;
+  EXPECT_EQ(firmware_from_embedded_jpeg(far_value), std::nullopt);
 }
 
 }  // namespace

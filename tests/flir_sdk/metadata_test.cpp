@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "embedded_photo_fixture.h"
 #include "fake_sdk.h"
 #include "flir_sdk/errors.h"
 #include "flir_sdk/thermal_image.h"
@@ -86,12 +87,8 @@ TEST_F(MetadataTest, CameraInfoErrorStillFreesTheObject) {
 }
 
 TEST_F(MetadataTest, FirmwareFromTheEmbeddedJpegWins) {
-  std::vector<uint8_t> bytes(11000, 0);
-  const std::vector<uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE1, 'E', 'x', 'i', 'f', 0,    0,    'I', 'I',
-                                     42,   0,    8,    0,    0,   0,   1,   0,   0x31, 0x01, 2,   0,
-                                     4,    0,    0,    0,    '9', '.', '1', 0,   0,    0,    0,   0};
-  bytes.insert(bytes.end(), jpeg.begin(), jpeg.end());
-  bytes.resize(bytes.size() + 200, 0);
+  const std::vector<uint8_t> bytes = testing::flir_jpeg(
+      testing::fff_with_photo(testing::exif_photo(true, {{0x131, 2, std::string("9.1\0", 4)}})));
   fake().file_bytes = bytes;
   ThermalImage image("/data/firmware_probe.jpg");
   EXPECT_EQ(image.get_camera_info()->firmware, "9.1");

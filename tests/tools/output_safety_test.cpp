@@ -16,8 +16,8 @@
 #include <regex>
 #include <thread>
 
+#include "flir_sdk/check_error.h"
 #include "flir_sdk/sdk_loader.h"
-#include "flir_sdk/utf8_decode.h"
 #include "tool_runner.h"
 
 namespace quarn_tool_test {
@@ -104,7 +104,7 @@ TEST(OutputErrors, NonUtf8FileNameGivesValidJson) {
   fs::copy_file(path, odd);
   const RunResult r = run_tool({"info", odd.string()});
   ASSERT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(flir_sdk::utf8_replace_invalid(r.out), r.out) << "the JSON is valid UTF-8";
+  EXPECT_EQ(flir_sdk::decode_utf8_lossy(r.out), r.out) << "the JSON is valid UTF-8";
   EXPECT_NE(r.out.find("caf\xEF\xBF\xBD_\xEF\xBF\xBD.jpg\""), std::string::npos) << r.out;
 }
 

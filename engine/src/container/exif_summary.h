@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "container/jpeg_segments.h"
+#include "format_core/jpeg_segments.h"
 
 namespace quarn {
 

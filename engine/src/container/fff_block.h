@@ -8,22 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace quarn {
+#include "format_core/fff_directory.h"
 
-// Record types of the FFF directory that the engine knows by name.
-namespace fff_type {
-inline constexpr uint16_t raw_data = 0x01;
-inline constexpr uint16_t embedded_image = 0x0E;
-inline constexpr uint16_t camera_info = 0x20;
-inline constexpr uint16_t measurement_info = 0x21;
-inline constexpr uint16_t palette_info = 0x22;
-inline constexpr uint16_t text_info = 0x23;
-inline constexpr uint16_t voice_annotation = 0x24;
-inline constexpr uint16_t picture_in_picture = 0x2A;
-inline constexpr uint16_t gps_info = 0x2B;
-inline constexpr uint16_t meter_link = 0x2C;
-inline constexpr uint16_t parameter_info = 0x2E;
-}  // namespace fff_type
+namespace quarn {
 
 // One used directory entry and the bytes it points at.
 struct FffRecord {

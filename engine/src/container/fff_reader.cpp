@@ -11,30 +11,6 @@ namespace quarn {
 
 namespace {
 
-constexpr uint8_t kFffMagic[] = {'F', 'F', 'F', 0};
-constexpr uint8_t kAffMagic[] = {'A', 'F', 'F', 0};
-
-bool plausible_version(uint32_t version) noexcept {
-  return version >= 100 && version < 200;
-}
-
-struct DirectoryEntry {
-  uint16_t type;
-  uint16_t subtype;
-  uint32_t version;
-  uint32_t index_id;
-  uint32_t offset;
-  uint32_t length;
-  uint32_t parent;
-  uint32_t object_number;
-  uint32_t checksum;
-};
-
-DirectoryEntry read_entry(ByteView entry) {
-  return {entry.u16_at(0x00), entry.u16_at(0x02), entry.u32_at(0x04), entry.u32_at(0x08), entry.u32_at(0x0C),
-          entry.u32_at(0x10), entry.u32_at(0x14), entry.u32_at(0x18), entry.u32_at(0x1C)};
-}
-
 std::string hex(uint32_t value) {
   static const char digits[] = "0123456789ABCDEF";
   std::string text = "0x";
@@ -50,34 +26,23 @@ std::string hex(uint32_t value) {
 }
 
 ByteView directory_of(ByteView block) {
-  const uint32_t offset = block.u32_at(0x18);
-  const uint32_t count = block.u32_at(0x1C);
-  const uint64_t size = checked_byte_count(count, kFffDirectoryEntrySize);
+  const auto [offset, size] = fff_directory_place_in(block);
   if (!block.contains(offset, size)) {
-    throw EngineError(ACS_ERR_CORRUPT, "FFF record directory (" + std::to_string(count) +
-                                           " entries at offset " + std::to_string(offset) +
-                                           ") lies outside the " + std::to_string(block.size()) +
-                                           "-byte FFF block");
+    throw EngineError(ACS_ERR_CORRUPT,
+                      "FFF record directory (" + std::to_string(size / kFffDirectoryEntrySize) +
+                          " entries at offset " + std::to_string(offset) + ") lies outside the " +
+                          std::to_string(block.size()) + "-byte FFF block");
   }
   return block.sub_view(offset, size);
 }
 
 }  // namespace
 
-bool looks_like_fff(ByteView bytes) noexcept {
-  return bytes.starts_with(kFffMagic);
-}
-
-bool looks_like_aff(ByteView bytes) noexcept {
-  return bytes.starts_with(kAffMagic);
-}
-
 ByteOrder fff_header_order(ByteView block) {
   if (!block.contains(0, kFffHeaderSize)) {
     throw EngineError(ACS_ERR_CORRUPT, "FFF header truncated (" + std::to_string(block.size()) + " bytes)");
   }
-  if (plausible_version(block.with_order(ByteOrder::big).u32_at(0x14))) return ByteOrder::big;
-  if (plausible_version(block.with_order(ByteOrder::little).u32_at(0x14))) return ByteOrder::little;
+  if (const std::optional<ByteOrder> order = fff_version_order(block)) return *order;
   throw EngineError(ACS_ERR_CORRUPT, "FFF header has no readable format version");
 }
 
@@ -95,7 +60,7 @@ uint64_t largest_entry(ByteView directory) {
   uint64_t largest = directory.size();
   uint32_t largest_length = 0;
   for (uint64_t at = 0; at < directory.size(); at += kFffDirectoryEntrySize) {
-    const DirectoryEntry entry = read_entry(directory.sub_view(at, kFffDirectoryEntrySize));
+    const FffDirectoryEntry entry = read_fff_directory_entry(directory.sub_view(at, kFffDirectoryEntrySize));
     if (entry.type != 0 && (largest == directory.size() || entry.length > largest_length)) {
       largest = at;
       largest_length = entry.length;
@@ -107,7 +72,7 @@ uint64_t largest_entry(ByteView directory) {
 // Reads `block` into `fff`. With `storage` (the vector `block` views), the
 // largest record takes over that vector instead of being copied out of it.
 void read_block(ByteView block, FffBlock& fff, std::vector<uint8_t>* storage) {
-  if (block.starts_with(kAffMagic))
+  if (looks_like_aff(block))
     throw EngineError(ACS_ERR_UNSUPPORTED, "old AFF thermal files are not supported");
   if (!looks_like_fff(block)) throw EngineError(ACS_ERR_NOT_THERMAL, "no FFF thermal data block");
   block = block.with_order(fff_header_order(block));
@@ -127,7 +92,7 @@ void read_block(ByteView block, FffBlock& fff, std::vector<uint8_t>* storage) {
   uint64_t copied = 0;
   size_t used = 0;
   for (uint64_t at = 0; at < directory.size(); at += kFffDirectoryEntrySize) {
-    const DirectoryEntry entry = read_entry(directory.sub_view(at, kFffDirectoryEntrySize));
+    const FffDirectoryEntry entry = read_fff_directory_entry(directory.sub_view(at, kFffDirectoryEntrySize));
     if (entry.type == 0) continue;
     if (!block.contains(entry.offset, entry.length)) {
       throw EngineError(ACS_ERR_CORRUPT,
@@ -181,17 +146,15 @@ std::vector<FffRecordPlace> fff_record_places(ByteView bytes) {
   const ByteView block = bytes.with_order(fff_header_order(bytes));
   const ByteView directory = directory_of(block);
   std::vector<FffRecordPlace> places;
-  for (uint64_t at = 0; at < directory.size(); at += kFffDirectoryEntrySize) {
-    const DirectoryEntry entry = read_entry(directory.sub_view(at, kFffDirectoryEntrySize));
+  for_each_fff_directory_entry(directory, [&](const FffDirectoryEntry& entry) {
     if (entry.type != 0) places.push_back({entry.type, entry.offset, entry.length});
-  }
+  });
   return places;
 }
 
 FffDirectoryPlace fff_directory_place(ByteView header) {
   if (!looks_like_fff(header)) throw EngineError(ACS_ERR_NOT_THERMAL, "no FFF thermal data block");
-  const ByteView block = header.with_order(fff_header_order(header));
-  return {block.u32_at(0x18), checked_byte_count(block.u32_at(0x1C), kFffDirectoryEntrySize)};
+  return fff_directory_place_in(header.with_order(fff_header_order(header)));
 }
 
 FffExtent fff_block_extent(ByteView header, ByteView directory) {
@@ -201,17 +164,7 @@ FffExtent fff_block_extent(ByteView header, ByteView directory) {
                                            " of " + std::to_string(place.size) + " bytes)");
   }
   const ByteView block = header.with_order(fff_header_order(header));
-  directory = directory.with_order(block.order());
-  FffExtent extent;
-  extent.content_end = place.offset + place.size;
-  for (uint64_t at = 0; at < directory.size(); at += kFffDirectoryEntrySize) {
-    const DirectoryEntry entry = read_entry(directory.sub_view(at, kFffDirectoryEntrySize));
-    if (entry.type != 0)
-      extent.content_end = std::max(extent.content_end, uint64_t{entry.offset} + entry.length);
-  }
-  const uint32_t stated = block.u32_at(0x34);
-  extent.length = stated >= extent.content_end ? stated : extent.content_end;
-  return extent;
+  return fff_extent_in(block, place, directory.with_order(block.order()));
 }
 
 FffExtent fff_block_extent(ByteView bytes) {

@@ -7,16 +7,9 @@
 #include <vector>
 
 #include "container/fff_block.h"
-#include "format_core/byte_view.h"
+#include "format_core/fff_directory.h"
 
 namespace quarn {
-
-inline constexpr uint64_t kFffHeaderSize = 64;
-inline constexpr uint64_t kFffDirectoryEntrySize = 32;
-
-bool looks_like_fff(ByteView bytes) noexcept;
-// The old Agema variant, which read_fff_block refuses as unsupported.
-bool looks_like_aff(ByteView bytes) noexcept;
 
 // Byte order of the header: the version at 0x14 read big-endian if that gives
 // 100..199, else little-endian if that does; throws EngineError(ACS_ERR_CORRUPT)
@@ -37,25 +30,14 @@ void read_fff_block_into(ByteView block, FffBlock& out);
 void read_fff_block_adopting(std::vector<uint8_t>&& block, FffBlock& out);
 
 // Where the FFF block that starts `bytes` ends, from its header and
-// directory alone (no record is read):
-// - content_end: the end of the directory or of the farthest record;
-// - length: the header's total-length field when it is plausible (not
-//   before content_end), otherwise content_end.
-// Throws EngineError(ACS_ERR_CORRUPT) when the header or the directory lies
+// directory alone (no record is read; see fff_extent_in). Throws
+// EngineError(ACS_ERR_CORRUPT) when the header or the directory lies
 // outside `bytes`; records may (the block may be cut off).
-struct FffExtent {
-  uint64_t content_end = 0;
-  uint64_t length = 0;
-};
 FffExtent fff_block_extent(ByteView bytes);
 
 // The same from the block's first kFffHeaderSize bytes and its directory
 // read separately (a recording's headers read without mapping its pixels).
 // fff_directory_place says where the directory lies, relative to the block.
-struct FffDirectoryPlace {
-  uint64_t offset = 0;
-  uint64_t size = 0;
-};
 FffDirectoryPlace fff_directory_place(ByteView header);
 FffExtent fff_block_extent(ByteView header, ByteView directory);
 uint64_t fff_block_length(ByteView bytes);

@@ -1,8 +1,8 @@
 #include "container/radiometric_jpeg_writer.h"
 
 #include "container/flir_app1_writer.h"
-#include "container/jpeg_segments.h"
 #include "core/engine_error.h"
+#include "format_core/jpeg_segments.h"
 
 namespace quarn {
 namespace {

@@ -7,10 +7,10 @@
 
 #include "container/exif_summary.h"
 #include "container/fff_reader.h"
-#include "container/flir_app1.h"
-#include "container/jpeg_segments.h"
 #include "container/radiometric_jpeg_writer.h"
 #include "core/engine_error.h"
+#include "format_core/flir_app1.h"
+#include "format_core/jpeg_segments.h"
 #include "io/file_io.h"
 #include "records/camera_info_decoder.h"
 #include "records/png_decompressor.h"
@@ -77,7 +77,7 @@ ImageData load_image(std::span<const uint8_t> bytes) {
   if (looks_like_jpeg(view)) {
     if (bytes.size() > kMaxInputFileSize) throw EngineError(ACS_ERR_FILE_READ, "file too large");
     const std::vector<JpegSegment> segments = scan_jpeg_segments(view);
-    std::vector<uint8_t> fff = join_flir_app1(segments);
+    std::vector<uint8_t> fff = join_flir_chunks(flir_chunks_of(segments));
     if (fff.empty()) throw EngineError(ACS_ERR_NOT_THERMAL, "a JPEG image without FLIR radiometric data");
     file.source.kind = SourceKind::radiometric_jpeg;
     file.source.exif_segments = exif_segments_of(bytes);

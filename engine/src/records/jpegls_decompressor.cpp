@@ -6,8 +6,8 @@
 #include <span>
 #include <string>
 
-#include "container/jpeg_segments.h"
 #include "core/engine_error.h"
+#include "format_core/jpeg_segments.h"
 #include "records/decode_limits.h"
 
 namespace quarn {

@@ -6,6 +6,7 @@
 #include "core/engine_error.h"
 #include "format_core/byte_view.h"
 #include "format_core/byte_writer.h"
+#include "format_core/unicode_text.h"
 
 namespace quarn::records {
 namespace {
@@ -13,72 +14,11 @@ namespace {
 constexpr size_t kRecordHeaderSize = 12;
 constexpr size_t kToolHeaderSize = 0x24;
 
-void append_utf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-std::string decode_utf16_label(const ByteView& reader, size_t offset, size_t length) {
-  std::string out;
-  for (size_t i = 0; i + 1 < length; i += 2) {
-    uint32_t unit = reader.u16_at(offset + i);
-    if (unit == 0) break;
-    if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < length) {
-      uint32_t low = reader.u16_at(offset + i + 2);
-      if (low >= 0xDC00 && low < 0xE000) {
-        append_utf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-        i += 2;
-        continue;
-      }
-    }
-    append_utf8(out, (unit >= 0xD800 && unit < 0xE000) ? 0xFFFD : unit);
-  }
-  return out;
-}
-
-std::vector<uint16_t> encode_utf16(const std::string& utf8) {
-  std::vector<uint16_t> out;
-  for (size_t i = 0; i < utf8.size();) {
-    auto c = static_cast<uint8_t>(utf8[i]);
-    uint32_t cp = 0xFFFD;
-    size_t len = 1;
-    if (c < 0x80) {
-      cp = c;
-    } else if ((c >> 5) == 6 && i + 1 < utf8.size()) {
-      cp = ((c & 0x1F) << 6) | (utf8[i + 1] & 0x3F);
-      len = 2;
-    } else if ((c >> 4) == 14 && i + 2 < utf8.size()) {
-      cp = ((c & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) | (utf8[i + 2] & 0x3F);
-      len = 3;
-    } else if ((c >> 3) == 30 && i + 3 < utf8.size()) {
-      cp = ((c & 0x07) << 18) | ((utf8[i + 1] & 0x3F) << 12) | ((utf8[i + 2] & 0x3F) << 6) |
-           (utf8[i + 3] & 0x3F);
-      len = 4;
-    }
-    i += len;
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out.push_back(static_cast<uint16_t>(0xD800 + (cp >> 10)));
-      out.push_back(static_cast<uint16_t>(0xDC00 + (cp & 0x3FF)));
-    } else {
-      out.push_back(static_cast<uint16_t>(cp));
-    }
-  }
-  out.push_back(0);
-  return out;
+// The label as NUL-terminated UTF-16.
+std::vector<uint16_t> label_units(const std::string& label) {
+  std::vector<uint16_t> units = encode_utf16(label);
+  units.push_back(0);
+  return units;
 }
 
 }  // namespace
@@ -114,7 +54,7 @@ std::vector<MeasurementTool> decode_measurement_record(std::span<const uint8_t> 
       } else {
         for (size_t i = 0; i + 1 < param_len; i += 2) tool.params.push_back(reader.i16_at(params_at + i));
       }
-      tool.label = decode_utf16_label(reader, params_at + param_len, label_len);
+      tool.label = decode_utf16(reader, params_at + param_len, label_len);
       if (tool.type != 0) tools.push_back(std::move(tool));
       offset += entry_size;
     }
@@ -127,7 +67,7 @@ std::vector<MeasurementTool> decode_measurement_record(std::span<const uint8_t> 
 
 size_t encoded_entry_size(const MeasurementTool& tool) {
   const size_t params = tool.type == static_cast<uint16_t>(ToolType::reference) ? 4 : 2 * tool.params.size();
-  return kToolHeaderSize + params + 2 * encode_utf16(tool.label).size();
+  return kToolHeaderSize + params + 2 * label_units(tool.label).size();
 }
 
 std::vector<uint8_t> encode_measurement_record(const std::vector<MeasurementTool>& tools) {
@@ -143,7 +83,7 @@ std::vector<uint8_t> encode_measurement_record(const std::vector<MeasurementTool
     } else {
       for (int16_t v : tool.params) params.i16(v);
     }
-    std::vector<uint16_t> label = encode_utf16(tool.label);
+    std::vector<uint16_t> label = label_units(tool.label);
     size_t size = kToolHeaderSize + params.size() + 2 * label.size();
     if (size > kMaxEntryBytes) {
       throw EngineError(ACS_ERR_INVALID_ARGUMENT, "measurement " + std::to_string(tool.id) + " needs " +

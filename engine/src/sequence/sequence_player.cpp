@@ -12,9 +12,9 @@
 
 #include "container/fff_block.h"
 #include "container/fff_reader.h"
-#include "container/jpeg_segments.h"
 #include "core/engine_error.h"
 #include "core/image_loader.h"
+#include "format_core/jpeg_segments.h"
 #include "io/file_io.h"
 #include "records/camera_info_decoder.h"
 
