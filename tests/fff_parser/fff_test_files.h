@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "fff_parser/fff_directory.h"
 #include "fff_parser/fff_parser.h"
-#include "format_core/byte_view.h"
 
 namespace fff_parser {
 
@@ -22,7 +22,7 @@ void PrintTo(const MeterLinkReading& reading, std::ostream* out);
 namespace fff_test {
 
 using Bytes = std::vector<std::uint8_t>;
-using quarn::ByteOrder;
+using fff_parser::ByteOrder;
 
 Bytes bytes_of(std::string_view text);
 Bytes concat(std::initializer_list<Bytes> parts);
