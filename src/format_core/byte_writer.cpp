@@ -44,7 +44,7 @@ void ByteWriter::put_u32_at(size_t offset, uint32_t value) {
 
 void ByteWriter::put_text_at(size_t offset, std::string_view text, size_t field_size) {
   if (offset > bytes_.size() || field_size > bytes_.size() - offset) {
-    throw EngineError(ACS_ERR_INTERNAL, "write past the end of the output buffer");
+    throw std::out_of_range("write past the end of the output buffer");
   }
   if (field_size == 0) return;
   const size_t used = std::min(text.size(), field_size - 1);
