@@ -47,13 +47,16 @@ struct FileCase {
 };
 
 Bytes shuffled_segments_jpeg(const Bytes& block, std::size_t piece_size, bool drop_second) {
+  // Each segment names its index and the last index, as the cameras write them.
+  const auto last_index = static_cast<std::uint8_t>((block.size() + piece_size - 1) / piece_size - 1);
   std::vector<Bytes> segments;
   for (std::size_t start = 0, i = 0; start < block.size(); start += piece_size, ++i) {
     if (drop_second && i == 1) continue;
     const std::size_t end = std::min(block.size(), start + piece_size);
-    segments.push_back(fff_test::flir_segment(static_cast<std::uint8_t>(i),
-                                              Bytes(block.begin() + static_cast<std::ptrdiff_t>(start),
-                                                    block.begin() + static_cast<std::ptrdiff_t>(end))));
+    const Bytes piece(block.begin() + static_cast<std::ptrdiff_t>(start),
+                      block.begin() + static_cast<std::ptrdiff_t>(end));
+    segments.push_back(fff_test::jpeg_segment(
+        0xE1, fff_test::flir_app1_content(static_cast<std::uint8_t>(i), piece, last_index)));
   }
   std::shuffle(segments.begin(), segments.end(), std::mt19937(7));
   return fff_test::jpeg_with_segments(segments);
