@@ -10,25 +10,20 @@
 #include "commands.h"
 #include "image_setup.h"
 #include "interrupt_gate.h"
-#include "json_writer.h"
+#include "json_output.h"
 #include "standard_output.h"
 
 namespace quarn_tool {
 namespace {
 
 std::string as_json(const std::vector<FoundCamera>& cameras) {
-  JsonWriter json;
-  json.begin_array();
-  for (const FoundCamera& camera : cameras) {
-    json.begin_object();
-    json.key("name").value(camera.name);
-    json.key("id").value(camera.id);
-    json.key("address").value(camera.address);
-    json.key("interface").value(interface_name(camera.comm_interface));
-    json.end_object();
-  }
-  json.end_array();
-  return json.text() + "\n";
+  Json list = Json::array();
+  for (const FoundCamera& camera : cameras)
+    list.push_back(Json{{"name", camera.name},
+                        {"id", camera.id},
+                        {"address", camera.address},
+                        {"interface", interface_name(camera.comm_interface)}});
+  return json_text(list) + "\n";
 }
 
 std::string as_table(const std::vector<FoundCamera>& cameras) {

@@ -15,13 +15,12 @@ FileOutcome describe(const std::string& file, const std::optional<std::string>& 
       file, output,
       [&](FileOutcome& outcome) {
         PreparedFrame input(file, options);
-        JsonWriter json;
         std::vector<std::string> failures;
-        write_image_info(json, file, input.image(), failures,
-                         input.recording() ? &*input.recording() : nullptr);
+        const Json info =
+            image_info(file, input.image(), failures, input.recording() ? &*input.recording() : nullptr);
         for (const std::string& failure : failures) outcome.failures.push_back({file, failure});
         if (!failures.empty()) outcome.exit_code = 1;
-        return json.text();
+        return json_text(info);
       },
       "\n");
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "flir_sdk/thermal_image.h"
-#include "json_writer.h"
+#include "json_output.h"
 #include "prepared_frame.h"
 
 namespace quarn_tool {
@@ -15,9 +15,9 @@ namespace quarn_tool {
 // lists the image's warnings (ThermalImage::warnings).
 // A recording adds "frames" (count), "frame_rate" (frames per second) and
 // "frame" (the one described).
-void write_image_info(JsonWriter& json, const std::string& file, flir_sdk::ThermalImage& image,
-                      std::vector<std::string>& failures, const RecordingFacts* recording = nullptr);
+Json image_info(const std::string& file, flir_sdk::ThermalImage& image, std::vector<std::string>& failures,
+                const RecordingFacts* recording = nullptr);
 
-void write_measurement(JsonWriter& json, const flir_sdk::MeasurementData& m);
+Json measurement_json(const flir_sdk::MeasurementData& m);
 
 }  // namespace quarn_tool

@@ -35,9 +35,9 @@ const char* blending_name(int32_t blending) {
   }
 }
 
-void write_values(JsonWriter& json, const ACS_Isotherm_Type& type, TemperatureUnit unit) {
+void add_values(Json& json, const ACS_Isotherm_Type& type, TemperatureUnit unit) {
   const auto temperature = [&](const char* name, const ACS_ThermalValue& v) {
-    json.key(name).value(from_celsius(v.value, unit));
+    json[name] = from_celsius(v.value, unit);
   };
   const ACS_Isotherm_TypeValue& v = type.value;
   switch (type.type) {
@@ -52,8 +52,8 @@ void write_values(JsonWriter& json, const ACS_Isotherm_Type& type, TemperatureUn
       temperature("max", v.interval.max);
       break;
     case flir_sdk::ISOTHERM_HUMIDITY:
-      json.key("airHumidity").value(static_cast<double>(v.humidity.airHumidity));
-      json.key("airHumidityAlarmLevel").value(static_cast<double>(v.humidity.airHumidityAlarmLevel));
+      json["airHumidity"] = static_cast<double>(v.humidity.airHumidity);
+      json["airHumidityAlarmLevel"] = static_cast<double>(v.humidity.airHumidityAlarmLevel);
       temperature("atmosphericTemperature", v.humidity.atmosphericTemperature);
       temperature("dewPointTemperature", v.humidity.dewPointTemperature);
       temperature("thresholdTemperature", v.humidity.thresholdTemperature);
@@ -61,7 +61,7 @@ void write_values(JsonWriter& json, const ACS_Isotherm_Type& type, TemperatureUn
     case flir_sdk::ISOTHERM_INSULATION:
       temperature("indoorAirTemperature", v.insulation.indoorAirTemperature);
       temperature("outdoorAirTemperature", v.insulation.outdoorAirTemperature);
-      json.key("insulationFactor").value(static_cast<double>(v.insulation.insulationFactor));
+      json["insulationFactor"] = static_cast<double>(v.insulation.insulationFactor);
       temperature("insulationTemperature", v.insulation.insulationTemperature);
       break;
     default:
@@ -71,26 +71,23 @@ void write_values(JsonWriter& json, const ACS_Isotherm_Type& type, TemperatureUn
 
 }  // namespace
 
-void write_isotherms(JsonWriter& json, const std::vector<flir_sdk::IsothermData>& isotherms,
-                     TemperatureUnit unit) {
-  json.begin_array();
+Json isotherms_json(const std::vector<flir_sdk::IsothermData>& isotherms, TemperatureUnit unit) {
+  Json list = Json::array();
   for (const auto& isotherm : isotherms) {
-    json.begin_object();
-    json.key("id").value(static_cast<uint64_t>(isotherm.id));
-    json.key("type").value(isotherm_type_name(isotherm.type.type));
-    write_values(json, isotherm.type, unit);
+    Json json{{"id", static_cast<uint64_t>(isotherm.id)}, {"type", isotherm_type_name(isotherm.type.type)}};
+    add_values(json, isotherm.type, unit);
     if (isotherm.fill_type == flir_sdk::FILLMODE_PALETTE) {
-      json.key("fill").value("palette");
+      json["fill"] = "palette";
     } else {
       char color[8];
       std::snprintf(color, sizeof color, "#%02X%02X%02X", isotherm.color.r, isotherm.color.g,
                     isotherm.color.b);
-      json.key("color").value(color);
-      json.key("fill").value(blending_name(isotherm.blending));
+      json["color"] = color;
+      json["fill"] = blending_name(isotherm.blending);
     }
-    json.end_object();
+    list.push_back(std::move(json));
   }
-  json.end_array();
+  return list;
 }
 
 }  // namespace quarn_tool

@@ -7,11 +7,10 @@
 
 #include "flir_sdk/enums.h"
 #include "flir_sdk/isotherm_data.h"
-#include "json_writer.h"
+#include "json_output.h"
 
 namespace quarn_tool {
 
-void write_isotherms(JsonWriter& json, const std::vector<flir_sdk::IsothermData>& isotherms,
-                     flir_sdk::TemperatureUnit unit);
+Json isotherms_json(const std::vector<flir_sdk::IsothermData>& isotherms, flir_sdk::TemperatureUnit unit);
 
 }  // namespace quarn_tool

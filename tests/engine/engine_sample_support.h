@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "atlas_c_sdk.h"
-#include "json_reader.h"
+#include "support/reference_json.h"
 
 namespace quarn::test {
 
@@ -82,9 +82,8 @@ inline std::vector<std::string> reference_samples() {
   return names;
 }
 
-inline JsonValue load_reference(const std::string& sample) {
-  const auto bytes = read_bytes(samples_dir() / "reference" / (sample + ".ref.json"));
-  return parse_json(std::string(bytes.begin(), bytes.end()));
+inline nlohmann::json load_reference(const std::string& sample) {
+  return read_reference_json(samples_dir() / "reference" / (sample + ".ref.json"));
 }
 
 }  // namespace quarn::test

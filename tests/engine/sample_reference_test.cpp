@@ -31,17 +31,18 @@ const ParameterSet kParameterSets[] = {
      }},
 };
 
-void expect_pixels(ACS_ThermalImage* image, const JsonValue& expected) {
-  for (const JsonValue& pixel : expected["pixels"].items) {
-    const int x = static_cast<int>(pixel[0].number);
-    const int y = static_cast<int>(pixel[1].number);
+void expect_pixels(ACS_ThermalImage* image, const nlohmann::json& expected) {
+  for (const nlohmann::json& pixel : expected.at("pixels")) {
+    const int x = pixel.at(0).get<int>();
+    const int y = pixel.at(1).get<int>();
+    const double temperature = number(pixel.at(2));
     const ACS_ThermalValue value = ACS_ThermalImage_getValueAt(image, x, y);
     SCOPED_TRACE("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")");
-    if (std::isnan(pixel[2].number)) {
+    if (std::isnan(temperature)) {
       EXPECT_TRUE(std::isnan(value.value));
       EXPECT_EQ(value.state, 0);
     } else {
-      EXPECT_NEAR(value.value, pixel[2].number, kTolerance);
+      EXPECT_NEAR(value.value, temperature, kTolerance);
       EXPECT_EQ(value.state, 1);
     }
   }
@@ -59,20 +60,21 @@ int invalid_pixels(const ACS_ThermalImage* image) {
       std::count_if(values.begin(), values.end(), [](double v) { return std::isnan(v); }));
 }
 
-void expect_matches(ACS_ThermalImage* image, const JsonValue& expected) {
+void expect_matches(ACS_ThermalImage* image, const nlohmann::json& expected) {
   const ACS_ImageStatistics* stats = ACS_ThermalImage_getStatistics(image);
   ASSERT_NE(stats, nullptr) << ACS_getLastErrorMessage();
-  EXPECT_EQ(invalid_pixels(image), expected["invalid_pixels"].number);
-  EXPECT_NEAR(ACS_ImageStatistics_getMin(stats).value, expected["min"].number, kTolerance);
-  EXPECT_NEAR(ACS_ImageStatistics_getMax(stats).value, expected["max"].number, kTolerance);
-  EXPECT_NEAR(ACS_ImageStatistics_getAverage(stats).value, expected["mean"].number, kTolerance);
-  EXPECT_NEAR(ACS_ImageStatistics_getStandardDeviation(stats).value, expected["std_dev"].number, kTolerance);
+  EXPECT_EQ(invalid_pixels(image), expected.at("invalid_pixels").get<int>());
+  EXPECT_NEAR(ACS_ImageStatistics_getMin(stats).value, number(expected.at("min")), kTolerance);
+  EXPECT_NEAR(ACS_ImageStatistics_getMax(stats).value, number(expected.at("max")), kTolerance);
+  EXPECT_NEAR(ACS_ImageStatistics_getAverage(stats).value, number(expected.at("mean")), kTolerance);
+  EXPECT_NEAR(ACS_ImageStatistics_getStandardDeviation(stats).value, number(expected.at("std_dev")),
+              kTolerance);
   const ACS_Point hot = ACS_ImageStatistics_getHotSpot(stats);
   const ACS_Point cold = ACS_ImageStatistics_getColdSpot(stats);
-  EXPECT_EQ(hot.x, expected["hot_spot"][0].number);
-  EXPECT_EQ(hot.y, expected["hot_spot"][1].number);
-  EXPECT_EQ(cold.x, expected["cold_spot"][0].number);
-  EXPECT_EQ(cold.y, expected["cold_spot"][1].number);
+  EXPECT_EQ(hot.x, expected.at("hot_spot").at(0).get<int>());
+  EXPECT_EQ(hot.y, expected.at("hot_spot").at(1).get<int>());
+  EXPECT_EQ(cold.x, expected.at("cold_spot").at(0).get<int>());
+  EXPECT_EQ(cold.y, expected.at("cold_spot").at(1).get<int>());
   expect_pixels(image, expected);
 }
 
@@ -81,16 +83,16 @@ TEST(SampleReference, EverySampleMatchesItsReferenceForEveryParameterSet) {
   const auto samples = reference_samples();
   ASSERT_FALSE(samples.empty()) << "no reference files under " << samples_dir();
   for (const std::string& sample : samples) {
-    const JsonValue reference = load_reference(sample);
+    const nlohmann::json reference = load_reference(sample);
     for (const ParameterSet& set : kParameterSets) {
       SCOPED_TRACE(sample + " / " + set.name);
       ImagePtr image = open_file(samples_dir() / sample);
       ASSERT_TRUE(image) << ACS_getLastErrorMessage();
-      EXPECT_EQ(ACS_ThermalImage_getWidth(image.get()), reference["width"].number);
-      EXPECT_EQ(ACS_ThermalImage_getHeight(image.get()), reference["height"].number);
+      EXPECT_EQ(ACS_ThermalImage_getWidth(image.get()), reference.at("width").get<int>());
+      EXPECT_EQ(ACS_ThermalImage_getHeight(image.get()), reference.at("height").get<int>());
       set.apply(ACS_ThermalImage_getThermalParameters(image.get()));
       ASSERT_EQ(ACS_getLastErrorCode(), 0) << ACS_getLastErrorMessage();
-      expect_matches(image.get(), reference[set.name]);
+      expect_matches(image.get(), reference.at(set.name));
     }
   }
 }

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "flir_sdk/errors.h"
 #include "flir_sdk/sdk_api.h"
@@ -17,6 +16,7 @@
 #include "flir_sdk/sequence_player.h"
 #include "flir_sdk/sequence_recorder.h"
 #include "flir_sdk/thermal_image.h"
+#include "support/reference_json.h"
 
 namespace flir_sdk {
 namespace {
@@ -46,15 +46,10 @@ class EndToEnd : public ::testing::Test {
     return dir;
   }
 
-  // The number after "key": in the reference file's "as_stored" block.
+  // A value of the reference file's "as_stored" block.
   double reference(const std::string& file, const std::string& key) const {
-    std::ifstream in(samples_ / "reference" / (file + ".ref.json"));
-    std::stringstream s;
-    s << in.rdbuf();
-    const std::string text = s.str();
-    const auto block = text.find("\"as_stored\"");
-    const auto at = text.find("\"" + key + "\":", block);
-    return at == std::string::npos ? NAN : std::strtod(text.c_str() + at + key.size() + 3, nullptr);
+    const auto json = quarn::test::read_reference_json(samples_ / "reference" / (file + ".ref.json"));
+    return quarn::test::number(json.at("as_stored").at(key));
   }
 
   fs::path samples_;

@@ -183,13 +183,17 @@ TEST(SingleFile, InfoAddsDateTakenPaletteAndSpanWithStoredFloatsShort) {
   REQUIRE_SAMPLE(path, "e40_FLIR8565.jpg");
   const RunResult r = run_tool({"info", path.string()});
   ASSERT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_TRUE(std::regex_search(r.out, std::regex(R"("palette": ("[^"]+"|null))"))) << r.out;
-  EXPECT_TRUE(std::regex_search(r.out, std::regex(R"("span": \{\s+"low": -?[0-9.]+,\s+"high": -?[0-9.]+)")))
-      << r.out;
-  // No number in the parameters carries a widened float's tail of digits.
+  const auto info = json_output(r);
+  EXPECT_TRUE(info["palette"].is_string() || info["palette"].is_null()) << info["palette"];
+  ASSERT_TRUE(info["span"].is_object()) << info["span"];
+  EXPECT_LT(info["span"]["low"].get<double>(), info["span"]["high"].get<double>());
+  // Numbers the camera stores as floats are written with the float's own
+  // digits: each is the shortest text that reads back to that float.
   const std::string parameters = r.out.substr(r.out.find("\"parameters\""), 600);
   EXPECT_FALSE(std::regex_search(parameters, std::regex(R"(_temp": -?\d+\.\d{7,})"))) << parameters;
   EXPECT_FALSE(std::regex_search(parameters, std::regex(R"("emissivity": \d\.\d{7,})"))) << parameters;
+  for (const char* key : {"emissivity", "distance", "humidity", "reflected_temp", "atmospheric_temp"})
+    EXPECT_TRUE(info["parameters"][key].is_number()) << key;
 }
 
 TEST(SingleFile, DateTakenIsTheCamerasLocalTimeAsExifToolReadsIt) {
@@ -206,8 +210,7 @@ TEST(SingleFile, DateTakenIsTheCamerasLocalTimeAsExifToolReadsIt) {
       continue;
     const std::string expected = m[1].str() + "-" + m[2].str() + "-" + m[3].str() + "T" + m[4].str();
     const RunResult r = run_tool({"info", image.string()});
-    EXPECT_NE(r.out.find("\"date_taken\": \"" + expected + "\""), std::string::npos)
-        << name << " " << expected;
+    EXPECT_EQ(json_output(r)["date_taken"], expected) << name;
     ++compared;
   }
   EXPECT_GE(compared, 10u);
@@ -238,8 +241,7 @@ TEST(SingleFile, TempsValuesAreTheStatisticsOnlyRoundedInPrint) {
     lowest = std::min(lowest, std::strtod(p, &end));
     p = *end ? end + 1 : end;
   }
-  const auto at = info.out.find("\"min\": ");
-  const double min = std::strtod(info.out.c_str() + at + 7, nullptr);
+  const double min = json_output(info)["statistics"]["min"].get<double>();
   char printed[32];
   std::snprintf(printed, sizeof printed, "%.4f", min);
   EXPECT_EQ(lowest, std::strtod(printed, nullptr));

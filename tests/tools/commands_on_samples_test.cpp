@@ -28,29 +28,41 @@ std::vector<std::vector<double>> parse_csv(const std::string& text) {
   return rows;
 }
 
-double number_after(const std::string& json, const std::string& key) {
-  const auto at = json.find("\"" + key + "\": ");
-  if (at == std::string::npos) return NAN;
-  return std::strtod(json.c_str() + at + key.size() + 4, nullptr);
-}
-
 TEST(InfoCommand, DescribesOneFileAsAnObject) {
   REQUIRE_SAMPLE(path, "e40_FLIR8565.jpg");
   const RunResult r = run_tool({"info", path.string()});
   ASSERT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(r.out.front(), '{');
-  for (const char* key : {"file", "width", "height", "camera", "parameters", "statistics", "text_annotations",
-                          "meterlink", "gps", "measurements", "hot_spot", "std_dev"})
-    EXPECT_NE(r.out.find("\"" + std::string(key) + "\": "), std::string::npos) << key;
-  EXPECT_EQ(number_after(r.out, "width"), 160);
-  EXPECT_EQ(number_after(r.out, "height"), 120);
+  const auto info = nlohmann::ordered_json::parse(r.out);
+  ASSERT_TRUE(info.is_object());
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : info.items()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"file", "width", "height", "date_taken", "camera", "parameters",
+                                            "statistics", "palette", "span", "text_annotations", "meterlink",
+                                            "gps", "measurements", "isotherms", "warnings"}));
+  EXPECT_EQ(info["file"], path.string());
+  EXPECT_EQ(info["width"], 160);
+  EXPECT_EQ(info["height"], 120);
+  const auto& statistics = info["statistics"];
   // Reference temperatures of this sample: min 23.47, mean 24.20, max 25.34 °C.
-  EXPECT_NEAR(number_after(r.out, "min"), 23.47, 0.15);
-  EXPECT_NEAR(number_after(r.out, "avg"), 24.20, 0.15);
-  EXPECT_NEAR(number_after(r.out, "max"), 25.34, 0.15);
-  EXPECT_TRUE(std::regex_search(r.out, std::regex(R"("mtype": "spot",\s+"label": "[^"]*",\s+"mid": \d+)")));
+  EXPECT_NEAR(statistics["min"].get<double>(), 23.47, 0.15);
+  EXPECT_NEAR(statistics["avg"].get<double>(), 24.20, 0.15);
+  EXPECT_NEAR(statistics["max"].get<double>(), 25.34, 0.15);
+  EXPECT_GT(statistics["std_dev"].get<double>(), 0.0);
+  EXPECT_EQ(statistics["hot_spot"].size(), 2u);
+  for (const char* key :
+       {"model", "serial", "lens", "filter", "firmware", "range_min", "range_max", "fov", "focal_length"})
+    EXPECT_TRUE(info["camera"].contains(key)) << key;
+  for (const char* key : {"distance", "emissivity", "reflected_temp", "humidity", "atmospheric_temp",
+                          "atmospheric_transmission", "ext_optics_temp", "ext_optics_transmission"})
+    EXPECT_TRUE(info["parameters"][key].is_number()) << key;
+  const auto& spot = info["measurements"].at(0);
+  EXPECT_EQ(spot["mtype"], "spot");
+  EXPECT_TRUE(spot["label"].is_string());
+  EXPECT_TRUE(spot["mid"].is_number_integer());
+  EXPECT_EQ(spot["position"], nlohmann::json::array({80, 60}));
+  EXPECT_FALSE(spot.contains("size")) << "absent fields are left out";
+  // Positions and sizes stay on one line.
   EXPECT_NE(r.out.find("\"position\": [80, 60]"), std::string::npos);
-  EXPECT_EQ(r.out.find("\"size\""), std::string::npos) << "absent fields are left out";
 }
 
 TEST(InfoCommand, SeveralFilesGiveAnArrayAndABadOneDoesNotStopTheOthers) {
@@ -58,9 +70,11 @@ TEST(InfoCommand, SeveralFilesGiveAnArrayAndABadOneDoesNotStopTheOthers) {
   REQUIRE_SAMPLE(b, "a320_file-20171218-161159.jpg");
   const RunResult r = run_tool({"info", a.string(), "/no/such.jpg", b.string()});
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.out.front(), '[');
-  EXPECT_NE(r.out.find(a.string()), std::string::npos);
-  EXPECT_NE(r.out.find(b.string()), std::string::npos);
+  const auto infos = json_output(r);
+  ASSERT_TRUE(infos.is_array());
+  ASSERT_EQ(infos.size(), 2u);
+  EXPECT_EQ(infos[0]["file"], a.string());
+  EXPECT_EQ(infos[1]["file"], b.string());
   EXPECT_EQ(r.err, "quarn-thermal: /no/such.jpg: file not found\n2 done, 1 failed\n");
 }
 
@@ -117,7 +131,7 @@ TEST(ConvertCommand, FormatFollowsTheExtensionUnlessGiven) {
   // The saved file opens again with the same size.
   const RunResult again = run_tool({"info", fff.string()});
   EXPECT_EQ(again.exit_code, 0) << again.err;
-  EXPECT_NE(again.out.find("\"width\": 160"), std::string::npos);
+  EXPECT_EQ(json_output(again)["width"], 160);
   for (const auto& entry : fs::directory_iterator(dir))
     EXPECT_EQ(entry.path().filename().string().find(".partial"), std::string::npos);
 }

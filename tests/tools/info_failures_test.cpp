@@ -37,18 +37,18 @@ class BareEngine {
 TEST(InfoFailures, EachFailedSectionIsNamedAndComesOutEmpty) {
   BareEngine engine;
   flir_sdk::ThermalImage image("/data/x.jpg");
-  JsonWriter json;
   std::vector<std::string> failures;
-  write_image_info(json, "/data/x.jpg", image, failures);
+  const Json info = image_info("/data/x.jpg", image, failures);
   std::vector<std::string> sections;
   for (const std::string& f : failures) sections.push_back(f.substr(0, f.find(':')));
   EXPECT_EQ(sections, (std::vector<std::string>{"date_taken", "camera", "parameters", "statistics", "palette",
                                                 "span", "gps", "measurements", "isotherms", "warnings"}));
   EXPECT_NE(failures[1].find("ACS_ThermalImage_getCameraInformation"), std::string::npos) << failures[1];
-  for (const char* empty : {"\"date_taken\": null", "\"palette\": null", "\"span\": null", "\"camera\": null",
-                            "\"parameters\": null", "\"statistics\": null", "\"gps\": null",
-                            "\"measurements\": []", "\"isotherms\": []", "\"warnings\": []", "\"width\": 4"})
-    EXPECT_NE(json.text().find(empty), std::string::npos) << empty << "\n" << json.text();
+  for (const char* null : {"date_taken", "palette", "span", "camera", "parameters", "statistics", "gps"})
+    EXPECT_TRUE(info.at(null).is_null()) << null;
+  for (const char* empty : {"measurements", "isotherms", "warnings"})
+    EXPECT_EQ(info.at(empty), Json::array()) << empty;
+  EXPECT_EQ(info.at("width"), 4);
 }
 
 TEST(InfoFailures, TheCommandExitsOne) {
@@ -66,7 +66,7 @@ TEST(InfoFailures, TheCommandExitsOne) {
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(code, 1);
   EXPECT_NE(err.find("quarn-thermal: " + file.string() + ": statistics: "), std::string::npos) << err;
-  EXPECT_NE(out.find("\"statistics\": null"), std::string::npos) << out;
+  EXPECT_TRUE(nlohmann::json::parse(out).at("statistics").is_null()) << out;
 }
 
 }  // namespace

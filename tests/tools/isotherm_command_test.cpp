@@ -95,20 +95,33 @@ TEST(IsothermCommand, ConvertSavesThemInfoListsThemAndRenderShowsThem) {
 
     const RunResult info = run_tool({"info", converted.string(), "--unit", "K"});
     ASSERT_EQ(info.exit_code, 0) << info.err;
-    const std::string& j = info.out;
-    for (const char* part :
-         {R"("id": 1,)", R"("type": "humidity")", R"("airHumidity": 60)", R"("airHumidityAlarmLevel": 80)",
-          R"("atmosphericTemperature": 303.15)", R"("dewPointTemperature": 294.)",
-          R"("thresholdTemperature": 298.)", R"("type": "interval")", R"("min": 297.65)", R"("max": 297.15)",
-          R"("type": "insulation")", R"("indoorAirTemperature": 293.15)",
-          R"("outdoorAirTemperature": 268.15)", R"("insulationFactor": 70)",
-          R"("insulationTemperature": 285.65)", R"("id": 3,)"})
-      EXPECT_NE(j.find(part), std::string::npos) << part << "\n" << j;
+    const auto list = json_output(info)["isotherms"];
+    ASSERT_EQ(list.size(), 3u) << list;
+    const auto& humidity = list[0];
+    EXPECT_EQ(humidity["id"], 1);
+    EXPECT_EQ(humidity["type"], "humidity");
+    EXPECT_EQ(humidity["airHumidity"], 60);
+    EXPECT_EQ(humidity["airHumidityAlarmLevel"], 80);
+    EXPECT_NEAR(humidity["atmosphericTemperature"].get<double>(), 303.15, 1e-9);
+    EXPECT_NEAR(humidity["dewPointTemperature"].get<double>(), 294.5, 0.5);
+    EXPECT_NEAR(humidity["thresholdTemperature"].get<double>(), 298.5, 0.5);
+    const auto& interval = list[1];
+    EXPECT_EQ(interval["type"], "interval");
+    EXPECT_NEAR(interval["min"].get<double>(), 297.65, 1e-9);
+    EXPECT_NEAR(interval["max"].get<double>(), 297.15, 1e-9);
+    const auto& insulation = list[2];
+    EXPECT_EQ(insulation["id"], 3);
+    EXPECT_EQ(insulation["type"], "insulation");
+    EXPECT_NEAR(insulation["indoorAirTemperature"].get<double>(), 293.15, 1e-9);
+    EXPECT_NEAR(insulation["outdoorAirTemperature"].get<double>(), 268.15, 1e-9);
+    EXPECT_EQ(insulation["insulationFactor"], 70);
+    EXPECT_NEAR(insulation["insulationTemperature"].get<double>(), 285.65, 1e-9);
     // Colours pass through 8-bit YCbCr, which holds most RGB colours only to
     // within one step per channel.
-    const size_t color = j.find(R"("color": "#)");
-    ASSERT_NE(color, std::string::npos);
-    const long rgb = std::strtol(j.substr(color + 11, 6).c_str(), nullptr, 16);
+    const std::string color = humidity["color"].get<std::string>();
+    ASSERT_EQ(color.size(), 7u);
+    ASSERT_EQ(color[0], '#');
+    const long rgb = std::strtol(color.substr(1).c_str(), nullptr, 16);
     EXPECT_NEAR(rgb >> 16, 0x00, 1);
     EXPECT_NEAR(rgb >> 8 & 0xFF, 0xBF, 1);
     EXPECT_NEAR(rgb & 0xFF, 0xBF, 1);
@@ -123,7 +136,7 @@ TEST(IsothermCommand, ConvertSavesThemInfoListsThemAndRenderShowsThem) {
     EXPECT_EQ(read_png(from_saved).rgba, read_png(from_options).rgba);
   }
   const RunResult none = run_tool({"info", path.string()});
-  EXPECT_NE(none.out.find(R"("isotherms": [])"), std::string::npos);
+  EXPECT_EQ(json_output(none)["isotherms"], nlohmann::json::array());
 }
 
 struct UsageCase {

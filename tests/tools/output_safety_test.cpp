@@ -13,7 +13,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <regex>
 #include <thread>
 
 #include "flir_sdk/check_error.h"
@@ -105,7 +104,7 @@ TEST(OutputErrors, NonUtf8FileNameGivesValidJson) {
   const RunResult r = run_tool({"info", odd.string()});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(flir_sdk::decode_utf8_lossy(r.out), r.out) << "the JSON is valid UTF-8";
-  EXPECT_NE(r.out.find("caf\xEF\xBF\xBD_\xEF\xBF\xBD.jpg\""), std::string::npos) << r.out;
+  EXPECT_EQ(json_output(r)["file"], (dir / "caf\xEF\xBF\xBD_\xEF\xBF\xBD.jpg").string());
 }
 
 TEST(Warnings, DamagedRecordIsReportedAndTheImageStillOpens) {
@@ -114,7 +113,7 @@ TEST(Warnings, DamagedRecordIsReportedAndTheImageStillOpens) {
   std::string bytes = read_file(path);
   const RunResult intact = run_tool({"info", path.string()});
   ASSERT_EQ(intact.exit_code, 0) << intact.err;
-  EXPECT_NE(intact.out.find("\"warnings\": []"), std::string::npos) << "its CRC-32s are right";
+  EXPECT_EQ(json_output(intact)["warnings"], nlohmann::json::array()) << "its CRC-32s are right";
   // The raw data is the last record of this file: 1000 bytes into the third
   // FLIR APP1 segment lie inside it.
   size_t at = 0;
@@ -124,9 +123,12 @@ TEST(Warnings, DamagedRecordIsReportedAndTheImageStillOpens) {
   write_bytes(dir / "damaged.jpg", bytes);
   const RunResult r = run_tool({"info", (dir / "damaged.jpg").string()});
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_TRUE(std::regex_search(
-      r.out, std::regex(R"("warnings": \[\s+"FFF record 0x01 \(raw thermal data\) fails its CRC-32 check)")))
-      << r.out;
+  const auto warnings = json_output(r)["warnings"];
+  ASSERT_EQ(warnings.size(), 1u) << warnings;
+  EXPECT_EQ(
+      warnings[0].get<std::string>().rfind("FFF record 0x01 (raw thermal data) fails its CRC-32 check", 0),
+      0u)
+      << warnings;
 }
 
 TEST(Warnings, ParametersThatLeaveNoTemperatureAreNamed) {
@@ -140,30 +142,35 @@ TEST(Warnings, ParametersThatLeaveNoTemperatureAreNamed) {
     write_bytes(dir / name, bytes);
     const RunResult r = run_tool({"info", (dir / name).string()});
     EXPECT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_NE(r.out.find("\"invalid_pixels\": 76800"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("No pixel has a temperature with the image's object parameters"), std::string::npos)
-        << r.out;
+    const auto info = json_output(r);
+    EXPECT_EQ(info["statistics"]["invalid_pixels"], 76800);
+    ASSERT_EQ(info["warnings"].size(), 1u) << info["warnings"];
+    EXPECT_NE(info["warnings"][0].get<std::string>().find(
+                  "No pixel has a temperature with the image's object parameters"),
+              std::string::npos)
+        << info["warnings"];
   }
 }
 
 TEST(InfoSections, GpsValidityFollowsTheStoredCode) {
   REQUIRE_SAMPLE(csq, "t1030sc_SampleCSQ.csq");     // code 2
   REQUIRE_SAMPLE(one, "flirone_flir_example.jpg");  // code 1
-  EXPECT_NE(run_tool({"info", csq.string()}).out.find("\"gps\": null"), std::string::npos);
-  EXPECT_NE(run_tool({"info", one.string()}).out.find("\"latitude\": 49.01"), std::string::npos);
+  EXPECT_TRUE(json_output(run_tool({"info", csq.string()}))["gps"].is_null());
+  const auto gps = json_output(run_tool({"info", one.string()}))["gps"];
+  EXPECT_GE(gps["latitude"].get<double>(), 49.01) << gps;
+  EXPECT_LT(gps["latitude"].get<double>(), 49.02) << gps;
 }
 
 TEST(InfoSections, StatisticsCountThePixelsOutsideTheCalibration) {
   REQUIRE_SAMPLE(path, "b60_FLIR_B60.jpg");
   const RunResult r = run_tool({"info", "--emissivity", "0.8", path.string()});
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(r.out, m, std::regex(R"("invalid_pixels": (\d+))"))) << r.out;
-  EXPECT_GT(std::stoul(m[1].str()), 0u) << "this scene is partly below the calibration at 0.8";
-  EXPECT_LT(std::stoul(m[1].str()), 180u * 180u);
+  const auto statistics = json_output(r)["statistics"];
+  const auto invalid = statistics["invalid_pixels"].get<uint64_t>();
+  EXPECT_GT(invalid, 0u) << "this scene is partly below the calibration at 0.8";
+  EXPECT_LT(invalid, 180u * 180u);
   for (const char* key : {"min", "max", "avg", "std_dev"})
-    EXPECT_EQ(r.out.find("\"" + std::string(key) + "\": null"), std::string::npos)
-        << key << " over the valid pixels";
+    EXPECT_TRUE(statistics[key].is_number()) << key << " over the valid pixels";
 }
 
 struct ConvertCase {
@@ -201,7 +208,7 @@ TEST(ConvertSequences, NeedAFrameAndNeverReplaceTheRecording) {
   EXPECT_EQ(read_file(input), original);
   const RunResult ok = run_tool({"convert", input.string(), "-o", out, "--frame", "0"});
   ASSERT_EQ(ok.exit_code, 0) << ok.err;
-  EXPECT_NE(run_tool({"info", out}).out.find("\"width\": 640"), std::string::npos);
+  EXPECT_EQ(json_output(run_tool({"info", out}))["width"], 640);
   // A later frame becomes a still with that frame's temperatures.
   const RunResult second = run_tool({"convert", input.string(), "-o", out, "--frame", "1"});
   ASSERT_EQ(second.exit_code, 0) << second.err;

@@ -32,14 +32,15 @@ TEST(SequenceCommands, InfoAndTempsReadTheChosenFrame) {
   REQUIRE_SAMPLE(csq, "t1030sc_SampleCSQ.csq");
   const RunResult first = run_tool({"info", csq.string()});
   ASSERT_EQ(first.exit_code, 0) << first.err;
-  EXPECT_NE(first.out.find("\"frames\": 8"), std::string::npos) << first.out;
-  EXPECT_NE(first.out.find("\"frame_rate\": "), std::string::npos);
-  EXPECT_NE(first.out.find("\"frame\": 0"), std::string::npos);
+  const auto first_info = json_output(first);
+  EXPECT_EQ(first_info["frames"], 8);
+  EXPECT_GT(first_info["frame_rate"].get<double>(), 0.0);
+  EXPECT_EQ(first_info["frame"], 0);
   const RunResult fourth = run_tool({"info", csq.string(), "--frame", "3"});
   ASSERT_EQ(fourth.exit_code, 0) << fourth.err;
-  EXPECT_NE(fourth.out.find("\"frame\": 3"), std::string::npos);
-  EXPECT_NE(fourth.out.substr(fourth.out.find("\"statistics\"")),
-            first.out.substr(first.out.find("\"statistics\"")));
+  const auto fourth_info = json_output(fourth);
+  EXPECT_EQ(fourth_info["frame"], 3);
+  EXPECT_NE(fourth_info["statistics"], first_info["statistics"]);
   EXPECT_NE(temps(csq, 3), temps(csq));
   EXPECT_EQ(temps(csq, 0), temps(csq));
   for (const char* command : {"info", "temps"}) {
@@ -48,8 +49,7 @@ TEST(SequenceCommands, InfoAndTempsReadTheChosenFrame) {
     EXPECT_NE(past.err.find("--frame 8: the file has 8 frames"), std::string::npos) << past.err;
   }
   REQUIRE_SAMPLE(still, "e40_FLIR8565.jpg");
-  EXPECT_EQ(run_tool({"info", still.string()}).out.find("\"frames\""), std::string::npos)
-      << "a still has none";
+  EXPECT_FALSE(json_output(run_tool({"info", still.string()})).contains("frames")) << "a still has none";
 }
 
 TEST(SequenceCommands, FramesWritesOneFilePerFrameNamedByIndex) {
@@ -108,7 +108,7 @@ TEST(SequenceCommands, RecordWritesImagesAndRecordingsIntoOneSequence) {
     if (compress) args.push_back("--compress");
     const RunResult r = run_tool(args);
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_NE(run_tool({"info", out.string()}).out.find("\"frames\": 3"), std::string::npos);
+    EXPECT_EQ(json_output(run_tool({"info", out.string()}))["frames"], 3);
     EXPECT_EQ(temps(out, 0), temps(seq, 0));
     EXPECT_EQ(temps(out, 1), temps(seq, 1));
     EXPECT_EQ(temps(out, 2), temps(still));

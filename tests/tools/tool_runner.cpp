@@ -10,6 +10,10 @@
 namespace quarn_tool_test {
 namespace fs = std::filesystem;
 
+nlohmann::json json_output(const RunResult& result) {
+  return nlohmann::json::parse(result.out);
+}
+
 std::string shell_quote(const std::string& text) {
   std::string out = "'";
   for (const char c : text) {

@@ -2,6 +2,7 @@
 // Runs the built quarn-thermal binary and captures its exit code and outputs.
 #include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -37,5 +38,9 @@ std::filesystem::path sample(const std::string& name);
   if (var.empty()) GTEST_SKIP() << "samples folder missing or lacks " << name
 
 std::string read_file(const std::filesystem::path& path);
+
+// The JSON a run wrote to its standard output; a test fails (the parse
+// throws) when it is not valid JSON.
+nlohmann::json json_output(const RunResult& result);
 
 }  // namespace quarn_tool_test
