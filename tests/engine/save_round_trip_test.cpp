@@ -101,16 +101,17 @@ TEST(SaveRoundTrip, ChangedEmissivityIsSavedAndGivesTheReferenceTemperatures) {
     EXPECT_NEAR(
         ACS_ThermalParameters_getObjectEmissivity(ACS_ThermalImage_getThermalParameters(reopened.get())),
         0.80, 1e-6);
-    auto reference = load_reference(name);
-    const auto& pixels = reference["emissivity_0.80"]["pixels"];
-    for (size_t i = 0; i < pixels.items.size(); ++i) {
-      const auto& p = pixels[i];
-      auto value = ACS_ThermalImage_getValueAt(reopened.get(), int(p[0].number), int(p[1].number));
-      if (std::isnan(p[2].number)) {  // outside the camera's curve in the reference too
+    const auto reference = load_reference(name);
+    for (const auto& p : reference.at("emissivity_0.80").at("pixels")) {
+      const int x = p.at(0).get<int>();
+      const int y = p.at(1).get<int>();
+      const double expected = number(p.at(2));
+      auto value = ACS_ThermalImage_getValueAt(reopened.get(), x, y);
+      if (std::isnan(expected)) {  // outside the camera's curve in the reference too
         EXPECT_TRUE(std::isnan(value.value));
         continue;
       }
-      EXPECT_NEAR(value.value, p[2].number, 0.01) << p[0].number << "," << p[1].number;
+      EXPECT_NEAR(value.value, expected, 0.01) << x << "," << y;
     }
   }
 }
