@@ -41,7 +41,7 @@ install_toolchain() {
   echo "installing clang and its fuzzer runtime" >&2
   "${sudo[@]}" apt-get update -qq
   "${sudo[@]}" apt-get install -y -qq clang libclang-rt-14-dev libjpeg-dev libpng-dev zlib1g-dev \
-    libcharls-dev pkg-config >&2
+    libcharls-dev nlohmann-json3-dev pkg-config >&2
 }
 
 if ! have_libfuzzer; then

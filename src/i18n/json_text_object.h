@@ -1,5 +1,5 @@
-// A strict reader for the one JSON shape translation files have: an object
-// whose members are all texts.
+// The reader of the one JSON shape translation files have: an object whose
+// members are all texts.
 #pragma once
 
 #include <string_view>
@@ -8,11 +8,12 @@
 
 namespace quarn::i18n {
 
-// Parses `json` (already checked to be UTF-8) as RFC 8259 JSON holding one
-// object of strings. Anything else, including a member whose value is a number,
-// null, an array or an object, or an escape naming a lone surrogate, throws
-// TranslationFileError naming the byte offset. A repeated key keeps its last
-// text.
+// Parses `json` (already checked to be UTF-8) as strict RFC 8259 JSON holding
+// one object of strings. Anything else, including a member whose value is a
+// number, null, an array or an object, an escape naming a lone surrogate, a
+// comment or content after the object, throws TranslationFileError with the
+// reason (and, for malformed JSON, the byte offset). A repeated key keeps its
+// last text.
 TranslationTable parse_json_text_object(std::string_view json);
 
 }  // namespace quarn::i18n

@@ -83,6 +83,8 @@ TEST(LoadTranslationsFromFile, RejectsMalformedFilesAndAddsNothing) {
       {"content_after_object", "{\"menu.file\": \"X\"} {}"},
       {"comment", "{\"menu.file\": \"X\"} // note"},
       {"nul_byte_outside_string", std::string("{\"menu.file\": \"X\"}\0", 19)},
+      {"nul_byte_inside_object", std::string("{\"menu.file\": \"X\"\0}", 19)},
+      {"deeply_nested_value", "{\"menu.file\": " + std::string(100000, '[')},
   };
   for (const RejectedFile& file : files) {
     SCOPED_TRACE(file.name);
