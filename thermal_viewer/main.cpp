@@ -1,9 +1,11 @@
 // Quarn Thermal Viewer: loads the thermal engine, then shows the main window.
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QTimer>
 #include <exception>
 #include <iostream>
 
+#include "command_line.h"
 #include "flir_sdk/sdk_loader.h"
 #include "handler_guard.h"
 #include "i18n/i18n.h"
@@ -37,6 +39,11 @@ int main(int argc, char** argv) {
   }
 
   ViewerApplication app(argc, argv);
+  QCoreApplication::setApplicationVersion(QStringLiteral(QUARN_VERSION));
+  QCommandLineParser parser;
+  quarn::viewer::describe_command_line(parser);
+  parser.process(app);  // --help and --version answer and exit here
+
   quarn::i18n::set_language(quarn::viewer::_detect_system_language());
   app.setStyleSheet(quarn::viewer::_build_stylesheet());
 
@@ -45,9 +52,8 @@ int main(int argc, char** argv) {
 
   // One optional argument: a file, opened once the loop runs; a missing or
   // unreadable one gets the same error box as when opened from the menu.
-  const QStringList arguments = QApplication::arguments();
-  if (arguments.size() > 1) {
-    const QString path = arguments.at(1);
+  if (const std::optional<QString> image = quarn::viewer::image_to_open(parser)) {
+    const QString path = *image;
     QTimer::singleShot(100, &window,
                        [&window, path] { quarn::viewer::run_guarded([&] { window._open_image(path); }); });
   }

@@ -6,51 +6,16 @@
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <map>
 #include <vector>
 
+#include "flir_sdk/thermal_image.h"
 #include "thermal_viewer_app.h"
 
 namespace quarn::viewer {
 namespace {
 
 using flir_sdk::PalettePreset;
-using Stops = std::vector<IconColorStop>;
-
-const std::map<PalettePreset, Stops>& palette_colors_table() {
-  static const std::map<PalettePreset, Stops> table = {
-      {PalettePreset::ARCTIC, {{30, 0, 100}, {0, 80, 200}, {0, 200, 230}, {200, 255, 255}}},
-      {PalettePreset::BLACKHOT, {{255, 255, 255}, {128, 128, 128}, {0, 0, 0}}},
-      {PalettePreset::BW, {{0, 0, 0}, {128, 128, 128}, {255, 255, 255}}},
-      {PalettePreset::COLDEST, {{0, 0, 80}, {0, 100, 200}, {150, 150, 150}, {200, 200, 200}}},
-      {PalettePreset::COLOR_WHEEL_REDHOT,
-       {{0, 0, 0}, {120, 0, 160}, {200, 0, 0}, {255, 200, 0}, {255, 255, 255}}},
-      {PalettePreset::COLOR_WHEEL_12,
-       {{0, 0, 100}, {0, 180, 180}, {0, 200, 0}, {255, 255, 0}, {255, 0, 0}, {255, 0, 255}}},
-      {PalettePreset::COLOR_WHEEL_6,
-       {{0, 0, 150}, {0, 200, 200}, {0, 200, 0}, {255, 255, 0}, {255, 100, 0}, {200, 0, 0}}},
-      {PalettePreset::DOUBLE_RAINBOW2,
-       {{0, 0, 0},
-        {0, 0, 200},
-        {0, 200, 0},
-        {255, 255, 0},
-        {255, 0, 0},
-        {0, 0, 200},
-        {0, 200, 0},
-        {255, 255, 0}}},
-      {PalettePreset::HOTTEST, {{200, 200, 200}, {150, 150, 150}, {200, 100, 0}, {255, 0, 0}}},
-      {PalettePreset::IRON,
-       {{0, 0, 0}, {40, 0, 80}, {160, 0, 60}, {255, 120, 0}, {255, 255, 0}, {255, 255, 255}}},
-      {PalettePreset::LAVA, {{0, 0, 0}, {100, 0, 0}, {200, 60, 0}, {255, 200, 0}, {255, 255, 200}}},
-      {PalettePreset::RAINBOW, {{0, 0, 180}, {0, 180, 255}, {0, 255, 0}, {255, 255, 0}, {255, 0, 0}}},
-      {PalettePreset::RAIN_HC,
-       {{0, 0, 0}, {0, 0, 200}, {0, 200, 200}, {0, 200, 0}, {255, 255, 0}, {255, 0, 0}, {255, 255, 255}}},
-      {PalettePreset::WHITEHOT, {{0, 0, 0}, {128, 128, 128}, {255, 255, 255}}},
-  };
-  return table;
-}
 
 // Integer part of the real-valued interpolation; the result stays within 0..255
 // because it lies between two 8-bit stop values.
@@ -58,7 +23,7 @@ int interpolate_channel(int low, int high, double fraction) {
   return static_cast<int>(std::trunc(low + (high - low) * fraction));
 }
 
-QColor column_color(std::span<const IconColorStop> stops, int column, int width) {
+QColor column_color(const std::vector<IconColorStop>& stops, int column, int width) {
   const auto last = static_cast<int>(stops.size()) - 1;
   const double t = static_cast<double>(column) / std::max(width - 1, 1);
   const double position = t * last;
@@ -73,13 +38,16 @@ QColor column_color(std::span<const IconColorStop> stops, int column, int width)
 
 }  // namespace
 
-std::span<const IconColorStop> _palette_colors(flir_sdk::PalettePreset preset) {
-  const auto& table = palette_colors_table();
-  const auto found = table.find(preset);
-  if (found == table.end()) {
-    return {};
+std::vector<IconColorStop> _palette_colors(flir_sdk::PalettePreset preset) {
+  std::vector<IconColorStop> stops;
+  try {
+    flir_sdk::ThermalImage probe = flir_sdk::ThermalImage::create(1, 1);
+    probe.set_palette(preset);
+    for (const ACS_Rgb& rgb : probe.get_palette_colors()) stops.push_back({rgb.r, rgb.g, rgb.b});
+  } catch (const std::exception&) {
+    stops.clear();  // no table to show: the icon is grey
   }
-  return found->second;
+  return stops;
 }
 
 QPixmap palette_icon_pixmap(flir_sdk::PalettePreset preset, int width, int height) {

@@ -1,10 +1,10 @@
-// Gradient icons of the Palette menu. They only hint at each palette: the picture
-// itself is coloured by the engine's palette tables, not by these stops.
+// Gradient icons of the Palette menu, drawn from the engine's own colour
+// table of each preset, so that an icon shows the colours the picture gets.
 #pragma once
 
 #include <QPixmap>
 #include <cstdint>
-#include <span>
+#include <vector>
 
 #include "flir_sdk/enums.h"
 
@@ -16,8 +16,10 @@ struct IconColorStop {
   std::uint8_t blue;
 };
 
-// The colour stops of a preset's menu icon, left to right; empty for an unknown preset.
-std::span<const IconColorStop> _palette_colors(flir_sdk::PalettePreset preset);
+// The engine's colour table of a preset, coldest first (read through a 1 x 1
+// image made for the purpose); empty for a preset the engine does not know or
+// when the engine cannot hand the table out.
+std::vector<IconColorStop> _palette_colors(flir_sdk::PalettePreset preset);
 
 // A width x height strip interpolated linearly between the stops, every pixel set
 // (no antialiasing); plain grey (128, 128, 128) when the preset has fewer than two
