@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <cmath>
 #include <filesystem>
 #include <system_error>
 
 #include "cli_options.h"
 #include "flir_sdk/sdk_values.h"
+#include "option_table.h"
+#include "option_values.h"
 
 namespace quarn_tool {
 namespace {
@@ -17,44 +17,6 @@ using flir_sdk::COMM_INTERFACE_EMULATOR;
 using flir_sdk::COMM_INTERFACE_NETWORK;
 using flir_sdk::COMM_INTERFACE_USB;
 
-uint32_t parse_interfaces(const std::string& text) {
-  uint32_t mask = 0;
-  size_t begin = 0;
-  while (begin <= text.size()) {
-    const size_t end = std::min(text.find(',', begin), text.size());
-    const std::string name = text.substr(begin, end - begin);
-    if (name == "network")
-      mask |= COMM_INTERFACE_NETWORK;
-    else if (name == "usb")
-      mask |= COMM_INTERFACE_USB;
-    else if (name == "emulator")
-      mask |= COMM_INTERFACE_EMULATOR;
-    else
-      throw UsageError("--interfaces expects network, usb or emulator separated by commas, got '" + text +
-                       "'");
-    begin = end + 1;
-  }
-  return mask;
-}
-
-double parse_seconds(const std::string& text) {
-  double value = 0.0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value <= 0.0)
-    throw UsageError("--seconds expects a number of seconds above 0, got '" + text + "'");
-  return value;
-}
-
-int64_t parse_milliseconds(const std::string& text) {
-  int64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 1)
-    throw UsageError("--every-ms expects milliseconds (1 or more), got '" + text + "'");
-  return value;
-}
-
-// The word after --emulator is its recording when it names one: a .seq or
-// .csq name, or an existing file. Anything else is the CAMERA argument.
 bool names_recording(const std::string& word) {
   if (word.empty() || word.starts_with("-")) return false;
   std::string lower = word;
@@ -64,17 +26,28 @@ bool names_recording(const std::string& word) {
   return std::filesystem::is_regular_file(word, ec);
 }
 
-bool accepts(const std::string& command, const std::string& option) {
-  if (option == "--seconds") return true;
-  if (option == "--interfaces" || option == "--json") return command == "cameras";
-  return command == "live" &&
-         (option == "--emulator" || option == "--record" || option == "--every-ms" || option == "--unit");
-}
-
 }  // namespace
 
-bool is_camera_command(const std::string& command) {
-  return command == "cameras" || command == "live";
+void take_emulator_option(std::vector<std::string>& args, CameraChoices& choices) {
+  std::vector<std::string> rest;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--") {
+      rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+      break;
+    }
+    if (arg == "--emulator") {
+      choices.emulator = true;
+      if (i + 1 < args.size() && names_recording(args[i + 1])) choices.emulator_sequence = args[++i];
+    } else if (arg.starts_with("--emulator=")) {
+      choices.emulator = true;
+      choices.emulator_sequence = arg.substr(11);
+      if (choices.emulator_sequence->empty()) throw UsageError("--emulator= needs a recording");
+    } else {
+      rest.push_back(arg);
+    }
+  }
+  args = std::move(rest);
 }
 
 std::string interface_name(uint32_t comm_interface) {
@@ -90,59 +63,37 @@ std::string interface_name(uint32_t comm_interface) {
   }
 }
 
-Options parse_camera_command_line(const std::vector<std::string>& args) {
-  Options o;
-  o.command = args.at(0);
+void add_camera_commands(CLI::App& app, Options& o) {
   CameraChoices& c = o.camera;
-  c.interfaces = COMM_INTERFACE_NETWORK | COMM_INTERFACE_USB;
-  for (size_t i = 1; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "-h" || arg == "--help") {
-      o.command = "help";
-      return o;
-    }
-    if (!arg.starts_with("-")) {
-      if (o.command != "live") throw UsageError("cameras takes no arguments, got '" + arg + "'");
-      if (c.camera) throw UsageError("live takes one camera, got '" + *c.camera + "' and '" + arg + "'");
-      c.camera = arg;
-      continue;
-    }
-    std::string option = arg;
-    std::optional<std::string> value;
-    if (const size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
-      option = arg.substr(0, eq);
-      value = arg.substr(eq + 1);
-    }
-    if (!accepts(o.command, option)) throw UsageError("'" + option + "' is not an option of " + o.command);
-    if (option == "--json") {
-      if (value) throw UsageError("--json takes no value");
-      c.json = true;
-      continue;
-    }
-    if (option == "--emulator") {
-      c.emulator = true;
-      if (!value && i + 1 < args.size() && names_recording(args[i + 1])) value = args[++i];
-      if (value && value->empty()) throw UsageError("--emulator= needs a recording");
-      c.emulator_sequence = value;
-      continue;
-    }
-    if (!value) {
-      if (i + 1 >= args.size()) throw UsageError(option + " needs a value");
-      value = args[++i];
-    }
-    if (option == "--interfaces")
-      c.interfaces = parse_interfaces(*value);
-    else if (option == "--seconds")
-      c.seconds = parse_seconds(*value);
-    else if (option == "--record")
-      c.record = *value;
-    else if (option == "--every-ms")
-      c.every_ms = parse_milliseconds(*value);
-    else if (option == "--unit")
-      o.unit = parse_unit(*value);
-  }
-  if (c.every_ms && !c.record) throw UsageError("--every-ms needs --record OUT.seq");
-  return o;
+  CLI::App* cameras =
+      app.add_subcommand("cameras", "list the cameras discovery finds: name, id, address, interface");
+  value_option(*cameras, "--interfaces", "LIST",
+               "where to look, any of network, usb, emulator separated by commas (default network,usb)",
+               [&c](const std::string& v) { c.interfaces = parse_interfaces(v); });
+  value_option(*cameras, "--seconds", "S",
+               "look for S seconds (default: until every interface was searched once)",
+               [&c](const std::string& v) { c.seconds = parse_seconds(v); });
+  flag_option(*cameras, "--json", "the list as JSON", [&c] { c.json = true; });
+
+  CLI::App* live = app.add_subcommand("live",
+                                      "connect to a camera (an id or IPv4 address; default the first one "
+                                      "found), print live statistics once a "
+                                      "second and, with --record OUT.seq, record its frames");
+  value_option(*live, "camera", "CAMERA", "an id or IPv4 address",
+               [&c](const std::string& v) { c.camera = v; });
+  // Read before the table (take_emulator_option); listed here for --help.
+  flag_option(*live, "--emulator",
+              "[SEQ] use the built-in emulated camera, replaying the recording SEQ (else "
+              "QUARN_EMULATOR_SEQUENCE, else a moving synthetic scene)",
+              [&c] { c.emulator = true; });
+  value_option(*live, "--seconds", "S", "stream for S seconds (default: until interrupted)",
+               [&c](const std::string& v) { c.seconds = parse_seconds(v); });
+  value_option(*live, "--record", "OUT.seq", "record the incoming frames into OUT.seq",
+               [&c](const std::string& v) { c.record = v; });
+  value_option(*live, "--every-ms", "MS", "record at most one frame every MS milliseconds",
+               [&c](const std::string& v) { c.every_ms = parse_milliseconds(v); });
+  value_option(*live, "--unit", "C|F|K", "temperature unit of the statistics (default C)",
+               [&o](const std::string& v) { o.unit = parse_unit(v); });
 }
 
 }  // namespace quarn_tool

@@ -1,5 +1,5 @@
 #pragma once
-// Command lines of the camera commands:
+// What the camera commands were asked:
 //   cameras [--interfaces network,usb,emulator] [--seconds S] [--json]
 //   live [CAMERA] [--emulator [SEQ]] [--seconds S] [--record OUT.seq] [--every-ms MS] [--unit C|F|K]
 #include <cstdint>
@@ -24,12 +24,11 @@ struct CameraChoices {
   std::optional<int64_t> every_ms;
 };
 
-struct Options;
-
-// True for the commands this parser handles.
-bool is_camera_command(const std::string& command);
-// Parses args (args[0] is the command); throws UsageError.
-Options parse_camera_command_line(const std::vector<std::string>& args);
+// live's --emulator takes the next word as its recording only when it names
+// one (a .seq or .csq name, or an existing file), so it is read before the
+// option table: its words are taken out of `args` (args[0] is the command)
+// and the choice is set in `choices`. Throws UsageError.
+void take_emulator_option(std::vector<std::string>& args, CameraChoices& choices);
 
 // "network", "usb" or "emulator" for one interface bit.
 std::string interface_name(uint32_t comm_interface);

@@ -52,6 +52,7 @@ struct SequenceChoices {
 struct Options {
   std::string command;  // "info", "temps", "convert", "render", "frames", "record", "cameras", "live",
                         // "help" or "version"
+  std::string help;     // "help": the text to print (the program's, or a command's)
   std::vector<std::string> files;
   std::optional<std::string> output;
   std::optional<flir_sdk::FileFormat> format;
@@ -74,9 +75,11 @@ struct Options {
 // "C", "F" or "K" in any letter case; throws UsageError.
 flir_sdk::TemperatureUnit parse_unit(const std::string& text);
 
-// Throws UsageError naming the offending argument.
+// Reads the arguments after the program name through one option table per
+// command; throws UsageError naming the offending argument.
 Options parse_command_line(const std::vector<std::string>& args);
 
+// The program's --help text: every command with its description.
 std::string usage_text();
 
 }  // namespace quarn_tool

@@ -25,7 +25,7 @@ int run(const Options& options) {
     // Through the checked writer: the text is longer than one pipe buffer, so
     // a failed write must be caught where it happens.
     try {
-      StandardOutput().put(usage_text());
+      StandardOutput().put(options.help);
     } catch (const std::exception& e) {
       std::cerr << "quarn-thermal: " << e.what() << '\n';
       return 1;
