@@ -38,6 +38,9 @@ TEST_F(LoopbackAccessLayer, ThermalStreamDeliversFramesAndRecordsThem) {
   ASSERT_TRUE(camera.is_connected());
   ASSERT_GE(camera.stream_count(), 1u);
 
+  // Declared before the stream: frames may still arrive while a failed
+  // assertion unwinds, until the stream closes.
+  Arrivals frames;
   std::optional<ThermalStream> thermal;
   for (size_t i = 0; i < camera.stream_count() && !thermal; ++i) {
     ThermalStream candidate(camera.get_stream(i));
@@ -47,7 +50,6 @@ TEST_F(LoopbackAccessLayer, ThermalStreamDeliversFramesAndRecordsThem) {
   EXPECT_GT(thermal->get_max_frame_rate(), 0.0);
   EXPECT_LE(thermal->get_min_frame_rate(), thermal->get_max_frame_rate());
 
-  Arrivals frames;
   thermal->start([&frames] { frames.note(); });
   EXPECT_TRUE(thermal->is_streaming());
   ASSERT_TRUE(frames.wait_for_count(3, 5s)) << "fewer than 3 frames in 5 s";
@@ -106,8 +108,8 @@ TEST_F(LoopbackAccessLayer, VisualStreamOfThePairedDeviceGivesPictures) {
   }
   ASSERT_NE(visual_handle, nullptr) << "the emulated camera has no visual stream";
   {
-    VisualStream visual(visual_handle);
     Arrivals frames;
+    VisualStream visual(visual_handle);
     visual.start([&frames] { frames.note(); });
     ASSERT_TRUE(frames.wait_for_count(2, 5s));
     const auto picture = visual.render_to_picture();

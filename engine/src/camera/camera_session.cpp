@@ -87,8 +87,15 @@ CameraSession::CameraSession(const CameraIdentity& identity) : thermal_(open_cam
   for (ArvCamera* camera : {thermal_.get(), visual_.get()}) {
     if (camera == nullptr) continue;
     ArvDevice* device = arv_camera_get_device(camera);
+    // The handler holds its own share of the state: disconnecting does not
+    // wait for an emission running on Aravis's heartbeat thread, and GLib
+    // frees the share only once that emission is over.
+    auto* share = new std::shared_ptr<WatchState>(watch_state_);
     signal_handlers_.emplace_back(
-        device, g_signal_connect(device, "control-lost", G_CALLBACK(&on_control_lost), watch_state_.get()));
+        device, g_signal_connect_data(
+                    device, "control-lost", G_CALLBACK(&on_control_lost), share,
+                    [](gpointer data, GClosure*) { delete static_cast<std::shared_ptr<WatchState>*>(data); },
+                    GConnectFlags{}));
   }
 }
 
@@ -101,9 +108,12 @@ CameraSession::~CameraSession() {
   }
 }
 
-void CameraSession::on_control_lost(ArvDevice*, gpointer state) {
-  auto& watch = *static_cast<WatchState*>(state);
-  watch.control_lost = true;
+void CameraSession::on_control_lost(ArvDevice*, gpointer share) {
+  auto& watch = **static_cast<std::shared_ptr<WatchState>*>(share);
+  {
+    std::lock_guard lock(watch.mutex);
+    watch.control_lost = true;
+  }
   watch.wake.notify_all();
 }
 

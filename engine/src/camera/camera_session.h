@@ -51,7 +51,7 @@ class CameraSession {
     std::atomic<bool> control_lost{false};
     std::atomic<bool> lost{false};
   };
-  static void on_control_lost(ArvDevice* device, gpointer state);
+  static void on_control_lost(ArvDevice* device, gpointer share);
   void stop_watch();
 
   GObjectPtr<ArvCamera> thermal_;
