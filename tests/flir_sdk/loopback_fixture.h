@@ -35,6 +35,15 @@ struct Arrivals {
     thread = std::this_thread::get_id();
     changed.notify_all();
   }
+  // Read under the lock: the engine's threads may still be calling note().
+  int current() {
+    std::lock_guard lock(mutex);
+    return count;
+  }
+  std::thread::id last_thread() {
+    std::lock_guard lock(mutex);
+    return thread;
+  }
   bool wait_for_count(int wanted, std::chrono::milliseconds limit) {
     std::unique_lock lock(mutex);
     return changed.wait_for(lock, limit, [&] { return count >= wanted; });

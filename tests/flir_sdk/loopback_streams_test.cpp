@@ -53,7 +53,7 @@ TEST_F(LoopbackAccessLayer, ThermalStreamDeliversFramesAndRecordsThem) {
   thermal->start([&frames] { frames.note(); });
   EXPECT_TRUE(thermal->is_streaming());
   ASSERT_TRUE(frames.wait_for_count(3, 5s)) << "fewer than 3 frames in 5 s";
-  EXPECT_NE(frames.thread, std::this_thread::get_id());
+  EXPECT_NE(frames.last_thread(), std::this_thread::get_id());
 
   const auto picture = thermal->render_to_picture();
   ASSERT_TRUE(picture);
@@ -78,7 +78,7 @@ TEST_F(LoopbackAccessLayer, ThermalStreamDeliversFramesAndRecordsThem) {
   SequenceRecorder recorder;
   recorder.start(out.string());
   thermal->attach_recorder(recorder);
-  const int before = frames.count;
+  const int before = frames.current();
   ASSERT_TRUE(frames.wait_for_count(before + 5, 5s));
   thermal->detach_recorder();
   thermal->stop();
