@@ -41,7 +41,8 @@ class TextObjectReader : public nlohmann::json_sax<Json> {
   bool start_array(std::size_t) override { return reject_value(); }
   bool end_array() override { return reject_value(); }
 
-  bool parse_error(std::size_t byte, const std::string&, const nlohmann::detail::exception& problem) override {
+  bool parse_error(std::size_t byte, const std::string&,
+                   const nlohmann::detail::exception& problem) override {
     error = "invalid JSON at byte " + std::to_string(byte) + ": " + reason_of(problem.what());
     return false;
   }
