@@ -1,16 +1,22 @@
 // Stepping through a recording in the viewer: each step goes from the frame
 // bar's request to the canvas holding the new frame with the panel updated,
-// over the 8 frames of the 1024 x 768 JPEG-LS sample and back.
-// Target: max < 30 ms per step, and the median well under the file's frame
-// interval. Counters: median_ms, max_ms, interval_ms (1000 / the file's rate),
-// and cpu_median_ms, cpu_max_ms: the GUI thread's own CPU time per step, which
-// on a busy machine tells the step's cost apart from time spent preempted.
+// over the 8 frames of the 1024 x 768 JPEG-LS sample and back, starting from
+// a freshly opened file.
+// BM_FrameStepAtFileRate steps at the file's frame rate, as playing it does;
+// BM_FrameStepBackToBack steps again as soon as a step ends, so the engine's
+// decoding ahead has no time to finish and a step may wait for it.
+// Target: max < 30 ms per step at the file's rate, and the median well under
+// the file's frame interval. Counters: median_ms, max_ms, interval_ms
+// (1000 / the file's rate), and cpu_median_ms, cpu_max_ms: the GUI thread's
+// own CPU time per step, which on a busy machine tells the step's cost apart
+// from time spent preempted or waiting.
 // Skips when the engine or the sample is absent.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -18,6 +24,7 @@
 
 #include "flir_sdk/sdk_loader.h"
 #include "frame_bar.h"
+#include "heap_tuning.h"
 #include "image_canvas.h"
 #include "thermal_viewer_app.h"
 
@@ -38,7 +45,15 @@ double median(std::vector<double>& values) {
 
 const QString kSample = QStringLiteral(QUARN_SAMPLES_DIR "/t1030sc_SampleCSQ.csq");
 
-void BM_FrameStep(benchmark::State& state) {
+// Lets the event loop run, as it does between a playing timer's ticks.
+void idle_until(std::chrono::steady_clock::time_point until) {
+  while (std::chrono::steady_clock::now() < until) {
+    QCoreApplication::processEvents();
+    QThread::usleep(200);
+  }
+}
+
+void step_through_sample(benchmark::State& state, bool at_file_rate) {
   if (!flir_sdk::is_sdk_loaded() || !QFileInfo(kSample).isFile()) {
     state.SkipWithError("engine or sample missing");
     return;
@@ -56,9 +71,14 @@ void BM_FrameStep(benchmark::State& state) {
   const size_t frames = bar->frame_count();
   std::vector<double> step_ms;
   std::vector<double> cpu_ms;
+  std::chrono::steady_clock::time_point last_step;
 
+  const auto interval = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(1.0 / window._thermal_image.playback_rate()));
   for (auto _ : state) {
     for (size_t step = 1; step < 2 * frames - 1; ++step) {
+      if (at_file_rate && !step_ms.empty()) idle_until(last_step + interval);
+      last_step = std::chrono::steady_clock::now();
       const qint64 before = window._canvas->image()->cacheKey();
       const double cpu0 = thread_cpu_ms();
       const auto t0 = std::chrono::steady_clock::now();
@@ -82,11 +102,19 @@ void BM_FrameStep(benchmark::State& state) {
   state.counters["cpu_max_ms"] = cpu_ms.back();
   state.counters["interval_ms"] = 1000.0 / window._thermal_image.playback_rate();
 }
-BENCHMARK(BM_FrameStep)->Unit(benchmark::kMillisecond)->Iterations(5);
+void BM_FrameStepAtFileRate(benchmark::State& state) {
+  step_through_sample(state, true);
+}
+void BM_FrameStepBackToBack(benchmark::State& state) {
+  step_through_sample(state, false);
+}
+BENCHMARK(BM_FrameStepAtFileRate)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FrameStepBackToBack)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  quarn::viewer::keep_large_buffers_in_heap();  // as the viewer's own main does
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir config;  // keep the window's saved geometry out of the user's settings
   qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());

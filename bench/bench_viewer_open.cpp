@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "flir_sdk/sdk_loader.h"
+#include "heap_tuning.h"
 #include "thermal_viewer_app.h"
 
 namespace {
@@ -64,6 +65,7 @@ BENCHMARK(BM_NextImageOpen)
 }  // namespace
 
 int main(int argc, char** argv) {
+  quarn::viewer::keep_large_buffers_in_heap();  // as the viewer's own main does
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir config;  // keep the window's saved geometry out of the user's settings
   qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());

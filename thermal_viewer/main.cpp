@@ -8,6 +8,7 @@
 #include "command_line.h"
 #include "flir_sdk/sdk_loader.h"
 #include "handler_guard.h"
+#include "heap_tuning.h"
 #include "i18n/i18n.h"
 #include "theme.h"
 #include "thermal_viewer_app.h"
@@ -30,6 +31,7 @@ class ViewerApplication : public QApplication {
 }  // namespace
 
 int main(int argc, char** argv) {
+  quarn::viewer::keep_large_buffers_in_heap();
   // The viewer never runs without the engine: load it before any GUI exists.
   try {
     flir_sdk::initialize_sdk();

@@ -100,22 +100,22 @@ void SequencePlayer::wait_for_ahead() noexcept {
   if (ahead_job_.valid()) ahead_job_.wait();
 }
 
-ByteView SequencePlayer::frame_bytes(size_t index) {
+ByteView SequencePlayer::frame_bytes(size_t index, std::vector<uint8_t>& padded) const {
   const FrameLocation& at = frames_[index];
   const ByteView held = ByteView(file_.bytes()).sub_view(at.offset, at.length);
   if (at.missing_padding == 0) return held;
-  padded_.assign(held.bytes().begin(), held.bytes().end());
-  padded_.resize(padded_.size() + at.missing_padding, 0);
-  return ByteView(padded_);
+  padded.assign(held.bytes().begin(), held.bytes().end());
+  padded.resize(padded.size() + at.missing_padding, 0);
+  return ByteView(padded);
 }
 
 double SequencePlayer::rate_from_frames() {
   if (frames_.size() > 1) {
-    const auto first = capture_time(frame_bytes(0));
-    const auto last = capture_time(frame_bytes(frames_.size() - 1));
+    const auto first = capture_time(frame_bytes(0, padded_));
+    const auto last = capture_time(frame_bytes(frames_.size() - 1, padded_));
     if (first && last && *last > *first) return static_cast<double>(frames_.size() - 1) / (*last - *first);
   }
-  const uint16_t camera_rate = camera_frame_rate(frame_bytes(0));
+  const uint16_t camera_rate = camera_frame_rate(frame_bytes(0, padded_));
   return camera_rate > 0 ? camera_rate : kDefaultRate;
 }
 
@@ -139,10 +139,15 @@ ACS_ThermalImage_& SequencePlayer::frame(size_t index) {
   const std::optional<size_t> before = decoded_;
   decoded_ = index;
   if (!jpeg_) {
-    if (before && *before > index) {
-      if (index > 0) decode_ahead(index - 1);
-    } else {
+    // The next frame in the direction of the last move; at either end of
+    // the recording the only way on is back.
+    const bool backwards = before && *before > index;
+    if (backwards && index > 0) {
+      decode_ahead(index - 1);
+    } else if (index + 1 < frames_.size()) {
       decode_ahead(index + 1);
+    } else if (index > 0) {
+      decode_ahead(index - 1);
     }
   }
   return *image_;
@@ -164,7 +169,7 @@ void SequencePlayer::decode_into_scratch(size_t index) {
   // A worker still busy with another frame writes only its own buffers.
   if (!taken) {
     const auto start = std::chrono::steady_clock::now();
-    decode_fff_into(frame_bytes(index), scratch_);
+    decode_fff_into(frame_bytes(index, padded_), scratch_);
     decode_time_ = std::chrono::steady_clock::now() - start;
   }
   scratch_.source.kind = SourceKind::fff;
@@ -192,14 +197,14 @@ void SequencePlayer::release_pages_of(size_t index) {
 }
 
 void SequencePlayer::decode_ahead(size_t index) {
-  // A frame cut short is padded in a buffer of the player's own thread.
-  if (index >= frames_.size() || frames_[index].missing_padding != 0 || ahead_index_ == index) return;
+  if (index >= frames_.size() || ahead_index_ == index) return;
   // Uncompressed frames decode faster than a thread starts.
   if (decode_time_ < kWorthDecodingAhead) return;
   // Never wait here for a guess that went wrong: the next frame asked for
   // may well be the one still being decoded.
   if (ahead_job_.valid() && ahead_job_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-  const ByteView bytes = ByteView(file_.bytes()).sub_view(frames_[index].offset, frames_[index].length);
+  // A frame cut short is padded in the worker's own buffer.
+  const ByteView bytes = frame_bytes(index, ahead_padded_);
   ahead_index_ = index;
   ahead_job_ = std::async(std::launch::async, [this, bytes] {
     const auto start = std::chrono::steady_clock::now();

@@ -11,10 +11,12 @@
 // image then keeps the frame it held.
 //
 // Decoding ahead: after handing out a frame, the player decodes the next one
-// in the direction of the last move on a worker thread of its own, into a
-// second set of buffers, while the caller renders the frame it got. A step
-// then costs the swap of buffers instead of a JPEG-LS decode. The worker only
-// reads the mapping and writes its own buffers; it never touches the image.
+// in the direction of the last move (at either end, the one before it) on a
+// worker thread of its own, into a second set of buffers, while the caller
+// renders the frame it got. A step then costs the swap of buffers instead of
+// a JPEG-LS decode. The worker only reads the mapping and writes its own
+// buffers (a frame the file cut short is padded in a buffer of its own); it
+// never touches the image.
 //
 // Used by one thread at a time.
 #pragma once
@@ -70,7 +72,8 @@ class SequencePlayer {
   static constexpr double kDefaultRate = 30.0;
 
  private:
-  ByteView frame_bytes(size_t index);
+  // The frame's bytes, padded in `padded` when the file cut it short.
+  ByteView frame_bytes(size_t index, std::vector<uint8_t>& padded) const;
   double rate_from_frames();
   // Decodes frame `index` into scratch_, from the frame decoded ahead when it
   // is that one.
@@ -102,6 +105,7 @@ class SequencePlayer {
   std::chrono::steady_clock::duration decode_time_{};  // of the frame last decoded
   std::optional<size_t> ahead_index_;
   DecodedFile ahead_;
+  std::vector<uint8_t> ahead_padded_;
   std::chrono::steady_clock::duration ahead_time_{};
   std::future<void> ahead_job_;
 };
