@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "io/file_io.h"
 
 namespace quarn::test {

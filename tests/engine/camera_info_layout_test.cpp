@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/engine_error.h"
 #include "container/fff_block.h"
-#include "core/engine_error.h"
 #include "core/image_loader.h"
 #include "engine_sample_support.h"
 #include "format_core/byte_view.h"

@@ -2,8 +2,8 @@
 // from the header's total-length field or from the extent of its records.
 #include <gtest/gtest.h>
 
+#include "base/engine_error.h"
 #include "container/fff_reader.h"
-#include "core/engine_error.h"
 #include "engine_sample_support.h"
 #include "fff_fixture.h"
 

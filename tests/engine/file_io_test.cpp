@@ -8,7 +8,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/engine_error.h"
+#include "api/error_codes.h"
+#include "base/engine_error.h"
 #include "io/file_io.h"
 
 namespace quarn {
@@ -18,7 +19,7 @@ int32_t error_code_of(auto&& call) {
   try {
     call();
   } catch (const EngineError& e) {
-    return e.code();
+    return to_interface_code(e.code());
   }
   return 0;
 }

@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "api/error_codes.h"
 #include "atlas_c_sdk.h"
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "render/ir_field.h"
 #include "render/visual_photo.h"
 #include "render_test_support.h"
@@ -104,7 +105,7 @@ int32_t error_code_of(const std::vector<uint8_t>& bytes) {
   try {
     decode_visual_photo(bytes);
   } catch (const EngineError& error) {
-    return error.code();
+    return to_interface_code(error.code());
   }
   return 0;
 }
@@ -200,7 +201,7 @@ TEST(HostilePhoto, EndlessScansAreRefused) {
     decode_visual_photo(many);
     FAIL() << "a photo of 190 scans was decoded";
   } catch (const EngineError& error) {
-    EXPECT_EQ(error.code(), ACS_ERR_CORRUPT);
+    EXPECT_EQ(error.code(), ErrorCode::corrupt);
     EXPECT_NE(std::string(error.what()).find("scans"), std::string::npos) << error.what();
   }
 }
@@ -245,7 +246,7 @@ TEST(HostilePhoto, AFailedPhotoIsRememberedForTheImagesLife) {
   EXPECT_EQ(cache.generation, image->data.generation());
   // Every later rendering reports the remembered failure without decoding:
   // a planted message comes back unchanged.
-  cache.failure = EngineError(ACS_ERR_CORRUPT, "remembered");
+  cache.failure = EngineError(ErrorCode::corrupt, "remembered");
   for (const int32_t mode : kFusionModes) {
     const auto later = render_in_mode(image.get(), mode);
     EXPECT_EQ(later.code, ACS_ERR_CORRUPT);

@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "api/error_codes.h"
 #include "atlas_c_sdk.h"
+#include "base/engine_error.h"
 #include "container/fff_writer.h"
-#include "core/engine_error.h"
 #include "core/image_loader.h"
 #include "engine_sample_support.h"
 #include "fff_fixture.h"
@@ -79,7 +80,7 @@ Outcome decode(const FffRecord& raw, const CameraInfo& camera) {
   try {
     decode_raw_data(raw, camera);
   } catch (const EngineError& error) {
-    outcome.code = error.code();
+    outcome.code = to_interface_code(error.code());
     outcome.message = error.what();
   }
   outcome.seconds = seconds_since(start);

@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 
+#include "api/thermal_image_object.h"
 #include "atlas_c_sdk.h"
-#include "core/thermal_image_object.h"
+#include "image/view_renderer.h"
 #include "isotherm/isotherm_collection.h"
 #include "isotherm/isotherm_conditions.h"
 #include "isotherm/isotherm_fill.h"
-#include "render/view_renderer.h"
 #include "render/ycbcr.h"
 #include "render_test_support.h"
 

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "api/thermal_image_object.h"
 #include "atlas_c_sdk.h"
-#include "core/thermal_image_object.h"
 #include "emulator/emulator.h"
 #include "emulator/thermal_scene.h"
 #include "sequence/sequence_player.h"

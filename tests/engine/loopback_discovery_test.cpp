@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "atlas_c_sdk.h"
-#include "camera/discovery_scan.h"
 #include "camera_test_support.h"
+#include "discovery/discovery_scan.h"
 #include "emulator/emulator.h"
 #include "emulator/emulator_settings.h"
 #include "support/loopback_guard.h"

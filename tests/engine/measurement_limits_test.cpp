@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "atlas_c_sdk.h"
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "engine_sample_support.h"
 #include "measure/collection.h"
 #include "measure/shape_values.h"
@@ -207,7 +207,7 @@ TEST(MeasurementLimits, TheWriterRefusesWhatDoesNotFitInsteadOfCastingIt) {
     records::encode_measurement_record({tool});
     FAIL() << "an entry of " << records::encoded_entry_size(tool) << " bytes was written";
   } catch (const EngineError& error) {
-    EXPECT_EQ(error.code(), ACS_ERR_INVALID_ARGUMENT);
+    EXPECT_EQ(error.code(), ErrorCode::invalid_argument);
   }
   // Shapes made without the setters (inside the engine) fail the same way.
   ACS_Measurements_ collection;
@@ -275,7 +275,7 @@ TEST(MeasurementLimits, LineWalksStayInsideTheImage) {
     measure::line_statistics(grid, line);
     FAIL();
   } catch (const EngineError& error) {
-    EXPECT_EQ(error.code(), ACS_ERR_OUT_OF_RANGE);
+    EXPECT_EQ(error.code(), ErrorCode::out_of_range);
   }
 }
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "core/image_data.h"
 #include "radiometry/radiometric_model.h"
 #include "radiometry/temperature_table.h"

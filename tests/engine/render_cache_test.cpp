@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include "api/thermal_image_object.h"
 #include "atlas_c_sdk.h"
-#include "core/thermal_image_object.h"
+#include "image/view_renderer.h"
 #include "render/palette_presets.h"
 #include "render/view_fusion.h"
-#include "render/view_renderer.h"
 #include "render/view_span.h"
 #include "render_test_support.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "atlas_c_sdk.h"
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "render/palette_presets.h"
 #include "render/thermal_colorizer.h"
 #include "render/tone_curve.h"
@@ -272,7 +272,7 @@ TEST(ColorizerErrors, EmptyFrameIsNoData) {
     colorizer.colorize(empty, preset_palette(ACS_PALETTE_IRON), SpanBounds{}, ACS_DIST_SIGNAL_LINEAR, out);
     FAIL();
   } catch (const EngineError& e) {
-    EXPECT_EQ(e.code(), ACS_ERR_NO_DATA);
+    EXPECT_EQ(e.code(), ErrorCode::no_data);
   }
 }
 

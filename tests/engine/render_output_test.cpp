@@ -3,8 +3,9 @@
 
 #include <vector>
 
+#include "api/image_buffer_object.h"
 #include "atlas_c_sdk.h"
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "render/color_space.h"
 #include "render/rotation.h"
 #include "render/visual_photo.h"
@@ -119,14 +120,14 @@ TEST(VisualPhoto, DamagedOrForeignDataIsReportedNotCrashed) {
   try {
     decode_visual_photo(jpeg);
   } catch (const EngineError& e) {
-    EXPECT_EQ(e.code(), ACS_ERR_CORRUPT);
+    EXPECT_EQ(e.code(), ErrorCode::corrupt);
   }
   const std::vector<uint8_t> header_only = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10};
   try {
     decode_visual_photo(header_only);
     FAIL();
   } catch (const EngineError& e) {
-    EXPECT_EQ(e.code(), ACS_ERR_CORRUPT);
+    EXPECT_EQ(e.code(), ErrorCode::corrupt);
   }
   auto png = test::encode_png(checker(8, 8));
   png.resize(40);
@@ -134,13 +135,13 @@ TEST(VisualPhoto, DamagedOrForeignDataIsReportedNotCrashed) {
     decode_visual_photo(png);
     FAIL();
   } catch (const EngineError& e) {
-    EXPECT_EQ(e.code(), ACS_ERR_CORRUPT);
+    EXPECT_EQ(e.code(), ErrorCode::corrupt);
   }
   try {
     decode_visual_photo(std::vector<uint8_t>{'D', 'A', 'T', 0});
     FAIL();
   } catch (const EngineError& e) {
-    EXPECT_EQ(e.code(), ACS_ERR_UNSUPPORTED);
+    EXPECT_EQ(e.code(), ErrorCode::unsupported);
   }
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "atlas_c_sdk.h"
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "render/palette_presets.h"
 #include "render/palette_record.h"
 #include "render_test_support.h"
@@ -79,7 +79,7 @@ TEST(PalettePresets, UnknownCodeIsAnInvalidArgument) {
       preset_palette(code);
       FAIL() << "no error for " << code;
     } catch (const EngineError& e) {
-      EXPECT_EQ(e.code(), ACS_ERR_INVALID_ARGUMENT);
+      EXPECT_EQ(e.code(), ErrorCode::invalid_argument);
     }
   }
 }

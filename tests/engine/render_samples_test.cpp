@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "api/thermal_image_object.h"
 #include "atlas_c_sdk.h"
-#include "core/thermal_image_object.h"
+#include "image/view_renderer.h"
 #include "render/palette_presets.h"
 #include "render/palette_record.h"
-#include "render/view_renderer.h"
 #include "render/visual_photo.h"
 #include "render_test_support.h"
 

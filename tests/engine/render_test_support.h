@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "api/thermal_image_object.h"
 #include "core/image_data.h"
-#include "core/thermal_image_object.h"
 #include "render/palette.h"
 #include "render/rgba_image.h"
 

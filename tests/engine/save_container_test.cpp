@@ -3,11 +3,11 @@
 #include <numeric>
 #include <vector>
 
+#include "base/engine_error.h"
 #include "container/fff_reader.h"
 #include "container/fff_writer.h"
 #include "container/flir_app1_writer.h"
 #include "container/radiometric_jpeg_writer.h"
-#include "core/engine_error.h"
 #include "format_core/flir_app1.h"
 #include "format_core/jpeg_segments.h"
 #include "save/jpeg_encoder.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "core/image_loader.h"
 #include "engine/fff_fixture.h"
 #include "fff_parser/flir_segments.h"
@@ -111,7 +111,8 @@ TEST_F(FlirApp1Join, EngineAndMetadataReaderAssembleTheSameBlock) {
         load_image(jpeg);
         ADD_FAILURE() << "the engine opened a block joined in the wrong order";
       } catch (const EngineError& error) {
-        EXPECT_EQ(error.code(), starts_like_a_block ? ACS_ERR_CORRUPT : ACS_ERR_NOT_THERMAL) << error.what();
+        EXPECT_EQ(error.code(), starts_like_a_block ? ErrorCode::corrupt : ErrorCode::not_thermal)
+            << error.what();
       } catch (const FormatError& error) {
         EXPECT_TRUE(starts_like_a_block) << error.what();  // reported as ACS_ERR_CORRUPT
       }

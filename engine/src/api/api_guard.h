@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "atlas_c_sdk.h"
-#include "core/engine_error.h"
-#include "core/last_error.h"
+#include "base/engine_error.h"
+#include "base/last_error.h"
 
 namespace quarn {
 
@@ -20,13 +20,13 @@ Result guarded(Result on_failure, Body&& body) noexcept {
   } catch (const EngineError& e) {
     set_last_error(e.code(), e.what());
   } catch (const FormatError& e) {
-    set_last_error(ACS_ERR_CORRUPT, e.what());
+    set_last_error(ErrorCode::corrupt, e.what());
   } catch (const std::bad_alloc&) {
-    set_last_error(ACS_ERR_OUT_OF_MEMORY, "out of memory");
+    set_last_error(ErrorCode::out_of_memory, "out of memory");
   } catch (const std::exception& e) {
-    set_last_error(ACS_ERR_INTERNAL, e.what());
+    set_last_error(ErrorCode::internal, e.what());
   } catch (...) {
-    set_last_error(ACS_ERR_INTERNAL, "unknown failure");
+    set_last_error(ErrorCode::internal, "unknown failure");
   }
   return on_failure;
 }
@@ -49,7 +49,7 @@ void release(T* object) noexcept {
 // Throws the null-handle error for a missing object argument.
 template <typename T>
 T& require(T* handle, const char* what) {
-  if (handle == nullptr) throw EngineError(ACS_ERR_NULL_HANDLE, std::string(what) + " is NULL");
+  if (handle == nullptr) throw EngineError(ErrorCode::null_handle, std::string(what) + " is NULL");
   return *handle;
 }
 

@@ -2,10 +2,11 @@
 #include <filesystem>
 
 #include "api/api_guard.h"
+#include "api/camera_object.h"
+#include "api/error_codes.h"
+#include "api/identity_objects.h"
 #include "atlas_c_sdk.h"
-#include "camera/camera_object.h"
 #include "camera/client_certificate.h"
-#include "camera/identity_objects.h"
 
 using quarn::EngineError;
 using quarn::guarded;
@@ -26,7 +27,13 @@ ACS_API void ACS_Camera_connect(ACS_Camera* camera, const ACS_Identity* identity
                                 ACS_OnDisconnected onDisconnected, void* context, const void*) {
   guarded_void([&] {
     auto& target = require(camera, "camera");
-    target.connect(require(identity, "identity").identity, onDisconnected, context);
+    quarn::camera::DisconnectCallback disconnected;
+    if (onDisconnected != nullptr) {
+      disconnected = [onDisconnected, context](quarn::ErrorCode code) {
+        onDisconnected(quarn::to_interface_error(code), context);
+      };
+    }
+    target.connect(require(identity, "identity").identity, std::move(disconnected));
   });
 }
 
@@ -39,7 +46,8 @@ ACS_API ACS_AuthenticationResponse ACS_Camera_authenticate(ACS_Camera* camera, c
     require(identity, "identity");
     if (certificateFolder == nullptr || *certificateFolder == '\0' || baseName == nullptr ||
         commonName == nullptr) {
-      throw EngineError(ACS_ERR_INVALID_ARGUMENT, "certificate folder, base name and common name are needed");
+      throw EngineError(quarn::ErrorCode::invalid_argument,
+                        "certificate folder, base name and common name are needed");
     }
     quarn::camera::ensure_client_certificate(std::filesystem::path(certificateFolder), baseName, commonName);
     // GigE Vision and USB3 Vision know no client certificates: a camera

@@ -1,8 +1,8 @@
 // The capture time of an image, from its camera-info record.
 #include "api/api_guard.h"
 #include "api/image_views.h"
+#include "api/thermal_image_object.h"
 #include "atlas_c_sdk.h"
-#include "core/thermal_image_object.h"
 
 using quarn::guarded;
 

@@ -3,8 +3,10 @@
 #include <mutex>
 
 #include "api/api_guard.h"
+#include "api/error_codes.h"
+#include "api/identity_objects.h"
 #include "atlas_c_sdk.h"
-#include "camera/discovery_scan.h"
+#include "discovery/discovery_scan.h"
 
 using quarn::EngineError;
 using quarn::guarded;
@@ -27,6 +29,37 @@ struct ACS_Discovery_ {
   }
 };
 
+namespace {
+
+// The caller's C callbacks as the scan's; found and lost cameras are handed
+// out as objects that live for the call.
+quarn::camera::DiscoveryCallbacks callbacks_of(ACS_OnCameraFound on_found, ACS_OnDiscoveryError on_error,
+                                               ACS_OnCameraLost on_lost, ACS_OnDiscoveryFinished on_finished,
+                                               void* context) {
+  quarn::camera::DiscoveryCallbacks callbacks;
+  callbacks.found = [on_found, context](const quarn::camera::CameraIdentity& camera) {
+    const ACS_DiscoveredCamera_ found{ACS_Identity_{camera}, camera.display_name};
+    on_found(&found, context);
+  };
+  if (on_error != nullptr) {
+    callbacks.error = [on_error, context](uint32_t interface, quarn::ErrorCode code) {
+      on_error(interface, quarn::to_interface_error(code), context);
+    };
+  }
+  if (on_lost != nullptr) {
+    callbacks.lost = [on_lost, context](const quarn::camera::CameraIdentity& camera) {
+      const ACS_Identity_ gone{camera};
+      on_lost(&gone, context);
+    };
+  }
+  if (on_finished != nullptr) {
+    callbacks.finished = [on_finished, context](uint32_t interface) { on_finished(interface, context); };
+  }
+  return callbacks;
+}
+
+}  // namespace
+
 extern "C" {
 
 ACS_API ACS_Discovery* ACS_Discovery_alloc(void) {
@@ -42,9 +75,11 @@ ACS_API void ACS_Discovery_scan(ACS_Discovery* discovery, uint32_t interfaces, A
                                 ACS_OnDiscoveryFinished onFinished, void* context) {
   guarded_void([&] {
     auto& target = require(discovery, "discovery");
-    if (onFound == nullptr) throw EngineError(ACS_ERR_INVALID_ARGUMENT, "the camera-found callback is NULL");
+    if (onFound == nullptr)
+      throw EngineError(quarn::ErrorCode::invalid_argument, "the camera-found callback is NULL");
     if (interfaces == 0 || (interfaces & ~quarn::camera::kKnownInterfaces) != 0) {
-      throw EngineError(ACS_ERR_INVALID_ARGUMENT, "unknown interface mask " + std::to_string(interfaces));
+      throw EngineError(quarn::ErrorCode::invalid_argument,
+                        "unknown interface mask " + std::to_string(interfaces));
     }
     std::shared_ptr<quarn::camera::DiscoveryScan> previous;
     {
@@ -53,7 +88,7 @@ ACS_API void ACS_Discovery_scan(ACS_Discovery* discovery, uint32_t interfaces, A
     }
     if (previous) previous->stop();
     auto started = std::make_shared<quarn::camera::DiscoveryScan>(
-        interfaces, quarn::camera::DiscoveryCallbacks{onFound, onError, onLost, onFinished, context});
+        interfaces, callbacks_of(onFound, onError, onLost, onFinished, context));
     {
       std::lock_guard lock(target.mutex);
       std::swap(target.scan, started);

@@ -2,8 +2,9 @@
 #include <string>
 
 #include "api/api_guard.h"
+#include "api/error_codes.h"
+#include "api/string_objects.h"
 #include "atlas_c_sdk.h"
-#include "core/string_objects.h"
 
 using quarn::guarded;
 using quarn::guarded_void;
@@ -12,16 +13,16 @@ extern "C" {
 
 // Reading the last error does not reset it.
 ACS_API ACS_Error ACS_getLastError(void) {
-  return ACS_Error{quarn::last_error().code, nullptr};
+  return quarn::to_interface_error(quarn::last_error().code);
 }
 
 ACS_API int32_t ACS_getLastErrorCode(void) {
-  return quarn::last_error().code;
+  return quarn::to_interface_code(quarn::last_error().code);
 }
 
 ACS_API const char* ACS_getLastErrorMessage(void) {
   const auto& error = quarn::last_error();
-  return error.code == 0 && error.message.empty() ? nullptr : error.message.c_str();
+  return error.code == quarn::ErrorCode::none && error.message.empty() ? nullptr : error.message.c_str();
 }
 
 ACS_API ACS_String* ACS_getErrorMessage(ACS_Error error) {
@@ -43,7 +44,7 @@ ACS_API void ACS_String_free(ACS_String* string) {
 
 ACS_API ACS_NativeString* ACS_NativeString_createFrom(const char* utf8) {
   return guarded<ACS_NativeString*>(nullptr, [&] {
-    if (utf8 == nullptr) throw quarn::EngineError(ACS_ERR_INVALID_ARGUMENT, "text is NULL");
+    if (utf8 == nullptr) throw quarn::EngineError(quarn::ErrorCode::invalid_argument, "text is NULL");
     return new ACS_NativeString_{utf8};
   });
 }

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "api/api_guard.h"
+#include "api/image_buffer_object.h"
+#include "api/thermal_image_object.h"
 #include "atlas_c_sdk.h"
-#include "core/thermal_image_object.h"
-#include "render/image_buffer_object.h"
 #include "render/view_fusion.h"
 
 using quarn::EngineError;
@@ -19,21 +19,21 @@ namespace {
 
 ACS_ThermalImage& image_of(const ACS_Fusion* fusion) {
   const auto& view = require(fusion, "fusion");
-  if (view.image == nullptr) throw EngineError(ACS_ERR_NULL_HANDLE, "fusion has no image");
+  if (view.image == nullptr) throw EngineError(quarn::ErrorCode::null_handle, "fusion has no image");
   return *view.image;
 }
 
 int32_t checked_color_mode(int32_t mode) {
   if (mode != ACS_COLOR_MODE_COLOR && mode != ACS_COLOR_MODE_BLACK_AND_WHITE) {
-    throw EngineError(ACS_ERR_INVALID_ARGUMENT, "unknown colour mode " + std::to_string(mode));
+    throw EngineError(quarn::ErrorCode::invalid_argument, "unknown colour mode " + std::to_string(mode));
   }
   return mode;
 }
 
 double checked_range(double value, double low, double high, const char* what) {
   if (!(value >= low && value <= high)) {
-    throw EngineError(ACS_ERR_OUT_OF_RANGE, std::string(what) + " must lie in " + std::to_string(low) + ".." +
-                                                std::to_string(high));
+    throw EngineError(quarn::ErrorCode::out_of_range, std::string(what) + " must lie in " +
+                                                          std::to_string(low) + ".." + std::to_string(high));
   }
   return value;
 }
@@ -47,8 +47,8 @@ ACS_API ACS_Fusion* ACS_ThermalImage_getFusion(ACS_ThermalImage* image) {
   return guarded<ACS_Fusion*>(nullptr, [&]() -> ACS_Fusion* {
     auto& target = require(image, "image");
     if (!quarn::render::has_visual_photo(target.data)) return nullptr;
-    target.view.fusion_view.image = &target;
-    return &target.view.fusion_view;
+    target.fusion_view.image = &target;
+    return &target.fusion_view;
   });
 }
 
@@ -60,7 +60,7 @@ ACS_API void ACS_Fusion_setFusionMode(ACS_Fusion* fusion, int32_t mode) {
   guarded_void([&] {
     auto& image = image_of(fusion);
     if (mode < ACS_FUSION_THERMAL_ONLY || mode > ACS_FUSION_COLOR_NIGHT_VISION) {
-      throw EngineError(ACS_ERR_INVALID_ARGUMENT, "unknown fusion mode " + std::to_string(mode));
+      throw EngineError(quarn::ErrorCode::invalid_argument, "unknown fusion mode " + std::to_string(mode));
     }
     image.view.fusion.mode = mode;
   });
@@ -84,7 +84,7 @@ ACS_API void ACS_Fusion_setPictureInPicture(ACS_Fusion* fusion, ACS_Fusion_PipSe
   guarded_void([&] {
     auto& image = image_of(fusion);
     if (settings.area.width < 0 || settings.area.height < 0) {
-      throw EngineError(ACS_ERR_INVALID_ARGUMENT, "picture-in-picture area has a negative size");
+      throw EngineError(quarn::ErrorCode::invalid_argument, "picture-in-picture area has a negative size");
     }
     checked_color_mode(settings.colorMode);
     image.view.fusion.pip = settings;

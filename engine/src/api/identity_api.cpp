@@ -1,7 +1,7 @@
 // Camera identities and the cameras a discovery reports.
 #include "api/api_guard.h"
+#include "api/identity_objects.h"
 #include "atlas_c_sdk.h"
-#include "camera/identity_objects.h"
 #include "emulator/emulator.h"
 
 using quarn::EngineError;
@@ -35,10 +35,10 @@ ACS_API void ACS_Identity_free(ACS_Identity* identity) {
 
 ACS_API ACS_Identity* ACS_Identity_fromIpAddress(const char* ipAddress) {
   return guarded<ACS_Identity*>(nullptr, [&] {
-    if (ipAddress == nullptr) throw EngineError(ACS_ERR_INVALID_ARGUMENT, "IP address is NULL");
+    if (ipAddress == nullptr) throw EngineError(quarn::ErrorCode::invalid_argument, "IP address is NULL");
     const std::string address = ipAddress;
     if (!quarn::camera::is_ipv4_address(address)) {
-      throw EngineError(ACS_ERR_INVALID_ARGUMENT, "not an IPv4 address: '" + address + "'");
+      throw EngineError(quarn::ErrorCode::invalid_argument, "not an IPv4 address: '" + address + "'");
     }
     auto* made = new ACS_Identity_{};
     made->identity.address = address;

@@ -5,9 +5,9 @@
 
 #include "api/api_guard.h"
 #include "api/image_views.h"
+#include "api/thermal_image_object.h"
 #include "atlas_c_sdk.h"
 #include "core/image_loader.h"
-#include "core/thermal_image_object.h"
 #include "format_core/byte_view.h"
 #include "io/mapped_file.h"
 #include "isotherm/image_isotherms.h"
@@ -28,22 +28,23 @@ ReadArea checked_area(const quarn::ImageData& data, const ACS_Rectangle* area, s
                       size_t element_size, const void* buffer) {
   const ReadArea read = area == nullptr ? ReadArea{0, 0, data.width(), data.height()}
                                         : ReadArea{area->x, area->y, area->width, area->height};
-  if (buffer == nullptr) throw EngineError(ACS_ERR_INVALID_ARGUMENT, "buffer is NULL");
-  if (read.width <= 0 || read.height <= 0) throw EngineError(ACS_ERR_INVALID_ARGUMENT, "area is empty");
+  if (buffer == nullptr) throw EngineError(quarn::ErrorCode::invalid_argument, "buffer is NULL");
+  if (read.width <= 0 || read.height <= 0)
+    throw EngineError(quarn::ErrorCode::invalid_argument, "area is empty");
   if (read.x < 0 || read.y < 0 || read.width > data.width() - read.x ||
       read.height > data.height() - read.y) {
-    throw EngineError(ACS_ERR_OUT_OF_RANGE, "area (" + std::to_string(read.x) + ", " +
-                                                std::to_string(read.y) + ", " + std::to_string(read.width) +
-                                                ", " + std::to_string(read.height) + ") lies outside the " +
-                                                std::to_string(data.width()) + "x" +
-                                                std::to_string(data.height()) + " image");
+    throw EngineError(quarn::ErrorCode::out_of_range,
+                      "area (" + std::to_string(read.x) + ", " + std::to_string(read.y) + ", " +
+                          std::to_string(read.width) + ", " + std::to_string(read.height) +
+                          ") lies outside the " + std::to_string(data.width()) + "x" +
+                          std::to_string(data.height()) + " image");
   }
   const uint64_t needed =
       quarn::checked_byte_count(quarn::checked_byte_count(read.width, read.height), element_size);
   if (buffer_size < needed) {
-    throw EngineError(ACS_ERR_INVALID_ARGUMENT, "buffer of " + std::to_string(buffer_size) +
-                                                    " bytes is too small; " + std::to_string(needed) +
-                                                    " needed");
+    throw EngineError(quarn::ErrorCode::invalid_argument, "buffer of " + std::to_string(buffer_size) +
+                                                              " bytes is too small; " +
+                                                              std::to_string(needed) + " needed");
   }
   return read;
 }
@@ -64,7 +65,7 @@ quarn::ImageData load_image_file(const char* path) {
   try {
     return quarn::load_image(file.bytes());
   } catch (const EngineError& error) {
-    if (error.code() != ACS_ERR_FILE_READ) throw;
+    if (error.code() != quarn::ErrorCode::file_read) throw;
     throw EngineError(error.code(), std::string(path) + ": " + error.what());
   }
 }
@@ -98,7 +99,8 @@ ACS_API void ACS_ThermalImage_free(ACS_ThermalImage* image) {
 ACS_API void ACS_ThermalImage_openFromFile(ACS_ThermalImage* image, const ACS_NativeChar* path) {
   guarded_void([&] {
     require(image, "image");
-    if (path == nullptr || *path == '\0') throw EngineError(ACS_ERR_INVALID_ARGUMENT, "path is empty");
+    if (path == nullptr || *path == '\0')
+      throw EngineError(quarn::ErrorCode::invalid_argument, "path is empty");
     // Decode fully before touching the image, so a failed open leaves it as it was.
     open_data(image, load_image_file(path));
   });
@@ -107,7 +109,7 @@ ACS_API void ACS_ThermalImage_openFromFile(ACS_ThermalImage* image, const ACS_Na
 ACS_API void ACS_ThermalImage_openFromMemory(ACS_ThermalImage* image, const uint8_t* data, size_t size) {
   guarded_void([&] {
     require(image, "image");
-    if (data == nullptr && size != 0) throw EngineError(ACS_ERR_INVALID_ARGUMENT, "data is NULL");
+    if (data == nullptr && size != 0) throw EngineError(quarn::ErrorCode::invalid_argument, "data is NULL");
     const auto bytes = size == 0 ? std::span<const uint8_t>{} : std::span<const uint8_t>(data, size);
     open_data(image, quarn::load_image(bytes));
   });
@@ -125,14 +127,14 @@ ACS_API ACS_ThermalImage* ACS_ThermalImage_create(int32_t width, int32_t height)
 ACS_API bool ACS_ThermalImage_isThermalImageFromFile(const char* utf8Path) {
   return guarded<bool>(false, [&] {
     if (utf8Path == nullptr || *utf8Path == '\0')
-      throw EngineError(ACS_ERR_INVALID_ARGUMENT, "path is empty");
+      throw EngineError(quarn::ErrorCode::invalid_argument, "path is empty");
     try {
       load_image_file(utf8Path);
       return true;
     } catch (const EngineError& error) {
       // "No" is an answer, not a failure; only an unreadable file is an error.
-      const int32_t code = error.code();
-      if (code == ACS_ERR_FILE_NOT_FOUND || code == ACS_ERR_FILE_READ) throw;
+      const auto code = error.code();
+      if (code == quarn::ErrorCode::file_not_found || code == quarn::ErrorCode::file_read) throw;
       return false;
     } catch (const quarn::FormatError&) {
       return false;
@@ -152,9 +154,9 @@ ACS_API ACS_ThermalValue ACS_ThermalImage_getValueAt(const ACS_ThermalImage* ima
   return guarded<ACS_ThermalValue>(ACS_ThermalValue{0.0, 0, 0}, [&] {
     const quarn::ImageData& data = quarn::opened(image);
     if (x < 0 || y < 0 || x >= data.width() || y >= data.height()) {
-      throw EngineError(ACS_ERR_OUT_OF_RANGE, "pixel (" + std::to_string(x) + ", " + std::to_string(y) +
-                                                  ") lies outside the " + std::to_string(data.width()) + "x" +
-                                                  std::to_string(data.height()) + " image");
+      throw EngineError(quarn::ErrorCode::out_of_range,
+                        "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") lies outside the " +
+                            std::to_string(data.width()) + "x" + std::to_string(data.height()) + " image");
     }
     return quarn::thermal_value(data.temperature_at(x, y), data);
   });

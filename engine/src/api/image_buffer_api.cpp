@@ -1,7 +1,7 @@
 // Image buffers of the C interface.
 #include "api/api_guard.h"
+#include "api/image_buffer_object.h"
 #include "atlas_c_sdk.h"
-#include "render/image_buffer_object.h"
 
 using quarn::guarded;
 using quarn::require;

@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "api/api_guard.h"
+#include "api/thermal_image_object.h"
 #include "atlas_c_sdk.h"
-#include "core/thermal_image_object.h"
 
 namespace quarn {
 
@@ -32,16 +32,16 @@ inline const ImageData& data_of(const ACS_ImageStatistics* view) {
   return *reinterpret_cast<const ImageData*>(&require(view, "image statistics"));
 }
 
-// An open image, or EngineError(ACS_ERR_NO_DATA) for one allocated but never opened.
+// An open image, or EngineError(ErrorCode::no_data) for one allocated but never opened.
 inline const ImageData& opened(const ACS_ThermalImage* image) {
   const ImageData& data = require(image, "image").data;
-  if (data.width() == 0) throw EngineError(ACS_ERR_NO_DATA, "no image has been opened");
+  if (data.width() == 0) throw EngineError(ErrorCode::no_data, "no image has been opened");
   return data;
 }
 
 inline ImageData& opened(ACS_ThermalImage* image) {
   ImageData& data = require(image, "image").data;
-  if (data.width() == 0) throw EngineError(ACS_ERR_NO_DATA, "no image has been opened");
+  if (data.width() == 0) throw EngineError(ErrorCode::no_data, "no image has been opened");
   return data;
 }
 

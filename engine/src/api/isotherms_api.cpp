@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "api/api_guard.h"
-#include "core/thermal_image_object.h"
+#include "api/thermal_image_object.h"
 #include "isotherm/image_isotherms.h"
 #include "render/ycbcr.h"
 
@@ -56,7 +56,7 @@ ACS_API size_t ACS_ListIsotherm_size(const ACS_ListIsotherm* list) {
 ACS_API ACS_Isotherm* ACS_ListIsotherm_item(ACS_ListIsotherm* list, size_t index) {
   return guarded<ACS_Isotherm*>(nullptr, [&] {
     auto& items = require(list, "list").items;
-    if (index >= items.size()) throw EngineError(ACS_ERR_OUT_OF_RANGE, "list index out of range");
+    if (index >= items.size()) throw EngineError(quarn::ErrorCode::out_of_range, "list index out of range");
     return items[index].get();
   });
 }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "api/api_guard.h"
-#include "core/string_objects.h"
-#include "core/thermal_image_object.h"
+#include "api/string_objects.h"
+#include "api/thermal_image_object.h"
 #include "measure/image_measurements.h"
 #include "measure/point_list.h"
 #include "measure/shape_values.h"
@@ -36,14 +36,14 @@ ACS_DEFINE_LIST_STRUCT(Reference)
 
 namespace {
 
-ACS_ThermalImage_& image_of(const ACS_MeasurementShape_& shape) {
-  if (shape.owner == nullptr || shape.owner->image == nullptr)
-    throw EngineError(ACS_ERR_NULL_HANDLE, "measurement belongs to no image");
-  return *shape.owner->image;
+const quarn::ImageData& data_of(const ACS_MeasurementShape_& shape) {
+  if (shape.owner == nullptr || shape.owner->data == nullptr)
+    throw EngineError(quarn::ErrorCode::null_handle, "measurement belongs to no image");
+  return *shape.owner->data;
 }
 
-ACS_ThermalValue value_in_unit(double value, const ACS_ThermalImage_& image) {
-  return ACS_ThermalValue{value, static_cast<int32_t>(image.data.unit()), 1};
+ACS_ThermalValue value_in_unit(double value, const quarn::ImageData& data) {
+  return ACS_ThermalValue{value, static_cast<int32_t>(data.unit()), 1};
 }
 
 std::vector<ACS_Point> points_of(const ACS_ListPoint* list) {
@@ -60,9 +60,10 @@ Item* find_item(ACS_Measurements* collection, Kind kind, int32_t id) {
 // (the C interface's int32_t could not even hold some).
 int32_t coordinate(int64_t value) {
   if (value < INT16_MIN || value > INT16_MAX) {
-    throw EngineError(ACS_ERR_INVALID_ARGUMENT, "measurement coordinate " + std::to_string(value) +
-                                                    " lies outside -32768..32767, the range a measurement "
-                                                    "record stores");
+    throw EngineError(quarn::ErrorCode::invalid_argument,
+                      "measurement coordinate " + std::to_string(value) +
+                          " lies outside -32768..32767, the range a measurement "
+                          "record stores");
   }
   return static_cast<int32_t>(value);
 }
@@ -79,7 +80,8 @@ template <typename Shape, typename Change>
 Shape* move_checked(ACS_Measurements* measurements, Kind kind, int32_t id, const char* what, Change change) {
   auto* item = find_item<Shape>(measurements, kind, id);
   if (item == nullptr)
-    throw EngineError(ACS_ERR_NO_DATA, std::string(what) + " id=" + std::to_string(id) + " not found");
+    throw EngineError(quarn::ErrorCode::no_data,
+                      std::string(what) + " id=" + std::to_string(id) + " not found");
   Shape candidate;
   candidate.label = item->label;
   candidate.stored = item->stored;
@@ -94,7 +96,7 @@ template <typename Result, typename Pick>
 Result from_line_statistics(const ACS_MeasurementMarker* marker, Pick pick) {
   return guarded<Result>(Result{}, [&] {
     auto& line = *require(marker, "marker").line;
-    auto& image = image_of(line);
+    auto& image = data_of(line);
     return pick(quarn::measure::line_statistics(quarn::measure::grid_of(image), line), image);
   });
 }
@@ -104,8 +106,10 @@ Result from_line_statistics(const ACS_MeasurementMarker* marker, Pick pick) {
 extern "C" {
 
 ACS_API ACS_Measurements* ACS_ThermalImage_getMeasurements(ACS_ThermalImage* image) {
-  return guarded<ACS_Measurements*>(
-      nullptr, [&] { return &quarn::measure::measurements_of(require(image, "image")); });
+  return guarded<ACS_Measurements*>(nullptr, [&] {
+    auto& target = require(image, "image");
+    return &quarn::measure::measurements_of(target.measurements, target.data);
+  });
 }
 
 #define ACS_DEFINE_LIST_API(K, KIND)                                                                      \
@@ -123,7 +127,8 @@ ACS_API ACS_Measurements* ACS_ThermalImage_getMeasurements(ACS_ThermalImage* ima
   ACS_API ACS_Measurement##K* ACS_ListMeasurement##K##_item(ACS_ListMeasurement##K* list, size_t index) { \
     return guarded<ACS_Measurement##K*>(nullptr, [&] {                                                    \
       auto& items = require(list, "list").items;                                                          \
-      if (index >= items.size()) throw EngineError(ACS_ERR_OUT_OF_RANGE, "list index out of range");      \
+      if (index >= items.size())                                                                          \
+        throw EngineError(quarn::ErrorCode::out_of_range, "list index out of range");                     \
       return items[index];                                                                                \
     });                                                                                                   \
   }                                                                                                       \
@@ -168,7 +173,7 @@ ACS_API ACS_Point ACS_MeasurementSpot_getPosition(const ACS_MeasurementSpot* spo
 ACS_API ACS_ThermalValue ACS_MeasurementSpot_getValue(const ACS_MeasurementSpot* spot) {
   return guarded<ACS_ThermalValue>({}, [&] {
     auto& s = require(spot, "spot");
-    auto& image = image_of(s);
+    auto& image = data_of(s);
     return value_in_unit(quarn::measure::spot_value(quarn::measure::grid_of(image), s), image);
   });
 }
@@ -263,24 +268,24 @@ ACS_API ACS_Point ACS_MeasurementMarker_getMaxMarkerPosition(const ACS_Measureme
 ACS_API ACS_ThermalDelta ACS_MeasurementDelta_getDeltaValue(const ACS_MeasurementDelta* delta) {
   return guarded<ACS_ThermalDelta>({}, [&] {
     auto& d = require(delta, "delta");
-    auto& image = image_of(d);
+    auto& image = data_of(d);
     double v = quarn::measure::delta_value(quarn::measure::grid_of(image), *d.owner, d);
-    return ACS_ThermalDelta{v, static_cast<int32_t>(image.data.unit()), 1};
+    return ACS_ThermalDelta{v, static_cast<int32_t>(image.unit()), 1};
   });
 }
 
 ACS_API ACS_ThermalValue ACS_MeasurementReference_getValue(const ACS_MeasurementReference* reference) {
   return guarded<ACS_ThermalValue>({}, [&] {
     auto& r = require(reference, "reference");
-    auto& image = image_of(r);
-    return value_in_unit(quarn::kelvin_to_unit(r.kelvin, image.data.unit()), image);
+    auto& image = data_of(r);
+    return value_in_unit(quarn::kelvin_to_unit(r.kelvin, image.unit()), image);
   });
 }
 
 ACS_API void ACS_MeasurementReference_setValue(ACS_MeasurementReference* reference, ACS_ThermalValue value) {
   guarded_void([&] {
     auto& r = require(reference, "reference");
-    r.kelvin = quarn::unit_to_kelvin(value.value, image_of(r).data.unit());
+    r.kelvin = quarn::unit_to_kelvin(value.value, data_of(r).unit());
     r.owner->modified = true;
   });
 }
@@ -300,7 +305,7 @@ ACS_API ACS_MeasurementRectangle* ACS_Measurements_addRectangle(ACS_Measurements
                                                                 bool markerMin, bool markerMax) {
   return guarded<ACS_MeasurementRectangle*>(nullptr, [&] {
     if (width <= 0 || height <= 0)
-      throw EngineError(ACS_ERR_INVALID_ARGUMENT, "rectangle size must be positive");
+      throw EngineError(quarn::ErrorCode::invalid_argument, "rectangle size must be positive");
     auto rect = std::make_unique<ACS_MeasurementRectangle_>();
     rect->position = {x, y};
     rect->area = {width, height};
@@ -314,7 +319,8 @@ ACS_API ACS_MeasurementEllipse* ACS_Measurements_addEllipse(ACS_Measurements* me
                                                             int32_t cy, int32_t rx, int32_t ry,
                                                             bool markerMin, bool markerMax) {
   return guarded<ACS_MeasurementEllipse*>(nullptr, [&] {
-    if (rx <= 0 || ry <= 0) throw EngineError(ACS_ERR_INVALID_ARGUMENT, "ellipse radii must be positive");
+    if (rx <= 0 || ry <= 0)
+      throw EngineError(quarn::ErrorCode::invalid_argument, "ellipse radii must be positive");
     auto ellipse = std::make_unique<ACS_MeasurementEllipse_>();
     ellipse->centre = {cx, cy};
     ellipse->radius_x = rx;
@@ -331,7 +337,8 @@ ACS_API ACS_MeasurementPolyline* ACS_Measurements_addPolyline(ACS_Measurements* 
   return guarded<ACS_MeasurementPolyline*>(nullptr, [&] {
     auto polyline = std::make_unique<ACS_MeasurementPolyline_>();
     polyline->points = points_of(points);
-    if (polyline->points.size() < 2) throw EngineError(ACS_ERR_INVALID_ARGUMENT, "polyline needs two points");
+    if (polyline->points.size() < 2)
+      throw EngineError(quarn::ErrorCode::invalid_argument, "polyline needs two points");
     polyline->marker_min = markerMin;
     polyline->marker_max = markerMax;
     return &add_checked(measurements, std::move(polyline));
@@ -343,9 +350,8 @@ ACS_API ACS_MeasurementReference* ACS_Measurements_addReference(ACS_Measurements
   return guarded<ACS_MeasurementReference*>(nullptr, [&] {
     auto& collection = require(measurements, "measurements");
     auto reference = std::make_unique<ACS_MeasurementReference_>();
-    reference->kelvin = collection.image
-                            ? quarn::unit_to_kelvin(value.value, collection.image->data.unit())
-                            : quarn::unit_to_kelvin(value.value, quarn::TemperatureUnit::celsius);
+    reference->kelvin = collection.data ? quarn::unit_to_kelvin(value.value, collection.data->unit())
+                                        : quarn::unit_to_kelvin(value.value, quarn::TemperatureUnit::celsius);
     return &quarn::measure::add_shape(collection, std::move(reference));
   });
 }
@@ -379,7 +385,7 @@ ACS_API ACS_MeasurementRectangle* ACS_Measurements_moveRectangle(ACS_Measurement
                                                                  int32_t height) {
   return guarded<ACS_MeasurementRectangle*>(nullptr, [&] {
     if (width <= 0 || height <= 0)
-      throw EngineError(ACS_ERR_INVALID_ARGUMENT, "rectangle size must be positive");
+      throw EngineError(quarn::ErrorCode::invalid_argument, "rectangle size must be positive");
     return move_checked<ACS_MeasurementRectangle_>(measurements, Kind::rectangle, id, "rectangle",
                                                    [&](ACS_MeasurementRectangle_& rect) {
                                                      rect.position = {x, y};
@@ -391,7 +397,8 @@ ACS_API ACS_MeasurementRectangle* ACS_Measurements_moveRectangle(ACS_Measurement
 ACS_API ACS_MeasurementEllipse* ACS_Measurements_moveEllipse(ACS_Measurements* measurements, int32_t id,
                                                              int32_t cx, int32_t cy, int32_t rx, int32_t ry) {
   return guarded<ACS_MeasurementEllipse*>(nullptr, [&] {
-    if (rx <= 0 || ry <= 0) throw EngineError(ACS_ERR_INVALID_ARGUMENT, "ellipse radii must be positive");
+    if (rx <= 0 || ry <= 0)
+      throw EngineError(quarn::ErrorCode::invalid_argument, "ellipse radii must be positive");
     return move_checked<ACS_MeasurementEllipse_>(measurements, Kind::ellipse, id, "ellipse",
                                                  [&](ACS_MeasurementEllipse_& ellipse) {
                                                    ellipse.centre = {cx, cy};
@@ -405,7 +412,8 @@ ACS_API ACS_MeasurementPolyline* ACS_Measurements_movePolyline(ACS_Measurements*
                                                                const ACS_ListPoint* points) {
   return guarded<ACS_MeasurementPolyline*>(nullptr, [&] {
     auto new_points = points_of(points);
-    if (new_points.size() < 2) throw EngineError(ACS_ERR_INVALID_ARGUMENT, "polyline needs two points");
+    if (new_points.size() < 2)
+      throw EngineError(quarn::ErrorCode::invalid_argument, "polyline needs two points");
     return move_checked<ACS_MeasurementPolyline_>(
         measurements, Kind::polyline, id, "polyline",
         [&](ACS_MeasurementPolyline_& polyline) { polyline.points = new_points; });
@@ -449,7 +457,7 @@ ACS_API size_t ACS_ListPoint_size(const ACS_ListPoint* list) {
 ACS_API ACS_Point ACS_ListPoint_item(const ACS_ListPoint* list, size_t index) {
   return guarded<ACS_Point>({}, [&] {
     auto& points = require(list, "point list").points;
-    if (index >= points.size()) throw EngineError(ACS_ERR_OUT_OF_RANGE, "point index out of range");
+    if (index >= points.size()) throw EngineError(quarn::ErrorCode::out_of_range, "point index out of range");
     return points[index];
   });
 }
@@ -457,7 +465,8 @@ ACS_API ACS_Point ACS_ListPoint_item(const ACS_ListPoint* list, size_t index) {
 ACS_API void ACS_ListPoint_addPoints(ACS_ListPoint* list, const ACS_Point* points, size_t count) {
   guarded_void([&] {
     auto& target = require(list, "point list").points;
-    if (count > 0 && points == nullptr) throw EngineError(ACS_ERR_INVALID_ARGUMENT, "points are NULL");
+    if (count > 0 && points == nullptr)
+      throw EngineError(quarn::ErrorCode::invalid_argument, "points are NULL");
     target.insert(target.end(), points, points + count);
   });
 }

@@ -6,8 +6,8 @@
 
 #include "api/api_guard.h"
 #include "api/image_views.h"
+#include "api/thermal_image_object.h"
 #include "atlas_c_sdk.h"
-#include "core/thermal_image_object.h"
 
 using quarn::EngineError;
 using quarn::guarded;
@@ -126,7 +126,7 @@ ACS_API float ACS_Image_CameraInformation_getFocalLength(const ACS_Image_CameraI
 ACS_API ACS_GpsInformation ACS_ThermalImage_getGpsInformation(const ACS_ThermalImage* image) {
   return guarded<ACS_GpsInformation>(ACS_GpsInformation{}, [&] {
     const quarn::ImageData& data = quarn::opened(image);
-    if (!data.gps()) throw EngineError(ACS_ERR_NO_DATA, "the image has no GPS data");
+    if (!data.gps()) throw EngineError(quarn::ErrorCode::no_data, "the image has no GPS data");
     const quarn::GpsInfo& gps = *data.gps();
     ACS_GpsInformation out{};
     out.isValid = gps.valid;
@@ -146,7 +146,8 @@ ACS_API ACS_GpsInformation ACS_ThermalImage_getGpsInformation(const ACS_ThermalI
 ACS_API ACS_VoiceAnnotation* ACS_ThermalImage_getVoiceAnnotation(const ACS_ThermalImage* image) {
   return guarded<ACS_VoiceAnnotation*>(nullptr, [&] {
     const quarn::ImageData& data = quarn::opened(image);
-    if (!data.voice_annotation()) throw EngineError(ACS_ERR_NO_DATA, "the image has no voice annotation");
+    if (!data.voice_annotation())
+      throw EngineError(quarn::ErrorCode::no_data, "the image has no voice annotation");
     return new ACS_VoiceAnnotation_{*data.voice_annotation()};
   });
 }

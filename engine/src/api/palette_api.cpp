@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "api/api_guard.h"
+#include "api/thermal_image_object.h"
 #include "atlas_c_sdk.h"
-#include "core/thermal_image_object.h"
 #include "render/palette_presets.h"
 #include "render/view_palette.h"
 
@@ -52,7 +52,7 @@ ACS_API ACS_Rgb ACS_Palette_getColor(const ACS_Palette* palette, size_t index) {
   return guarded<ACS_Rgb>(ACS_Rgb{0, 0, 0}, [&] {
     const auto& colors = require(palette, "palette").colors;
     if (index >= colors.size())
-      throw quarn::EngineError(ACS_ERR_OUT_OF_RANGE, "palette colour index out of range");
+      throw quarn::EngineError(quarn::ErrorCode::out_of_range, "palette colour index out of range");
     const quarn::render::Rgb8 color = colors[index];
     return ACS_Rgb{color.r, color.g, color.b};
   });

@@ -3,8 +3,8 @@
 // looked at); humidity and transmissions are fractions, distance metres.
 #include "api/api_guard.h"
 #include "api/image_views.h"
+#include "api/thermal_image_object.h"
 #include "atlas_c_sdk.h"
-#include "core/thermal_image_object.h"
 
 using quarn::guarded;
 using quarn::guarded_void;

@@ -1,10 +1,10 @@
 // Colorizer and renderer objects of the C interface.
 #include "api/api_guard.h"
+#include "api/renderer_objects.h"
+#include "api/thermal_image_object.h"
 #include "atlas_c_sdk.h"
-#include "core/thermal_image_object.h"
 #include "render/color_space.h"
 #include "render/palette_presets.h"
-#include "render/renderer_objects.h"
 
 using quarn::EngineError;
 using quarn::guarded;
@@ -53,7 +53,7 @@ ACS_API void ACS_Renderer_setOutputColorSpace(ACS_Renderer* renderer, int32_t co
   guarded_void([&] {
     auto& target = require(renderer, "renderer");
     if (quarn::render::bytes_per_pixel(colorSpace) == 0) {
-      throw EngineError(ACS_ERR_INVALID_ARGUMENT,
+      throw EngineError(quarn::ErrorCode::invalid_argument,
                         "unsupported output colour space " + std::to_string(colorSpace));
     }
     target.output_color_space = colorSpace;
@@ -68,7 +68,7 @@ ACS_API const ACS_ImageBuffer* ACS_Renderer_getImage(ACS_Renderer* renderer) {
   return guarded<const ACS_ImageBuffer*>(nullptr, [&] {
     auto& target = require(renderer, "renderer");
     if (!target.has_image)
-      throw EngineError(ACS_ERR_NO_DATA, "nothing rendered yet: call ACS_Renderer_update first");
+      throw EngineError(quarn::ErrorCode::no_data, "nothing rendered yet: call ACS_Renderer_update first");
     return &target.image;
   });
 }

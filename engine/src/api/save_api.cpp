@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "api/api_guard.h"
-#include "core/thermal_image_object.h"
-#include "render/image_buffer_object.h"
+#include "api/image_buffer_object.h"
+#include "api/thermal_image_object.h"
+#include "image/view_renderer.h"
 #include "render/view_palette.h"
-#include "render/view_renderer.h"
 #include "save/image_saver.h"
 #include "save/palette_record_writer.h"
 
@@ -19,7 +19,8 @@ using quarn::require;
 namespace {
 
 std::filesystem::path path_from(const ACS_NativeChar* path) {
-  if (path == nullptr || *path == '\0') throw EngineError(ACS_ERR_INVALID_ARGUMENT, "path is empty");
+  if (path == nullptr || *path == '\0')
+    throw EngineError(quarn::ErrorCode::invalid_argument, "path is empty");
   return std::filesystem::path(reinterpret_cast<const char8_t*>(path));
 }
 
@@ -58,10 +59,10 @@ void save(ACS_ThermalImage* handle, const ACS_NativeChar* path, const ACS_ImageB
   if (overlay != nullptr) {
     if (overlay->bytes_per_pixel != 4 ||
         (overlay->color_space != ACS_COLOR_SPACE_RGBA && overlay->color_space != ACS_COLOR_SPACE_BGRA))
-      throw EngineError(ACS_ERR_INVALID_ARGUMENT, "overlay picture must be RGBA or BGRA");
+      throw EngineError(quarn::ErrorCode::invalid_argument, "overlay picture must be RGBA or BGRA");
     if (overlay->width <= 0 || overlay->height <= 0 || overlay->stride < 4 * overlay->width ||
         overlay->data.size() < static_cast<size_t>(overlay->stride) * static_cast<size_t>(overlay->height))
-      throw EngineError(ACS_ERR_INVALID_ARGUMENT, "overlay picture has an invalid size");
+      throw EngineError(quarn::ErrorCode::invalid_argument, "overlay picture has an invalid size");
     preview.rgba = overlay->data;
     if (overlay->color_space == ACS_COLOR_SPACE_BGRA) {
       converted = overlay->data;
@@ -93,7 +94,7 @@ ACS_API void ACS_ThermalImage_saveAs(ACS_ThermalImage* image, const ACS_NativeCh
 ACS_API void ACS_ThermalImage_saveAsWithOverlay(ACS_ThermalImage* image, const ACS_NativeChar* path,
                                                 const ACS_ImageBuffer* overlay, int32_t format) {
   guarded_void([&] {
-    if (overlay == nullptr) throw EngineError(ACS_ERR_INVALID_ARGUMENT, "overlay picture is NULL");
+    if (overlay == nullptr) throw EngineError(quarn::ErrorCode::invalid_argument, "overlay picture is NULL");
     save(image, path, overlay, format);
   });
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "api/api_guard.h"
+#include "api/thermal_image_object.h"
 #include "atlas_c_sdk.h"
 #include "sequence/sequence_player.h"
 
@@ -13,14 +14,21 @@ using quarn::require;
 
 struct ACS_ThermalSequencePlayer_ {
   quarn::SequencePlayer player;
+
+  // The player decodes into the image object given to it, an
+  // ACS_ThermalImage_ (see alloc), so the downcast is exact.
+  ACS_ThermalImage_& frame(size_t index) { return static_cast<ACS_ThermalImage_&>(player.frame(index)); }
+  ACS_ThermalImage_& current_frame() { return static_cast<ACS_ThermalImage_&>(player.current_frame()); }
 };
 
 extern "C" {
 
 ACS_API ACS_ThermalSequencePlayer* ACS_ThermalSequencePlayer_alloc(const ACS_NativeChar* path) {
   return guarded<ACS_ThermalSequencePlayer*>(nullptr, [&] {
-    if (path == nullptr || *path == '\0') throw EngineError(ACS_ERR_INVALID_ARGUMENT, "path is empty");
-    return new ACS_ThermalSequencePlayer_{quarn::SequencePlayer(std::filesystem::path(path))};
+    if (path == nullptr || *path == '\0')
+      throw EngineError(quarn::ErrorCode::invalid_argument, "path is empty");
+    return new ACS_ThermalSequencePlayer_{
+        quarn::SequencePlayer(std::filesystem::path(path), std::make_unique<ACS_ThermalImage_>())};
   });
 }
 
@@ -35,12 +43,12 @@ ACS_API size_t ACS_ThermalSequencePlayer_frameCount(const ACS_ThermalSequencePla
 ACS_API ACS_ThermalImage* ACS_ThermalSequencePlayer_getFrame(ACS_ThermalSequencePlayer* player,
                                                              size_t index) {
   return guarded<ACS_ThermalImage*>(nullptr,
-                                    [&] { return &require(player, "sequence player").player.frame(index); });
+                                    [&] { return &require(player, "sequence player").frame(index); });
 }
 
 ACS_API ACS_ThermalImage* ACS_ThermalSequencePlayer_getCurrentFrame(ACS_ThermalSequencePlayer* player) {
-  return guarded<ACS_ThermalImage*>(
-      nullptr, [&] { return &require(player, "sequence player").player.current_frame(); });
+  return guarded<ACS_ThermalImage*>(nullptr,
+                                    [&] { return &require(player, "sequence player").current_frame(); });
 }
 
 ACS_API void ACS_ThermalSequencePlayer_first(ACS_ThermalSequencePlayer* player) {

@@ -2,8 +2,9 @@
 #include <filesystem>
 
 #include "api/api_guard.h"
+#include "api/recorder_object.h"
+#include "api/thermal_image_object.h"
 #include "atlas_c_sdk.h"
-#include "sequence/recorder_object.h"
 
 using quarn::EngineError;
 using quarn::guarded;
@@ -36,7 +37,8 @@ ACS_API void ACS_ThermalSequenceRecorder_start(ACS_ThermalSequenceRecorder* reco
                                                const ACS_NativeChar* path) {
   guarded_void([&] {
     auto& target = recorder_of(recorder);
-    if (path == nullptr || *path == '\0') throw EngineError(ACS_ERR_INVALID_ARGUMENT, "path is empty");
+    if (path == nullptr || *path == '\0')
+      throw EngineError(quarn::ErrorCode::invalid_argument, "path is empty");
     target.start(std::filesystem::path(path));
   });
 }

@@ -2,8 +2,8 @@
 // the image's current unit and refreshed after every parameter or unit change.
 #include "api/api_guard.h"
 #include "api/image_views.h"
+#include "api/thermal_image_object.h"
 #include "atlas_c_sdk.h"
-#include "core/thermal_image_object.h"
 
 using quarn::guarded;
 

@@ -1,8 +1,9 @@
 // Live streams of a connected camera.
 #include "api/api_guard.h"
+#include "api/error_codes.h"
+#include "api/recorder_object.h"
+#include "api/stream_objects.h"
 #include "atlas_c_sdk.h"
-#include "sequence/recorder_object.h"
-#include "stream/stream_objects.h"
 
 using quarn::guarded;
 using quarn::guarded_void;
@@ -11,7 +12,7 @@ using quarn::require;
 namespace {
 
 quarn::stream::LiveStream& live(const ACS_Stream* stream) {
-  return const_cast<ACS_Stream_&>(require(stream, "stream")).live;
+  return const_cast<ACS_Stream_&>(require(stream, "stream"));
 }
 
 }  // namespace
@@ -24,7 +25,18 @@ ACS_API ACS_StreamSource* ACS_Stream_getSource(ACS_Stream* stream) {
 
 ACS_API void ACS_Stream_start(ACS_Stream* stream, ACS_OnImageReceived onImage, ACS_OnError onError,
                               ACS_CallbackContext context) {
-  guarded_void([&] { live(stream).start(onImage, onError, context); });
+  guarded_void([&] {
+    quarn::stream::StreamCallbacks callbacks;
+    if (onImage != nullptr) callbacks.on_image = [onImage, context] { onImage(context.context); };
+    if (onError != nullptr) {
+      callbacks.on_error = [onError, context](quarn::ErrorCode code) {
+        onError(quarn::to_interface_error(code), context.context);
+      };
+    }
+    callbacks.owner = context.context;
+    if (context.deleter != nullptr) callbacks.release = [context] { context.deleter(context.context); };
+    live(stream).start(std::move(callbacks));
+  });
 }
 
 ACS_API void ACS_Stream_stop(ACS_Stream* stream) {

@@ -1,8 +1,8 @@
 // Thermal and visual streamers: the latest frame of a stream as a picture.
 #include "api/api_guard.h"
+#include "api/thermal_streamer.h"
+#include "api/visual_streamer.h"
 #include "atlas_c_sdk.h"
-#include "stream/thermal_streamer.h"
-#include "stream/visual_streamer.h"
 
 using quarn::guarded;
 using quarn::guarded_void;
@@ -31,7 +31,7 @@ ACS_API void ACS_ThermalStreamer_withThermalImage(ACS_ThermalStreamer* streamer,
                                                   ACS_WithThermalImageFunc func, void* context) {
   guarded_void([&] {
     auto& target = require(streamer, "thermal streamer");
-    if (func == nullptr) throw quarn::EngineError(ACS_ERR_INVALID_ARGUMENT, "the function is NULL");
+    if (func == nullptr) throw quarn::EngineError(quarn::ErrorCode::invalid_argument, "the function is NULL");
     target.with_image([&](ACS_ThermalImage_& image) { func(&image, context); });
   });
 }

@@ -4,8 +4,8 @@
 
 #include "api/api_guard.h"
 #include "api/image_views.h"
+#include "api/thermal_image_object.h"
 #include "atlas_c_sdk.h"
-#include "core/thermal_image_object.h"
 #include "render/infrared_area.h"
 #include "render/rotation.h"
 #include "render/view_span.h"
@@ -19,7 +19,7 @@ namespace {
 
 ACS_ThermalImage& image_of(const ACS_Scale* scale) {
   const auto& view = require(scale, "scale");
-  if (view.image == nullptr) throw EngineError(ACS_ERR_NULL_HANDLE, "scale has no image");
+  if (view.image == nullptr) throw EngineError(quarn::ErrorCode::null_handle, "scale has no image");
   return *view.image;
 }
 
@@ -38,8 +38,8 @@ extern "C" {
 ACS_API ACS_Scale* ACS_ThermalImage_getScale(ACS_ThermalImage* image) {
   return guarded<ACS_Scale*>(nullptr, [&] {
     auto& target = require(image, "image");
-    target.view.scale_view.image = &target;
-    return &target.view.scale_view;
+    target.scale_view.image = &target;
+    return &target.scale_view;
   });
 }
 
@@ -58,10 +58,10 @@ ACS_API void ACS_Scale_setScale(ACS_Scale* scale, ACS_ThermalValue min, ACS_Ther
   guarded_void([&] {
     auto& image = image_of(scale);
     if (!std::isfinite(min.value) || !std::isfinite(max.value)) {
-      throw EngineError(ACS_ERR_INVALID_ARGUMENT, "scale ends must be finite numbers");
+      throw EngineError(quarn::ErrorCode::invalid_argument, "scale ends must be finite numbers");
     }
     if (min.value > max.value)
-      throw EngineError(ACS_ERR_INVALID_ARGUMENT, "scale minimum is above its maximum");
+      throw EngineError(quarn::ErrorCode::invalid_argument, "scale minimum is above its maximum");
     image.view.scale.fixed = quarn::render::FixedSpan{min.value, max.value, image.data.unit()};
     image.view.scale.automatic = false;
   });
@@ -75,7 +75,8 @@ ACS_API void ACS_ThermalImage_setColorDistributionMode(ACS_ThermalImage* image, 
   guarded_void([&] {
     auto& target = require(image, "image");
     if (mode < ACS_DIST_TEMPERATURE_LINEAR || mode > ACS_DIST_LCE) {
-      throw EngineError(ACS_ERR_INVALID_ARGUMENT, "unknown colour distribution mode " + std::to_string(mode));
+      throw EngineError(quarn::ErrorCode::invalid_argument,
+                        "unknown colour distribution mode " + std::to_string(mode));
     }
     target.view.distribution = mode;
   });
@@ -85,7 +86,8 @@ ACS_API void ACS_ThermalImage_setRotationAngle(ACS_ThermalImage* image, int32_t 
   guarded_void([&] {
     auto& target = require(image, "image");
     if (!quarn::render::is_rotation_code(angle)) {
-      throw EngineError(ACS_ERR_INVALID_ARGUMENT, "rotation code must be 0..3, got " + std::to_string(angle));
+      throw EngineError(quarn::ErrorCode::invalid_argument,
+                        "rotation code must be 0..3, got " + std::to_string(angle));
     }
     target.view.rotation = angle;
   });

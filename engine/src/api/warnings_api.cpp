@@ -6,9 +6,9 @@
 
 #include "api/api_guard.h"
 #include "api/image_views.h"
+#include "api/string_objects.h"
+#include "api/thermal_image_object.h"
 #include "atlas_c_sdk.h"
-#include "core/string_objects.h"
-#include "core/thermal_image_object.h"
 
 using quarn::EngineError;
 using quarn::guarded;
@@ -21,7 +21,7 @@ std::string no_temperature_warning(const quarn::ImageData& data) {
     data.statistics();
     return {};
   } catch (const EngineError& e) {
-    if (e.code() != ACS_ERR_NO_DATA) throw;
+    if (e.code() != quarn::ErrorCode::no_data) throw;
   }
   const quarn::ObjectParameters& p = data.parameters();
   char text[320];

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "atlas_c_sdk.h"
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "io/file_io.h"
 
 namespace quarn::camera {
@@ -27,7 +27,7 @@ using CertificatePtr = std::unique_ptr<X509, OpenSslFree<X509, X509_free>>;
 using BioPtr = std::unique_ptr<BIO, OpenSslFree<BIO, BIO_free_all>>;
 
 [[noreturn]] void fail(const std::string& what) {
-  throw EngineError(ACS_ERR_INTERNAL, "client certificate: " + what);
+  throw EngineError(ErrorCode::internal, "client certificate: " + what);
 }
 
 std::vector<uint8_t> bio_bytes(BIO* bio) {
@@ -46,7 +46,7 @@ KeyPtr read_key(const std::filesystem::path& path) {
 void write_private(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
   if (!std::filesystem::exists(path)) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) throw EngineError(ACS_ERR_FILE_WRITE, "cannot create " + path.string());
+    if (fd < 0) throw EngineError(ErrorCode::file_write, "cannot create " + path.string());
     ::close(fd);
   }
   write_file_atomically(path, bytes);  // keeps the owner-only mode
@@ -85,13 +85,13 @@ ClientCertificateFiles ensure_client_certificate(const std::filesystem::path& fo
                                                  const std::string& common_name) {
   if (base_name.empty() || base_name.find('/') != std::string::npos || base_name == "." ||
       base_name == "..") {
-    throw EngineError(ACS_ERR_INVALID_ARGUMENT, "the certificate base name must be a plain file name");
+    throw EngineError(ErrorCode::invalid_argument, "the certificate base name must be a plain file name");
   }
-  if (common_name.empty()) throw EngineError(ACS_ERR_INVALID_ARGUMENT, "the common name is empty");
+  if (common_name.empty()) throw EngineError(ErrorCode::invalid_argument, "the common name is empty");
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error)
-    throw EngineError(ACS_ERR_FILE_WRITE, "cannot create " + folder.string() + ": " + error.message());
+    throw EngineError(ErrorCode::file_write, "cannot create " + folder.string() + ": " + error.message());
 
   ClientCertificateFiles files{folder / (base_name + ".key"), folder / (base_name + ".crt")};
   KeyPtr key = read_key(files.key);

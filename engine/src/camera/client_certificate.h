@@ -16,8 +16,8 @@ struct ClientCertificateFiles {
 };
 
 // Creates the folder (with its parents) when missing. Throws
-// EngineError(ACS_ERR_INVALID_ARGUMENT) for an empty base or common name,
-// ACS_ERR_FILE_WRITE when a file cannot be written.
+// EngineError(ErrorCode::invalid_argument) for an empty base or common name,
+// ErrorCode::file_write when a file cannot be written.
 ClientCertificateFiles ensure_client_certificate(const std::filesystem::path& folder,
                                                  const std::string& base_name,
                                                  const std::string& common_name);

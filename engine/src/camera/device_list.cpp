@@ -8,7 +8,7 @@
 #include <string>
 
 #include "atlas_c_sdk.h"
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 
 namespace quarn::camera {
 
@@ -55,7 +55,7 @@ std::mutex& device_list_mutex() {
 std::vector<CameraIdentity> list_network_cameras() {
   const int probe = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   if (probe < 0) {
-    throw EngineError(ACS_ERR_NO_DEVICE_ACCESS, "GigE Vision: this process may not open UDP sockets");
+    throw EngineError(ErrorCode::no_device_access, "GigE Vision: this process may not open UDP sockets");
   }
   close(probe);
   return snapshot(arv_gv_interface_get_instance(), ACS_COMM_INTERFACE_NETWORK);
@@ -66,7 +66,7 @@ std::vector<CameraIdentity> list_usb_cameras() {
   const int status = libusb_init(&context);
   if (status != 0) {
     throw EngineError(
-        ACS_ERR_NO_DEVICE_ACCESS,
+        ErrorCode::no_device_access,
         std::string("USB3 Vision: the USB subsystem cannot be used (") + libusb_strerror(status) + ")");
   }
   libusb_device** devices = nullptr;
@@ -74,8 +74,9 @@ std::vector<CameraIdentity> list_usb_cameras() {
   if (listed >= 0) libusb_free_device_list(devices, 1);
   libusb_exit(context);
   if (listed < 0) {
-    throw EngineError(ACS_ERR_NO_DEVICE_ACCESS, std::string("USB3 Vision: USB devices cannot be listed (") +
-                                                    libusb_strerror(static_cast<int>(listed)) + ")");
+    throw EngineError(ErrorCode::no_device_access,
+                      std::string("USB3 Vision: USB devices cannot be listed (") +
+                          libusb_strerror(static_cast<int>(listed)) + ")");
   }
   return snapshot(arv_uv_interface_get_instance(), ACS_COMM_INTERFACE_USB);
 }

@@ -15,10 +15,10 @@ namespace quarn::camera {
 std::mutex& device_list_mutex();
 
 // GigE Vision cameras (broadcast discovery on every interface). Throws
-// EngineError(ACS_ERR_NO_DEVICE_ACCESS) when this process may not use UDP
+// EngineError(ErrorCode::no_device_access) when this process may not use UDP
 // sockets at all.
 std::vector<CameraIdentity> list_network_cameras();
-// USB3 Vision cameras. Throws EngineError(ACS_ERR_NO_DEVICE_ACCESS) when the
+// USB3 Vision cameras. Throws EngineError(ErrorCode::no_device_access) when the
 // USB subsystem cannot be used (no libusb access, no USB device folder).
 std::vector<CameraIdentity> list_usb_cameras();
 

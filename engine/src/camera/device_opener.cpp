@@ -3,8 +3,8 @@
 #include <mutex>
 
 #include "atlas_c_sdk.h"
+#include "base/engine_error.h"
 #include "camera/device_list.h"
-#include "core/engine_error.h"
 
 namespace quarn::camera {
 
@@ -14,7 +14,7 @@ GObjectPtr<ArvCamera> camera_for(GObjectPtr<ArvDevice> device, const std::string
   GErrorSlot error;
   GObjectPtr<ArvCamera> camera(arv_camera_new_with_device(device.get(), error.out()));
   if (error.failed() || !camera) {
-    throw EngineError(ACS_ERR_CAMERA_UNREACHABLE, what + ": " + error.message());
+    throw EngineError(ErrorCode::camera_unreachable, what + ": " + error.message());
   }
   // Range checks are off unless asked for: values go to the camera as given.
   return camera;
@@ -34,7 +34,8 @@ GObjectPtr<ArvCamera> open_camera_at(const std::string& address) {
   GErrorSlot error;
   GObjectPtr<ArvDevice> device(arv_gv_device_new(local.get(), remote.get(), error.out()));
   if (error.failed() || !device) {
-    throw EngineError(ACS_ERR_CAMERA_UNREACHABLE, "no camera answers at " + address + ": " + error.message());
+    throw EngineError(ErrorCode::camera_unreachable,
+                      "no camera answers at " + address + ": " + error.message());
   }
   return camera_for(std::move(device), "camera at " + address);
 }
@@ -43,7 +44,7 @@ GObjectPtr<ArvCamera> open_camera(const CameraIdentity& identity) {
   if (!identity.address.empty() && is_loopback_address(identity.address))
     return open_camera_at(identity.address);
   const std::string& name = identity.device_id.empty() ? identity.address : identity.device_id;
-  if (name.empty()) throw EngineError(ACS_ERR_INVALID_ARGUMENT, "the identity names no camera");
+  if (name.empty()) throw EngineError(ErrorCode::invalid_argument, "the identity names no camera");
   GErrorSlot error;
   GObjectPtr<ArvDevice> device;
   {
@@ -52,7 +53,8 @@ GObjectPtr<ArvCamera> open_camera(const CameraIdentity& identity) {
     device.reset(arv_open_device(name.c_str(), error.out()));
   }
   if (error.failed() || !device) {
-    throw EngineError(ACS_ERR_CAMERA_UNREACHABLE, "camera " + name + " cannot be opened: " + error.message());
+    throw EngineError(ErrorCode::camera_unreachable,
+                      "camera " + name + " cannot be opened: " + error.message());
   }
   return camera_for(std::move(device), "camera " + name);
 }

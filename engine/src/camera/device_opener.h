@@ -14,7 +14,7 @@
 
 namespace quarn::camera {
 
-// Throws EngineError(ACS_ERR_CAMERA_UNREACHABLE) with Aravis's reason.
+// Throws EngineError(ErrorCode::camera_unreachable) with Aravis's reason.
 GObjectPtr<ArvCamera> open_camera(const CameraIdentity& identity);
 GObjectPtr<ArvCamera> open_camera_at(const std::string& address);
 

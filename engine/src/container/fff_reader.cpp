@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/engine_error.h"
 #include "container/fff_checksums.h"
-#include "core/engine_error.h"
 
 namespace quarn {
 
@@ -28,7 +28,7 @@ std::string hex(uint32_t value) {
 ByteView directory_of(ByteView block) {
   const auto [offset, size] = fff_directory_place_in(block);
   if (!block.contains(offset, size)) {
-    throw EngineError(ACS_ERR_CORRUPT,
+    throw EngineError(ErrorCode::corrupt,
                       "FFF record directory (" + std::to_string(size / kFffDirectoryEntrySize) +
                           " entries at offset " + std::to_string(offset) + ") lies outside the " +
                           std::to_string(block.size()) + "-byte FFF block");
@@ -40,10 +40,11 @@ ByteView directory_of(ByteView block) {
 
 ByteOrder fff_header_order(ByteView block) {
   if (!block.contains(0, kFffHeaderSize)) {
-    throw EngineError(ACS_ERR_CORRUPT, "FFF header truncated (" + std::to_string(block.size()) + " bytes)");
+    throw EngineError(ErrorCode::corrupt,
+                      "FFF header truncated (" + std::to_string(block.size()) + " bytes)");
   }
   if (const std::optional<ByteOrder> order = fff_version_order(block)) return *order;
-  throw EngineError(ACS_ERR_CORRUPT, "FFF header has no readable format version");
+  throw EngineError(ErrorCode::corrupt, "FFF header has no readable format version");
 }
 
 FffBlock read_fff_block(ByteView block) {
@@ -73,8 +74,8 @@ uint64_t largest_entry(ByteView directory) {
 // largest record takes over that vector instead of being copied out of it.
 void read_block(ByteView block, FffBlock& fff, std::vector<uint8_t>* storage) {
   if (looks_like_aff(block))
-    throw EngineError(ACS_ERR_UNSUPPORTED, "old AFF thermal files are not supported");
-  if (!looks_like_fff(block)) throw EngineError(ACS_ERR_NOT_THERMAL, "no FFF thermal data block");
+    throw EngineError(ErrorCode::unsupported, "old AFF thermal files are not supported");
+  if (!looks_like_fff(block)) throw EngineError(ErrorCode::not_thermal, "no FFF thermal data block");
   block = block.with_order(fff_header_order(block));
 
   fff.big_endian_header = block.order() == ByteOrder::big;
@@ -95,7 +96,7 @@ void read_block(ByteView block, FffBlock& fff, std::vector<uint8_t>* storage) {
     const FffDirectoryEntry entry = read_fff_directory_entry(directory.sub_view(at, kFffDirectoryEntrySize));
     if (entry.type == 0) continue;
     if (!block.contains(entry.offset, entry.length)) {
-      throw EngineError(ACS_ERR_CORRUPT,
+      throw EngineError(ErrorCode::corrupt,
                         "FFF record " + hex(entry.type) + " (" + std::to_string(entry.length) +
                             " bytes at offset " + std::to_string(entry.offset) + ") lies outside the " +
                             std::to_string(block.size()) + "-byte FFF block; the file may be truncated");
@@ -103,7 +104,7 @@ void read_block(ByteView block, FffBlock& fff, std::vector<uint8_t>* storage) {
     // Records do not overlap in real files; a directory pointing many times at
     // the same bytes must not multiply them in memory.
     copied += entry.length;
-    if (copied > 2 * block.size()) throw EngineError(ACS_ERR_CORRUPT, "FFF records overlap implausibly");
+    if (copied > 2 * block.size()) throw EngineError(ErrorCode::corrupt, "FFF records overlap implausibly");
     if (used == fff.records.size()) fff.records.emplace_back();
     FffRecord& record = fff.records[used++];
     record.type = entry.type;
@@ -142,7 +143,7 @@ void read_fff_block_adopting(std::vector<uint8_t>&& block, FffBlock& fff) {
 }
 
 std::vector<FffRecordPlace> fff_record_places(ByteView bytes) {
-  if (!looks_like_fff(bytes)) throw EngineError(ACS_ERR_NOT_THERMAL, "no FFF thermal data block");
+  if (!looks_like_fff(bytes)) throw EngineError(ErrorCode::not_thermal, "no FFF thermal data block");
   const ByteView block = bytes.with_order(fff_header_order(bytes));
   const ByteView directory = directory_of(block);
   std::vector<FffRecordPlace> places;
@@ -153,15 +154,16 @@ std::vector<FffRecordPlace> fff_record_places(ByteView bytes) {
 }
 
 FffDirectoryPlace fff_directory_place(ByteView header) {
-  if (!looks_like_fff(header)) throw EngineError(ACS_ERR_NOT_THERMAL, "no FFF thermal data block");
+  if (!looks_like_fff(header)) throw EngineError(ErrorCode::not_thermal, "no FFF thermal data block");
   return fff_directory_place_in(header.with_order(fff_header_order(header)));
 }
 
 FffExtent fff_block_extent(ByteView header, ByteView directory) {
   const FffDirectoryPlace place = fff_directory_place(header);
   if (directory.size() != place.size) {
-    throw EngineError(ACS_ERR_CORRUPT, "FFF record directory cut off (" + std::to_string(directory.size()) +
-                                           " of " + std::to_string(place.size) + " bytes)");
+    throw EngineError(ErrorCode::corrupt, "FFF record directory cut off (" +
+                                              std::to_string(directory.size()) + " of " +
+                                              std::to_string(place.size) + " bytes)");
   }
   const ByteView block = header.with_order(fff_header_order(header));
   return fff_extent_in(block, place, directory.with_order(block.order()));

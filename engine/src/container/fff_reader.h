@@ -12,12 +12,12 @@
 namespace quarn {
 
 // Byte order of the header: the version at 0x14 read big-endian if that gives
-// 100..199, else little-endian if that does; throws EngineError(ACS_ERR_CORRUPT)
+// 100..199, else little-endian if that does; throws EngineError(ErrorCode::corrupt)
 // when neither fits.
 ByteOrder fff_header_order(ByteView block);
 
-// Throws EngineError: ACS_ERR_NOT_THERMAL without the FFF magic,
-// ACS_ERR_UNSUPPORTED for the old AFF variant, ACS_ERR_CORRUPT when the
+// Throws EngineError: ErrorCode::not_thermal without the FFF magic,
+// ErrorCode::unsupported for the old AFF variant, ErrorCode::corrupt when the
 // header, the directory or a record lies outside the block.
 FffBlock read_fff_block(ByteView block);
 // The same into `out`, reusing its record buffers (a sequence player reads
@@ -31,7 +31,7 @@ void read_fff_block_adopting(std::vector<uint8_t>&& block, FffBlock& out);
 
 // Where the FFF block that starts `bytes` ends, from its header and
 // directory alone (no record is read; see fff_extent_in). Throws
-// EngineError(ACS_ERR_CORRUPT) when the header or the directory lies
+// EngineError(ErrorCode::corrupt) when the header or the directory lies
 // outside `bytes`; records may (the block may be cut off).
 FffExtent fff_block_extent(ByteView bytes);
 
@@ -43,7 +43,7 @@ FffExtent fff_block_extent(ByteView header, ByteView directory);
 uint64_t fff_block_length(ByteView bytes);
 
 // Where each used directory entry's record lies, in directory order, from
-// the header and directory alone. Throws EngineError(ACS_ERR_CORRUPT) when
+// the header and directory alone. Throws EngineError(ErrorCode::corrupt) when
 // the header or the directory lies outside `bytes`; records may.
 struct FffRecordPlace {
   uint16_t type = 0;
@@ -53,7 +53,7 @@ struct FffRecordPlace {
 std::vector<FffRecordPlace> fff_record_places(ByteView bytes);
 
 // The bytes of the first record of `type` in the block, without copying;
-// an empty view when there is none. Throws EngineError(ACS_ERR_CORRUPT) when
+// an empty view when there is none. Throws EngineError(ErrorCode::corrupt) when
 // the directory or that record lies outside the block.
 ByteView fff_record_view(ByteView block, uint16_t type);
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "base/engine_error.h"
 #include "container/fff_checksums.h"
-#include "core/engine_error.h"
 #include "format_core/byte_writer.h"
 
 namespace quarn {
@@ -21,7 +21,7 @@ std::vector<uint8_t> write_fff_block(const FffBlock& block) {
   uint64_t total = offset;
   for (const auto& record : block.records) total += record.bytes.size();
   if (total > std::numeric_limits<uint32_t>::max())
-    throw EngineError(ACS_ERR_FILE_WRITE, "FFF block too large to write");
+    throw EngineError(ErrorCode::file_write, "FFF block too large to write");
 
   ByteWriter out(block.big_endian_header ? ByteOrder::big : ByteOrder::little);
   out.append(std::vector<uint8_t>{'F', 'F', 'F', 0});

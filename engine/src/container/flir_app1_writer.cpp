@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "format_core/byte_writer.h"
 
 namespace quarn {
@@ -10,9 +10,9 @@ namespace quarn {
 std::vector<std::vector<uint8_t>> split_into_flir_app1(std::span<const uint8_t> fff, size_t payload) {
   constexpr size_t kHeader = 8;  // "FLIR\0", version, index, last index
   if (payload == 0 || payload > 65535 - 2 - kHeader)
-    throw EngineError(ACS_ERR_INVALID_ARGUMENT, "invalid FLIR segment payload size");
+    throw EngineError(ErrorCode::invalid_argument, "invalid FLIR segment payload size");
   size_t count = std::max<size_t>(1, (fff.size() + payload - 1) / payload);
-  if (count > 256) throw EngineError(ACS_ERR_FILE_WRITE, "FFF block too large for a radiometric JPEG");
+  if (count > 256) throw EngineError(ErrorCode::file_write, "FFF block too large for a radiometric JPEG");
 
   std::vector<std::vector<uint8_t>> segments;
   for (size_t index = 0; index < count; ++index) {

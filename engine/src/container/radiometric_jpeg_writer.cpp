@@ -1,7 +1,7 @@
 #include "container/radiometric_jpeg_writer.h"
 
+#include "base/engine_error.h"
 #include "container/flir_app1_writer.h"
-#include "core/engine_error.h"
 #include "format_core/jpeg_segments.h"
 
 namespace quarn {

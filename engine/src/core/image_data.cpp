@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "radiometry/temperature_table_cache.h"
 #include "records/small_record_decoders.h"
 
@@ -18,7 +18,7 @@ namespace {
 constexpr uint64_t kImageGeometrySize = 0x20;
 
 void require_in(bool ok, const char* what) {
-  if (!ok) throw EngineError(ACS_ERR_OUT_OF_RANGE, what);
+  if (!ok) throw EngineError(ErrorCode::out_of_range, what);
 }
 
 bool valid_temperature(double kelvin) {
@@ -71,8 +71,8 @@ Calibration ImageData::default_calibration() noexcept {
 
 ImageData ImageData::blank(int width, int height) {
   if (width <= 0 || height <= 0 || width > kMaxRawSide || height > kMaxRawSide) {
-    throw EngineError(ACS_ERR_INVALID_ARGUMENT, "image size " + std::to_string(width) + "x" +
-                                                    std::to_string(height) + " is not allowed");
+    throw EngineError(ErrorCode::invalid_argument, "image size " + std::to_string(width) + "x" +
+                                                       std::to_string(height) + " is not allowed");
   }
   ImageData image;
   image.width_ = width;
@@ -95,7 +95,7 @@ ImageData ImageData::from_decoded(DecodedFile file) {
 void ImageData::replace_frame(DecodedFile& frame) {
   if (frame.raw.width <= 0 || frame.raw.height <= 0 ||
       frame.raw.counts.size() != static_cast<size_t>(frame.raw.width) * frame.raw.height) {
-    throw EngineError(ACS_ERR_INTERNAL, "decoded raw image is inconsistent");
+    throw EngineError(ErrorCode::internal, "decoded raw image is inconsistent");
   }
   // Optional records first: a decoder that throws leaves this image as it was.
   std::optional<GpsInfo> gps;
@@ -135,9 +135,9 @@ uint64_t ImageData::next_generation() noexcept {
 
 void ImageData::replace_raw(std::span<const uint16_t> counts) {
   if (counts.size() != raw_.size()) {
-    throw EngineError(ACS_ERR_INVALID_ARGUMENT, "a frame of " + std::to_string(counts.size()) +
-                                                    " counts cannot replace the " + std::to_string(width_) +
-                                                    "x" + std::to_string(height_) + " image's counts");
+    throw EngineError(ErrorCode::invalid_argument,
+                      "a frame of " + std::to_string(counts.size()) + " counts cannot replace the " +
+                          std::to_string(width_) + "x" + std::to_string(height_) + " image's counts");
   }
   std::copy(counts.begin(), counts.end(), raw_.begin());
   histogram_.clear();

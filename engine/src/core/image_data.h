@@ -111,7 +111,7 @@ class ImageData {
   // constants of default_calibration(), default object parameters
   // (emissivity 0.95, 1 m, 20 C surroundings, 50 % humidity, no window) and
   // every pixel at the count that reads 20 C. Throws
-  // EngineError(ACS_ERR_INVALID_ARGUMENT) for a side <= 0 or > kMaxRawSide.
+  // EngineError(ErrorCode::invalid_argument) for a side <= 0 or > kMaxRawSide.
   static ImageData blank(int width, int height);
 
   // Builds the image from a decoded file and decodes the optional records
@@ -127,7 +127,7 @@ class ImageData {
   int height() const noexcept { return height_; }
   const std::vector<uint16_t>& raw() const noexcept { return raw_; }
   // Overwrites the counts with another frame of the same size, in place, and
-  // takes a new generation. Throws EngineError(ACS_ERR_INVALID_ARGUMENT) when
+  // takes a new generation. Throws EngineError(ErrorCode::invalid_argument) when
   // `counts` does not hold width() x height() values.
   void replace_raw(std::span<const uint16_t> counts);
   // Makes this image the next frame of a sequence: counts, size, records,
@@ -136,7 +136,7 @@ class ImageData {
   // decoding the frame after (no allocation per frame once warm). The
   // temperature table is kept when the frame's constants and parameters
   // equal the previous frame's. Takes a new generation. Throws
-  // EngineError(ACS_ERR_INTERNAL) for an inconsistent raw image, changing nothing.
+  // EngineError(ErrorCode::internal) for an inconsistent raw image, changing nothing.
   void replace_frame(DecodedFile& frame);
   uint64_t generation() const noexcept { return generation_; }
   // Unchecked: callers check 0 <= x < width, 0 <= y < height.
@@ -146,7 +146,7 @@ class ImageData {
   void set_unit(TemperatureUnit unit);
 
   const ObjectParameters& parameters() const noexcept { return parameters_; }
-  // Throws EngineError(ACS_ERR_OUT_OF_RANGE) for values the model cannot use
+  // Throws EngineError(ErrorCode::out_of_range) for values the model cannot use
   // (emissivity or transmission <= 0 or > 1, negative distance, humidity
   // outside 0..1, temperatures <= 0 K), checking only the fields that change;
   // the old parameters then stay.
@@ -162,7 +162,7 @@ class ImageData {
   double temperature_at(int x, int y) const { return temperature_table()[raw_at(x, y)]; }
 
   // Statistics of all pixels in the current unit, computed on first use
-  // after each change of the table or the counts. Throws EngineError(ACS_ERR_NO_DATA) when
+  // after each change of the table or the counts. Throws EngineError(ErrorCode::no_data) when
   // no pixel has a temperature.
   const ImageStatistics& statistics() const;
   // Pixels per raw count over the counts the image holds: entry i counts

@@ -5,10 +5,10 @@
 #include <string>
 #include <utility>
 
+#include "base/engine_error.h"
 #include "container/exif_summary.h"
 #include "container/fff_reader.h"
 #include "container/radiometric_jpeg_writer.h"
-#include "core/engine_error.h"
 #include "format_core/flir_app1.h"
 #include "format_core/jpeg_segments.h"
 #include "io/file_io.h"
@@ -33,7 +33,7 @@ const char* describe_other(ByteView bytes) {
 
 void require_record(const FffBlock& fff, uint16_t type, const char* what) {
   if (fff.find(type) == nullptr) {
-    throw EngineError(ACS_ERR_NOT_THERMAL, std::string("the FFF data has no ") + what + " record");
+    throw EngineError(ErrorCode::not_thermal, std::string("the FFF data has no ") + what + " record");
   }
 }
 
@@ -59,7 +59,7 @@ void decode_records(DecodedFile& file) {
   const PlanckConstants& planck = file.camera.calibration.planck;
   if (!(planck.r1 > 0.0 && planck.b > 0.0 && planck.r2 != 0.0) || !std::isfinite(planck.r1) ||
       !std::isfinite(planck.b) || !std::isfinite(planck.r2) || !std::isfinite(planck.f)) {
-    throw EngineError(ACS_ERR_CORRUPT, "the camera-info record has no usable Planck constants");
+    throw EngineError(ErrorCode::corrupt, "the camera-info record has no usable Planck constants");
   }
   decode_raw_data_into(*file.fff.find(fff_type::raw_data), file.camera, file.raw);
 }
@@ -75,10 +75,10 @@ ImageData load_image(std::span<const uint8_t> bytes) {
   DecodedFile file;
   const ByteView view(bytes);
   if (looks_like_jpeg(view)) {
-    if (bytes.size() > kMaxInputFileSize) throw EngineError(ACS_ERR_FILE_READ, "file too large");
+    if (bytes.size() > kMaxInputFileSize) throw EngineError(ErrorCode::file_read, "file too large");
     const std::vector<JpegSegment> segments = scan_jpeg_segments(view);
     std::vector<uint8_t> fff = join_flir_chunks(flir_chunks_of(segments));
-    if (fff.empty()) throw EngineError(ACS_ERR_NOT_THERMAL, "a JPEG image without FLIR radiometric data");
+    if (fff.empty()) throw EngineError(ErrorCode::not_thermal, "a JPEG image without FLIR radiometric data");
     file.source.kind = SourceKind::radiometric_jpeg;
     file.source.exif_segments = exif_segments_of(bytes);
     file.exif = read_exif_summary(segments);
@@ -91,7 +91,7 @@ ImageData load_image(std::span<const uint8_t> bytes) {
     decode_fff_into(first_fff_block(view), file);
     return ImageData::from_decoded(std::move(file));
   }
-  throw EngineError(ACS_ERR_NOT_THERMAL, describe_other(view));
+  throw EngineError(ErrorCode::not_thermal, describe_other(view));
 }
 
 }  // namespace quarn

@@ -14,9 +14,9 @@ namespace quarn {
 // of a .seq/.csq sequence (concatenated FFF blocks; only the first block is
 // read, so a recording of any length opens as fast as one frame). The bytes
 // are not kept beyond the call, except a radiometric JPEG's (its EXIF goes
-// back into a save). Throws EngineError: ACS_ERR_NOT_THERMAL for other files
-// (plain JPEG, PNG, text...), ACS_ERR_CORRUPT for damaged or truncated ones,
-// ACS_ERR_UNSUPPORTED for encodings the engine does not decode.
+// back into a save). Throws EngineError: ErrorCode::not_thermal for other files
+// (plain JPEG, PNG, text...), ErrorCode::corrupt for damaged or truncated ones,
+// ErrorCode::unsupported for encodings the engine does not decode.
 ImageData load_image(std::span<const uint8_t> file);
 
 // One FFF block (a .fff file or one frame of a sequence) into `file`'s FFF

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "core/image_data.h"
 
 namespace quarn {
@@ -40,7 +40,7 @@ ImageStatistics compute_statistics(const ImageData& image) {
     if (hottest < 0 || table[raw] > table[hottest]) hottest = static_cast<int>(raw);
     if (coldest < 0 || table[raw] < table[coldest]) coldest = static_cast<int>(raw);
   }
-  if (count == 0.0) throw EngineError(ACS_ERR_NO_DATA, "no pixel of the image has a valid temperature");
+  if (count == 0.0) throw EngineError(ErrorCode::no_data, "no pixel of the image has a valid temperature");
 
   ImageStatistics stats;
   stats.mean = sum / count;

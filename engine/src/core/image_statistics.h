@@ -17,7 +17,7 @@ struct ImageStatistics {
 };
 
 // Pixels whose count lies outside the Planck curve (NaN) are left out.
-// Throws EngineError(ACS_ERR_NO_DATA) when no pixel has a temperature.
+// Throws EngineError(ErrorCode::no_data) when no pixel has a temperature.
 ImageStatistics compute_statistics(const ImageData& image);
 
 }  // namespace quarn

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <span>
 
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "emulator/emulator_addresses.h"
 #include "emulator/genicam_description.h"
 
@@ -38,11 +38,11 @@ class DescriptionFile {
   explicit DescriptionFile(const std::string& xml) {
     std::string pattern = (std::filesystem::temp_directory_path() / "quarn-emulator-XXXXXX").string();
     const int fd = mkstemp(pattern.data());
-    if (fd < 0) throw EngineError(ACS_ERR_FILE_WRITE, "cannot create the emulator's device description");
+    if (fd < 0) throw EngineError(ErrorCode::file_write, "cannot create the emulator's device description");
     path_ = pattern;
     const bool written = ::write(fd, xml.data(), xml.size()) == static_cast<ssize_t>(xml.size());
     ::close(fd);
-    if (!written) throw EngineError(ACS_ERR_FILE_WRITE, "cannot write the emulator's device description");
+    if (!written) throw EngineError(ErrorCode::file_write, "cannot write the emulator's device description");
   }
   ~DescriptionFile() { std::remove(path_.c_str()); }
   const std::string& path() const noexcept { return path_; }
@@ -62,7 +62,7 @@ camera::GObjectPtr<ArvGvFakeCamera> start_device(const std::string& address, con
                                                  guint32 pixel_format, double rate, const char* model) {
   if (!is_local_address(address)) {
     throw EngineError(
-        ACS_ERR_NO_DEVICE_ACCESS,
+        ErrorCode::no_device_access,
         "emulator address " + address +
             " is not on a loopback interface (run inside scripts/in_loopback_netns.sh, or add it: "
             "ip addr add " +
@@ -72,8 +72,8 @@ camera::GObjectPtr<ArvGvFakeCamera> start_device(const std::string& address, con
   camera::GObjectPtr<ArvGvFakeCamera> device(
       arv_gv_fake_camera_new_full(address.c_str(), serial.c_str(), description.path().c_str()));
   if (!device || !arv_gv_fake_camera_is_running(device.get())) {
-    throw EngineError(ACS_ERR_NO_DEVICE_ACCESS, "emulated camera cannot listen on " + address +
-                                                    " (address in use by another emulator?)");
+    throw EngineError(ErrorCode::no_device_access, "emulated camera cannot listen on " + address +
+                                                       " (address in use by another emulator?)");
   }
   ArvFakeCamera* registers = arv_gv_fake_camera_get_fake_camera(device.get());
   arv_fake_camera_write_register(registers, kSensorWidth, static_cast<guint32>(width));

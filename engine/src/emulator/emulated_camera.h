@@ -18,7 +18,7 @@ namespace quarn::emulator {
 
 class EmulatedCamera {
  public:
-  // Throws EngineError(ACS_ERR_NO_DEVICE_ACCESS) when the addresses of camera
+  // Throws EngineError(ErrorCode::no_device_access) when the addresses of camera
   // `index` are not on a loopback interface or a device cannot listen there.
   EmulatedCamera(int index, std::unique_ptr<ThermalScene> scene);
   ~EmulatedCamera();

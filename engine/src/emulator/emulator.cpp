@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "emulator/emulator_addresses.h"
 #include "emulator/emulator_settings.h"
 
@@ -83,7 +83,7 @@ camera::CameraIdentity Emulator::add_locked(std::unique_ptr<ThermalScene> scene)
     cameras_.push_back(std::make_unique<EmulatedCamera>(index, std::move(scene)));
     return cameras_.back()->identity();
   }
-  throw EngineError(ACS_ERR_OUT_OF_RANGE,
+  throw EngineError(ErrorCode::out_of_range,
                     "all " + std::to_string(kMaxCameras) + " emulator cameras are running");
 }
 

@@ -26,7 +26,7 @@ class Emulator {
 
   // Starts one more camera (a synthetic scene when `scene` is null) on the
   // lowest free addresses. Throws EngineError as above, or
-  // ACS_ERR_OUT_OF_RANGE when all addresses are taken.
+  // ErrorCode::out_of_range when all addresses are taken.
   camera::CameraIdentity add_camera(std::unique_ptr<ThermalScene> scene = nullptr);
   // Shuts the camera with this thermal address down at once; false when no
   // such camera runs.

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "emulator/emulator_addresses.h"
 
 namespace quarn::emulator {
@@ -17,9 +17,9 @@ EmulatorSettings settings_from_environment() {
     char* end = nullptr;
     const long value = std::strtol(count, &end, 10);
     if (*end != '\0' || value < 1 || value > kMaxCameras) {
-      throw EngineError(ACS_ERR_INVALID_ARGUMENT, std::string(kCameraCountVariable) +
-                                                      " must be a number from 1 to " +
-                                                      std::to_string(kMaxCameras) + ", not '" + count + "'");
+      throw EngineError(ErrorCode::invalid_argument,
+                        std::string(kCameraCountVariable) + " must be a number from 1 to " +
+                            std::to_string(kMaxCameras) + ", not '" + count + "'");
     }
     settings.cameras = static_cast<int>(value);
   }

@@ -20,7 +20,7 @@ struct EmulatorSettings {
   int cameras = 1;
 };
 
-// Throws EngineError(ACS_ERR_INVALID_ARGUMENT) for a camera count that is not
+// Throws EngineError(ErrorCode::invalid_argument) for a camera count that is not
 // a number from 1 to 16.
 EmulatorSettings settings_from_environment();
 

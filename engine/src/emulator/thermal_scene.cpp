@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "core/image_data.h"
-#include "core/thermal_image_object.h"
+#include "image/thermal_image.h"
 
 namespace quarn::emulator {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "io/file_descriptor.h"
 
 namespace quarn {
@@ -40,8 +40,9 @@ void sync_folder(const std::filesystem::path& folder, const std::filesystem::pat
   FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!directory.valid()) return;
   if (::fsync(directory.get()) != 0 && errno != EINVAL && errno != EROFS) {
-    throw EngineError(ACS_ERR_FILE_WRITE, path.string() + ": " + std::strerror(errno) +
-                                              " (the file was replaced, but its folder could not be synced)");
+    throw EngineError(ErrorCode::file_write,
+                      path.string() + ": " + std::strerror(errno) +
+                          " (the file was replaced, but its folder could not be synced)");
   }
 }
 

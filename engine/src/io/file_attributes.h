@@ -25,7 +25,7 @@ TargetAttributes target_attributes(const std::filesystem::path& path);
 void apply_attributes(int fd, const TargetAttributes& target);
 
 // Flushes the folder after a rename. File systems that cannot sync a folder
-// say so with EINVAL; that is no failure. Throws EngineError(ACS_ERR_FILE_WRITE)
+// say so with EINVAL; that is no failure. Throws EngineError(ErrorCode::file_write)
 // naming `path` for a real failure.
 void sync_folder(const std::filesystem::path& folder, const std::filesystem::path& path);
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "io/file_attributes.h"
 #include "io/file_descriptor.h"
 
@@ -45,7 +45,7 @@ void write_all(int fd, std::span<const uint8_t> bytes, const std::filesystem::pa
   while (done < bytes.size()) {
     const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) throw EngineError(ACS_ERR_FILE_WRITE, describe(path, put < 0 ? errno : EIO));
+    if (put <= 0) throw EngineError(ErrorCode::file_write, describe(path, put < 0 ? errno : EIO));
     done += static_cast<size_t>(put);
   }
 }
@@ -60,9 +60,9 @@ std::string link_anonymous(int fd, const std::string& pattern, const std::filesy
     std::string name = pattern;
     for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
     if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return name;
-    if (errno != EEXIST) throw EngineError(ACS_ERR_FILE_WRITE, describe(path, errno));
+    if (errno != EEXIST) throw EngineError(ErrorCode::file_write, describe(path, errno));
   }
-  throw EngineError(ACS_ERR_FILE_WRITE, describe(path, EEXIST));
+  throw EngineError(ErrorCode::file_write, describe(path, EEXIST));
 }
 
 }  // namespace
@@ -71,12 +71,13 @@ FileDescriptor open_regular_file(const std::filesystem::path& path, uint64_t& si
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!file.valid()) {
     const int error = errno;
-    const int code = (error == ENOENT || error == ENOTDIR) ? ACS_ERR_FILE_NOT_FOUND : ACS_ERR_FILE_READ;
+    const ErrorCode code =
+        (error == ENOENT || error == ENOTDIR) ? ErrorCode::file_not_found : ErrorCode::file_read;
     throw EngineError(code, describe(path, error));
   }
   struct stat info {};
-  if (::fstat(file.get(), &info) != 0) throw EngineError(ACS_ERR_FILE_READ, describe(path, errno));
-  if (!S_ISREG(info.st_mode)) throw EngineError(ACS_ERR_FILE_READ, path.string() + ": not a regular file");
+  if (::fstat(file.get(), &info) != 0) throw EngineError(ErrorCode::file_read, describe(path, errno));
+  if (!S_ISREG(info.st_mode)) throw EngineError(ErrorCode::file_read, path.string() + ": not a regular file");
   size = info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
   return file;
 }
@@ -84,13 +85,13 @@ FileDescriptor open_regular_file(const std::filesystem::path& path, uint64_t& si
 std::vector<uint8_t> read_whole_file(const std::filesystem::path& path) {
   uint64_t size = 0;
   const FileDescriptor file = open_regular_file(path, size);
-  if (size > kMaxInputFileSize) throw EngineError(ACS_ERR_FILE_READ, path.string() + ": file too large");
+  if (size > kMaxInputFileSize) throw EngineError(ErrorCode::file_read, path.string() + ": file too large");
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t got = ::read(file.get(), bytes.data() + done, bytes.size() - done);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw EngineError(ACS_ERR_FILE_READ, describe(path, errno));
+    if (got < 0) throw EngineError(ErrorCode::file_read, describe(path, errno));
     if (got == 0) break;  // shrank while reading
     done += static_cast<size_t>(got);
   }
@@ -99,7 +100,7 @@ std::vector<uint8_t> read_whole_file(const std::filesystem::path& path) {
 }
 
 void write_file_atomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-  if (path.empty()) throw EngineError(ACS_ERR_FILE_WRITE, "empty path");
+  if (path.empty()) throw EngineError(ErrorCode::file_write, "empty path");
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
   const std::string name_pattern = (folder / ("." + path.filename().string() + ".")).string();
   const TargetAttributes target = target_attributes(path);
@@ -111,21 +112,21 @@ void write_file_atomically(const std::filesystem::path& path, std::span<const ui
   if (!file.valid()) {
     const int error = can_link ? errno : EOPNOTSUPP;
     if (error != EOPNOTSUPP && error != EISDIR && error != EINVAL) {
-      throw EngineError(ACS_ERR_FILE_WRITE, describe(path, error));
+      throw EngineError(ErrorCode::file_write, describe(path, error));
     }
     // No O_TMPFILE here: a named temporary from the start.
     std::string pattern = name_pattern + "XXXXXX";
     file = FileDescriptor(::mkostemp(pattern.data(), O_CLOEXEC));
-    if (!file.valid()) throw EngineError(ACS_ERR_FILE_WRITE, describe(path, errno));
+    if (!file.valid()) throw EngineError(ErrorCode::file_write, describe(path, errno));
     temporary.set(pattern);
   }
   write_all(file.get(), bytes, path);
   apply_attributes(file.get(), target);
-  if (::fsync(file.get()) != 0) throw EngineError(ACS_ERR_FILE_WRITE, describe(path, errno));
+  if (::fsync(file.get()) != 0) throw EngineError(ErrorCode::file_write, describe(path, errno));
   if (temporary.path().empty()) temporary.set(link_anonymous(file.get(), name_pattern, path));
-  if (file.close() != 0) throw EngineError(ACS_ERR_FILE_WRITE, describe(path, errno));
+  if (file.close() != 0) throw EngineError(ErrorCode::file_write, describe(path, errno));
   if (::rename(temporary.path().c_str(), path.c_str()) != 0) {
-    throw EngineError(ACS_ERR_FILE_WRITE, describe(path, errno));
+    throw EngineError(ErrorCode::file_write, describe(path, errno));
   }
   temporary.keep();
   sync_folder(folder, path);

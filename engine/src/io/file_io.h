@@ -14,17 +14,17 @@ namespace quarn {
 inline constexpr uint64_t kMaxInputFileSize = uint64_t{1} << 31;
 
 // Opens the regular file at `path` for reading and tells its size. Throws
-// EngineError: ACS_ERR_FILE_NOT_FOUND when nothing is at the path,
-// ACS_ERR_FILE_READ when it cannot be read (a folder, a device, no permission).
+// EngineError: ErrorCode::file_not_found when nothing is at the path,
+// ErrorCode::file_read when it cannot be read (a folder, a device, no permission).
 FileDescriptor open_regular_file(const std::filesystem::path& path, uint64_t& size);
 
-// Throws EngineError: ACS_ERR_FILE_NOT_FOUND when nothing is at the path,
-// ACS_ERR_FILE_READ when it cannot be read (a folder, no permission, too large).
+// Throws EngineError: ErrorCode::file_not_found when nothing is at the path,
+// ErrorCode::file_read when it cannot be read (a folder, no permission, too large).
 std::vector<uint8_t> read_whole_file(const std::filesystem::path& path);
 
 // Writes to a temporary file in the target's folder, flushes it to disk,
 // renames it over the target and flushes the folder, so the target is either
-// the old or the complete new file. Throws EngineError(ACS_ERR_FILE_WRITE);
+// the old or the complete new file. Throws EngineError(ErrorCode::file_write);
 // the temporary is removed.
 //
 // The temporary is created without a name (O_TMPFILE) where the file system

@@ -12,7 +12,7 @@
 #include <string>
 #include <utility>
 
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "io/file_io.h"
 
 namespace quarn {
@@ -30,11 +30,11 @@ MappedFile MappedFile::open(const std::filesystem::path& path) {
   const FileDescriptor file = open_regular_file(path, file_size);
   if (file_size == 0) return MappedFile{};
   if (file_size > std::numeric_limits<size_t>::max()) {
-    throw EngineError(ACS_ERR_FILE_READ, path.string() + ": file too large");
+    throw EngineError(ErrorCode::file_read, path.string() + ": file too large");
   }
   const auto size = static_cast<size_t>(file_size);
   void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.get(), 0);
-  if (data == MAP_FAILED) throw EngineError(ACS_ERR_FILE_READ, describe(path, errno));
+  if (data == MAP_FAILED) throw EngineError(ErrorCode::file_read, describe(path, errno));
   return MappedFile(static_cast<const uint8_t*>(data), size);
 }
 

@@ -17,8 +17,8 @@ namespace quarn {
 class MappedFile {
  public:
   MappedFile() noexcept = default;
-  // Throws EngineError: ACS_ERR_FILE_NOT_FOUND when nothing is at the path,
-  // ACS_ERR_FILE_READ when it cannot be read or mapped (a folder, a device,
+  // Throws EngineError: ErrorCode::file_not_found when nothing is at the path,
+  // ErrorCode::file_read when it cannot be read or mapped (a folder, a device,
   // no permission). An empty file maps to no bytes.
   static MappedFile open(const std::filesystem::path& path);
 

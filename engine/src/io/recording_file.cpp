@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "io/file_attributes.h"
 
 namespace quarn {
@@ -15,7 +15,7 @@ namespace quarn {
 namespace {
 
 [[noreturn]] void fail(const std::filesystem::path& path, int error) {
-  throw EngineError(ACS_ERR_FILE_WRITE, path.string() + ": " + std::strerror(error));
+  throw EngineError(ErrorCode::file_write, path.string() + ": " + std::strerror(error));
 }
 
 std::filesystem::path folder_of(const std::filesystem::path& path) {
@@ -25,14 +25,14 @@ std::filesystem::path folder_of(const std::filesystem::path& path) {
 }  // namespace
 
 RecordingFile::RecordingFile(const std::filesystem::path& target) : target_(target) {
-  if (target.empty() || !target.has_filename()) throw EngineError(ACS_ERR_FILE_WRITE, "empty path");
+  if (target.empty() || !target.has_filename()) throw EngineError(ErrorCode::file_write, "empty path");
   temporary_ = (folder_of(target) / ("." + target.filename().string() + ".XXXXXX")).string();
   file_ = FileDescriptor(::mkostemp(temporary_.data(), O_CLOEXEC));
   if (!file_.valid()) fail(target, errno);
 }
 
 void RecordingFile::append(std::span<const uint8_t> piece) {
-  if (broken_) throw EngineError(ACS_ERR_FILE_WRITE, target_.string() + ": an earlier write failed");
+  if (broken_) throw EngineError(ErrorCode::file_write, target_.string() + ": an earlier write failed");
   size_t done = 0;
   while (done < piece.size()) {
     const ssize_t put = ::write(file_.get(), piece.data() + done, piece.size() - done);

@@ -16,21 +16,21 @@ namespace quarn {
 
 class RecordingFile {
  public:
-  // Creates the temporary beside `target`. Throws EngineError(ACS_ERR_FILE_WRITE).
+  // Creates the temporary beside `target`. Throws EngineError(ErrorCode::file_write).
   explicit RecordingFile(const std::filesystem::path& target);
   RecordingFile(const RecordingFile&) = delete;
   RecordingFile& operator=(const RecordingFile&) = delete;
   // Without commit the temporary and its pieces stay (nothing is lost).
   ~RecordingFile() = default;
 
-  // Throws EngineError(ACS_ERR_FILE_WRITE), the file then as it was before
+  // Throws EngineError(ErrorCode::file_write), the file then as it was before
   // (or, should even cutting back fail, refusing every later piece).
   void append(std::span<const uint8_t> piece);
   uint64_t size() const noexcept { return size_; }
 
   // Flushes to disk, gives the file the target's permissions (or those of a
   // new file) and renames it over the target. Throws
-  // EngineError(ACS_ERR_FILE_WRITE); the temporary then stays.
+  // EngineError(ErrorCode::file_write); the temporary then stays.
   void commit();
 
   const std::string& temporary_path() const noexcept { return temporary_; }

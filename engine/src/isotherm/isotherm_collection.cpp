@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "isotherm/isotherm_conditions.h"
 
 ACS_Isotherms_::~ACS_Isotherms_() {
@@ -26,7 +26,7 @@ void changed(ACS_Isotherm_& isotherm) {
 ACS_Isotherm_& add(ACS_Isotherms_& collection, const ACS_Isotherm_Type& type,
                    const ACS_Isotherm_FillMode& fill) {
   if (collection.items.size() >= kMaxIsotherms)
-    throw EngineError(ACS_ERR_OUT_OF_RANGE,
+    throw EngineError(ErrorCode::out_of_range,
                       "an image holds at most " + std::to_string(kMaxIsotherms) + " isotherms");
   check_type(type);
   auto isotherm = std::make_shared<ACS_Isotherm_>();

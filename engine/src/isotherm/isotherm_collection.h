@@ -51,7 +51,7 @@ namespace quarn::isotherm {
 // painting cheap whatever a file stores.
 inline constexpr size_t kMaxIsotherms = 256;
 
-// Throws EngineError(ACS_ERR_OUT_OF_RANGE) when the collection holds
+// Throws EngineError(ErrorCode::out_of_range) when the collection holds
 // kMaxIsotherms already, and EngineError for a type or fill the isotherm
 // cannot take (see check_type and fill_from_record); nothing changes then.
 ACS_Isotherm_& add(ACS_Isotherms_& collection, const ACS_Isotherm_Type& type,

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 
 namespace quarn::isotherm {
 namespace {
@@ -22,14 +22,15 @@ ACS_ThermalValue celsius(double value) noexcept {
 
 void check_temperature(const ACS_ThermalValue& value, const char* what) {
   if (!std::isfinite(value.value) || value.value < kAbsoluteZeroCelsius)
-    throw EngineError(ACS_ERR_OUT_OF_RANGE, std::string("isotherm ") + what + " " +
-                                                std::to_string(value.value) + " degC is not a temperature");
+    throw EngineError(
+        ErrorCode::out_of_range,
+        std::string("isotherm ") + what + " " + std::to_string(value.value) + " degC is not a temperature");
 }
 
 void check_percent(double value, const char* what) {
   if (!(value > 0.0 && value <= 100.0))
-    throw EngineError(ACS_ERR_OUT_OF_RANGE, std::string("isotherm ") + what + " " + std::to_string(value) +
-                                                " % lies outside (0, 100]");
+    throw EngineError(ErrorCode::out_of_range, std::string("isotherm ") + what + " " + std::to_string(value) +
+                                                   " % lies outside (0, 100]");
 }
 
 double magnus_dew_point(double air_celsius, double ratio) noexcept {
@@ -70,19 +71,20 @@ void check_type(const ACS_Isotherm_Type& type) {
       check_percent(v.humidity.airHumidityAlarmLevel, "alarm level");
       const double air = v.humidity.atmosphericTemperature.value;
       if (!(air >= kMagnusLowest && air <= kMagnusHighest))
-        throw EngineError(ACS_ERR_OUT_OF_RANGE, "isotherm air temperature " + std::to_string(air) +
-                                                    " degC lies outside -100..100 degC, where the "
-                                                    "dew point can be computed");
+        throw EngineError(ErrorCode::out_of_range, "isotherm air temperature " + std::to_string(air) +
+                                                       " degC lies outside -100..100 degC, where the "
+                                                       "dew point can be computed");
       return;
     }
     case ACS_ISOTHERM_INSULATION:
       check_temperature(v.insulation.indoorAirTemperature, "indoor temperature");
       check_temperature(v.insulation.outdoorAirTemperature, "outdoor temperature");
       if (!std::isfinite(v.insulation.insulationFactor))
-        throw EngineError(ACS_ERR_OUT_OF_RANGE, "isotherm insulation factor is not a number");
+        throw EngineError(ErrorCode::out_of_range, "isotherm insulation factor is not a number");
       return;
     default:
-      throw EngineError(ACS_ERR_INVALID_ARGUMENT, "unsupported isotherm type " + std::to_string(type.type));
+      throw EngineError(ErrorCode::invalid_argument,
+                        "unsupported isotherm type " + std::to_string(type.type));
   }
 }
 

@@ -41,8 +41,8 @@ struct TemperatureBand {
   }
 };
 
-// Throws EngineError: ACS_ERR_INVALID_ARGUMENT for a type outside 1..5,
-// ACS_ERR_OUT_OF_RANGE for a value the type cannot use (a temperature that
+// Throws EngineError: ErrorCode::invalid_argument for a type outside 1..5,
+// ErrorCode::out_of_range for a value the type cannot use (a temperature that
 // is not finite or below absolute zero, a humidity or alarm level outside
 // (0, 100], an air temperature outside Magnus's range, a factor that is not
 // finite).

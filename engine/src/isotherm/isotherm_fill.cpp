@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 
 namespace quarn::isotherm {
 
@@ -15,17 +15,18 @@ IsothermFill fill_from_record(const ACS_Isotherm_FillMode& record) {
   if (record.type == ACS_FILLMODE_PALETTE) {
     const auto* colors = static_cast<const ACS_Ycbcr*>(record.value.palette.colors);
     if (colors == nullptr)
-      throw EngineError(ACS_ERR_INVALID_ARGUMENT, "isotherm palette fill has no colours");
+      throw EngineError(ErrorCode::invalid_argument, "isotherm palette fill has no colours");
     fill.palette.reserve(kFillPaletteSize);
     for (size_t i = 0; i < kFillPaletteSize; ++i)
       fill.palette.push_back({colors[i].y, colors[i].cb, colors[i].cr});
     return fill;
   }
   if (record.type != ACS_FILLMODE_BLENDED_COLOR)
-    throw EngineError(ACS_ERR_INVALID_ARGUMENT, "unknown isotherm fill type " + std::to_string(record.type));
+    throw EngineError(ErrorCode::invalid_argument,
+                      "unknown isotherm fill type " + std::to_string(record.type));
   const auto& blended = record.value.color;
   if (blended.blendingMode < ACS_BLENDING_SOLID || blended.blendingMode > ACS_BLENDING_LINKED_Y)
-    throw EngineError(ACS_ERR_INVALID_ARGUMENT,
+    throw EngineError(ErrorCode::invalid_argument,
                       "unknown isotherm blending mode " + std::to_string(blended.blendingMode));
   fill.blending = blended.blendingMode;
   fill.color = Ycbcr8{blended.color.y, blended.color.cb, blended.color.cr};

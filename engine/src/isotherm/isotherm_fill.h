@@ -37,7 +37,7 @@ struct IsothermFill {
 
 // From the C record. A palette fill's `colors` points to kFillPaletteSize
 // ACS_Ycbcr entries, coldest first, which are copied. Throws
-// EngineError(ACS_ERR_INVALID_ARGUMENT) for an unknown fill type or blending
+// EngineError(ErrorCode::invalid_argument) for an unknown fill type or blending
 // mode, or a palette fill without colours.
 IsothermFill fill_from_record(const ACS_Isotherm_FillMode& record);
 

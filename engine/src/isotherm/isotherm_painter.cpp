@@ -5,7 +5,7 @@
 #include <limits>
 #include <map>
 
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "isotherm/isotherm_collection.h"
 #include "isotherm/isotherm_conditions.h"
 #include "render/rgb.h"
@@ -86,7 +86,7 @@ void IsothermPainter::rebuild(const ACS_Isotherms_& isotherms, const render::The
         auto [at, added] = known.try_emplace(marks, static_cast<uint16_t>(sets_.size()));
         if (added) {
           if (sets_.size() > std::numeric_limits<uint16_t>::max())
-            throw EngineError(ACS_ERR_OUT_OF_RANGE, "too many distinct isotherm combinations to paint");
+            throw EngineError(ErrorCode::out_of_range, "too many distinct isotherm combinations to paint");
           sets_.push_back(paint_set(isotherms, marks));
         }
         previous_set = at->second;
@@ -102,7 +102,7 @@ void IsothermPainter::paint(const ACS_Isotherms_& isotherms, const render::Therm
   const size_t count = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
   if (picture.width != frame.width || picture.height != frame.height || frame.raw.size() < count ||
       frame.table.size() < kRawCounts)
-    throw EngineError(ACS_ERR_INTERNAL, "isotherms painted over a picture of another size");
+    throw EngineError(ErrorCode::internal, "isotherms painted over a picture of another size");
   const Key key{&isotherms, isotherms.revision, frame.table.data(), frame.table_revision, unit};
   if (!built_ || !(key == key_)) {
     built_ = false;

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "format_core/byte_view.h"
 #include "format_core/byte_writer.h"
 #include "isotherm/isotherm_conditions.h"
@@ -87,7 +87,7 @@ ACS_Isotherm_ decode_entry(const ByteView& view, uint64_t at, uint16_t size) {
   fill.type = view.u16_at(at + 8);
   std::vector<ACS_Ycbcr> palette;
   if (fill.type == ACS_FILLMODE_PALETTE) {
-    if (size < kPaletteEntrySize) throw EngineError(ACS_ERR_CORRUPT, "palette fill without its colours");
+    if (size < kPaletteEntrySize) throw EngineError(ErrorCode::corrupt, "palette fill without its colours");
     for (size_t i = 0; i < kFillPaletteSize; ++i) {
       const uint64_t c = at + kEntrySize + 3 * i;
       palette.push_back(ACS_Ycbcr{view.u8_at(c), view.u8_at(c + 1), view.u8_at(c + 2)});

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 
 namespace quarn::measure {
 namespace {
@@ -19,10 +19,10 @@ constexpr auto kPolylineType = static_cast<ToolType>(0x100);
 // refused, never clamped (clamping would move the shape without a word).
 int16_t stored16(int64_t v) {
   if (v < INT16_MIN || v > INT16_MAX) {
-    throw EngineError(ACS_ERR_INVALID_ARGUMENT, "measurement coordinate " + std::to_string(v) +
-                                                    " lies outside " + std::to_string(INT16_MIN) + ".." +
-                                                    std::to_string(INT16_MAX) +
-                                                    ", the range a measurement record stores");
+    throw EngineError(ErrorCode::invalid_argument, "measurement coordinate " + std::to_string(v) +
+                                                       " lies outside " + std::to_string(INT16_MIN) + ".." +
+                                                       std::to_string(INT16_MAX) +
+                                                       ", the range a measurement record stores");
   }
   return static_cast<int16_t>(v);
 }
@@ -186,7 +186,7 @@ void require_storable_label(const ACS_MeasurementShape_& shape, const std::strin
   tool.label = label;
   const size_t size = records::encoded_entry_size(tool);
   if (size <= records::kMaxEntryBytes) return;
-  throw EngineError(ACS_ERR_INVALID_ARGUMENT,
+  throw EngineError(ErrorCode::invalid_argument,
                     "the measurement would take " + std::to_string(size) + " bytes in the file (label of " +
                         std::to_string(label.size()) + " bytes, " + std::to_string(tool.params.size()) +
                         " coordinates); a measurement record entry holds at most " +
@@ -200,8 +200,8 @@ int32_t take_id(ACS_Measurements_& collection) {
   for (const auto& shape : collection.shapes) taken.insert(shape->id);
   for (int32_t id = 1; id <= kMaxShapeId; ++id)
     if (!taken.count(id)) return id;
-  throw EngineError(ACS_ERR_OUT_OF_RANGE, "the image holds " + std::to_string(taken.size()) +
-                                              " measurements, the most a file stores");
+  throw EngineError(ErrorCode::out_of_range, "the image holds " + std::to_string(taken.size()) +
+                                                 " measurements, the most a file stores");
 }
 
 std::vector<MeasurementTool> to_tools(const ACS_Measurements_& collection) {

@@ -10,10 +10,12 @@
 
 #include "measure/shapes.h"
 
-struct ACS_ThermalImage_;
+namespace quarn {
+class ImageData;
+}
 
 struct ACS_Measurements_ {
-  ACS_ThermalImage_* image = nullptr;  // the image this collection belongs to
+  const quarn::ImageData* data = nullptr;  // of the image this collection belongs to
   std::vector<std::unique_ptr<ACS_MeasurementShape_>> shapes;
   int32_t next_id = 1;
   bool loaded = false;
@@ -26,10 +28,10 @@ namespace quarn::measure {
 void load_tools(ACS_Measurements_& collection, const std::vector<records::MeasurementTool>& tools);
 
 // The tools to write back, in collection order. Throws
-// EngineError(ACS_ERR_INVALID_ARGUMENT) for a shape require_storable refuses.
+// EngineError(ErrorCode::invalid_argument) for a shape require_storable refuses.
 std::vector<records::MeasurementTool> to_tools(const ACS_Measurements_& collection);
 
-// Throws EngineError(ACS_ERR_INVALID_ARGUMENT) when the shape (with `label`)
+// Throws EngineError(ErrorCode::invalid_argument) when the shape (with `label`)
 // cannot be written to the measurement record as it is: a coordinate, or a
 // derived one such as an ellipse's axis end, outside -32768..32767, or an
 // entry over records::kMaxEntryBytes (a long label or polyline). The
@@ -40,7 +42,7 @@ void require_storable_label(const ACS_MeasurementShape_& shape, const std::strin
 // Ids are stored as 16-bit values.
 inline constexpr int32_t kMaxShapeId = 0xFFFF;
 // The next id, or the lowest free one once they ran past kMaxShapeId.
-// Throws EngineError(ACS_ERR_OUT_OF_RANGE) when every id is taken.
+// Throws EngineError(ErrorCode::out_of_range) when every id is taken.
 int32_t take_id(ACS_Measurements_& collection);
 
 // Adds a shape, giving it the next free id.

@@ -4,15 +4,14 @@
 
 namespace quarn::measure {
 
-ACS_Measurements_& measurements_of(ACS_ThermalImage_& image) {
-  image.measurements.image = &image;
-  if (!image.measurements.loaded)
-    load_tools(image.measurements, records::decode_measurement_record(image.data.measurement_record()));
-  return image.measurements;
+ACS_Measurements_& measurements_of(ACS_Measurements_& collection, const ImageData& data) {
+  collection.data = &data;
+  if (!collection.loaded)
+    load_tools(collection, records::decode_measurement_record(data.measurement_record()));
+  return collection;
 }
 
-TemperatureGrid grid_of(const ACS_ThermalImage_& image) {
-  const ImageData& data = image.data;
+TemperatureGrid grid_of(const ImageData& data) {
   TemperatureGrid grid;
   grid.width = data.width();
   grid.height = data.height();

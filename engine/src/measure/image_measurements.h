@@ -1,15 +1,17 @@
 // Glue between an image and its measurement collection.
 #pragma once
 
-#include "core/thermal_image_object.h"
+#include "core/image_data.h"
+#include "measure/collection.h"
 #include "measure/temperature_grid.h"
 
 namespace quarn::measure {
 
-// The image's collection, filled from its measurement record on first use.
-ACS_Measurements_& measurements_of(ACS_ThermalImage_& image);
+// The collection of the image holding `data`, tied to that data and filled
+// from its measurement record on first use.
+ACS_Measurements_& measurements_of(ACS_Measurements_& collection, const ImageData& data);
 
 // Temperatures of the image in its current unit.
-TemperatureGrid grid_of(const ACS_ThermalImage_& image);
+TemperatureGrid grid_of(const ImageData& data);
 
 }  // namespace quarn::measure

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 
 namespace quarn::measure {
 namespace {
@@ -128,18 +128,19 @@ std::optional<double> polyline_mean(const TemperatureGrid& grid, const ACS_Measu
 double spot_value(const TemperatureGrid& grid, const ACS_MeasurementSpot_& spot) {
   if (spot.position.x < 0 || spot.position.y < 0 || spot.position.x >= grid.width ||
       spot.position.y >= grid.height)
-    throw EngineError(ACS_ERR_OUT_OF_RANGE, "spot (" + std::to_string(spot.position.x) + ", " +
-                                                std::to_string(spot.position.y) + ") is outside the image");
+    throw EngineError(ErrorCode::out_of_range, "spot (" + std::to_string(spot.position.x) + ", " +
+                                                   std::to_string(spot.position.y) +
+                                                   ") is outside the image");
   return grid.at(spot.position.x, spot.position.y);
 }
 
 LineStatistics line_statistics(const TemperatureGrid& grid, const ACS_MeasurementLine_& line) {
-  if (grid.width <= 0 || grid.height <= 0) throw EngineError(ACS_ERR_NO_DATA, "image has no pixels");
+  if (grid.width <= 0 || grid.height <= 0) throw EngineError(ErrorCode::no_data, "image has no pixels");
   if (auto stats = walk(grid, line.start, line.end)) return *stats;
-  throw EngineError(ACS_ERR_OUT_OF_RANGE, "line (" + std::to_string(line.start.x) + ", " +
-                                              std::to_string(line.start.y) + ") - (" +
-                                              std::to_string(line.end.x) + ", " + std::to_string(line.end.y) +
-                                              ") lies outside the image");
+  throw EngineError(ErrorCode::out_of_range, "line (" + std::to_string(line.start.x) + ", " +
+                                                 std::to_string(line.start.y) + ") - (" +
+                                                 std::to_string(line.end.x) + ", " +
+                                                 std::to_string(line.end.y) + ") lies outside the image");
 }
 
 std::optional<double> representative_value(const TemperatureGrid& grid, const ACS_MeasurementShape_& shape) {
@@ -167,7 +168,7 @@ double delta_value(const TemperatureGrid& grid, ACS_Measurements_& collection,
     for (auto& shape : collection.shapes)
       if (shape->id == id && shape->kind != Kind::delta)
         if (auto v = representative_value(grid, *shape)) return *v;
-    throw EngineError(ACS_ERR_NO_DATA,
+    throw EngineError(ErrorCode::no_data,
                       "delta refers to measurement " + std::to_string(id) + ", which has no value");
   };
   return value_of(delta.first_id) - value_of(delta.second_id);

@@ -22,7 +22,7 @@ double spot_value(const TemperatureGrid& grid, const ACS_MeasurementSpot_& spot)
 
 // Samples every pixel step along the part of the line inside the image (a
 // walk of at most about max(width, height) steps). Throws
-// EngineError(ACS_ERR_OUT_OF_RANGE) when the line misses the image.
+// EngineError(ErrorCode::out_of_range) when the line misses the image.
 LineStatistics line_statistics(const TemperatureGrid& grid, const ACS_MeasurementLine_& line);
 
 // One value per shape: a spot's temperature, an area's or line's mean (over

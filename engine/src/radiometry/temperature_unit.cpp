@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 
 namespace quarn {
 
@@ -13,7 +13,7 @@ TemperatureUnit temperature_unit_from_code(int32_t code) {
     case ACS_KELVIN:
       return static_cast<TemperatureUnit>(code);
     default:
-      throw EngineError(ACS_ERR_INVALID_ARGUMENT, "unknown temperature unit " + std::to_string(code));
+      throw EngineError(ErrorCode::invalid_argument, "unknown temperature unit " + std::to_string(code));
   }
 }
 

@@ -16,7 +16,7 @@ enum class TemperatureUnit : int32_t {
 
 inline constexpr double kZeroCelsiusInKelvin = 273.15;
 
-// Throws EngineError(ACS_ERR_INVALID_ARGUMENT) for a code outside the enumeration.
+// Throws EngineError(ErrorCode::invalid_argument) for a code outside the enumeration.
 TemperatureUnit temperature_unit_from_code(int32_t code);
 
 constexpr double kelvin_to_unit(double kelvin, TemperatureUnit unit) noexcept {

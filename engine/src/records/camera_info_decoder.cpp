@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "records/camera_info_fields.h"
 #include "records/record_order.h"
 
@@ -53,7 +53,7 @@ double finite_or(double value, double fallback) {
 
 CameraInfo decode_camera_info(ByteView record) {
   if (record.size() < camera_info_layout::kMinimumSize) {
-    throw EngineError(ACS_ERR_CORRUPT,
+    throw EngineError(ErrorCode::corrupt,
                       "camera-info record too short (" + std::to_string(record.size()) + " bytes)");
   }
   CameraInfo info;

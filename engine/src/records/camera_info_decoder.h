@@ -6,7 +6,7 @@
 
 namespace quarn {
 
-// Throws EngineError(ACS_ERR_CORRUPT) when the record is too short to hold
+// Throws EngineError(ErrorCode::corrupt) when the record is too short to hold
 // the Planck constants; later fields missing from a short record stay at
 // their defaults.
 CameraInfo decode_camera_info(ByteView record);

@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "format_core/byte_view.h"
 #include "format_core/byte_writer.h"
 #include "records/camera_info_fields.h"
@@ -64,7 +64,7 @@ void write_geometry(ByteWriter& out, int bytes_per_pixel, int width, int height)
 std::vector<uint8_t> patch_camera_info(const std::vector<uint8_t>& record, const ObjectParameters& parameters,
                                        std::optional<DisplayScale> scale) {
   if (record.size() < kParametersEnd)
-    throw EngineError(ACS_ERR_CORRUPT, "camera-info record too short to update");
+    throw EngineError(ErrorCode::corrupt, "camera-info record too short to update");
   // The first word is 2; read as 0x200 the record is big-endian.
   const ByteOrder order =
       ByteView(record, ByteOrder::little).u16_at(0) >= 0x100 ? ByteOrder::big : ByteOrder::little;
@@ -93,7 +93,7 @@ std::vector<uint8_t> raw_data_geometry(int width, int height) {
 
 std::vector<uint8_t> build_raw_data(int width, int height, const std::vector<uint16_t>& raw) {
   if (width <= 0 || height <= 0 || raw.size() != size_t(width) * size_t(height))
-    throw EngineError(ACS_ERR_INVALID_ARGUMENT, "raw data does not match the image size");
+    throw EngineError(ErrorCode::invalid_argument, "raw data does not match the image size");
   ByteWriter out(ByteOrder::little);
   write_geometry(out, 2, width, height);
   for (uint16_t v : raw) out.u16(v);

@@ -1,6 +1,6 @@
 #include "records/decode_limits.h"
 
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "format_core/byte_view.h"
 
 namespace quarn {
@@ -8,10 +8,10 @@ namespace quarn {
 void require_plausible_expansion(uint64_t encoded_bytes, uint64_t decoded_bytes, const std::string& what,
                                  const std::string& holds) {
   if (decoded_bytes <= checked_byte_count(encoded_bytes, kMaxExpansion)) return;
-  throw EngineError(ACS_ERR_CORRUPT, what + " of " + std::to_string(encoded_bytes) +
-                                         " bytes is too small for " + holds + " (data expands at most " +
-                                         std::to_string(kMaxExpansion) +
-                                         " times): the header is forged or the data cut off");
+  throw EngineError(ErrorCode::corrupt, what + " of " + std::to_string(encoded_bytes) +
+                                            " bytes is too small for " + holds + " (data expands at most " +
+                                            std::to_string(kMaxExpansion) +
+                                            " times): the header is forged or the data cut off");
 }
 
 }  // namespace quarn

@@ -16,7 +16,7 @@ namespace quarn {
 
 inline constexpr uint64_t kMaxExpansion = 1100;
 
-// Throws EngineError(ACS_ERR_CORRUPT) "<what> of <encoded> bytes is too small
+// Throws EngineError(ErrorCode::corrupt) "<what> of <encoded> bytes is too small
 // for <holds>" when decoded_bytes > kMaxExpansion * encoded_bytes.
 void require_plausible_expansion(uint64_t encoded_bytes, uint64_t decoded_bytes, const std::string& what,
                                  const std::string& holds);

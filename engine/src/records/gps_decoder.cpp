@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "records/small_record_decoders.h"
 
 namespace quarn {

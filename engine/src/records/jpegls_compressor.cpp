@@ -6,7 +6,7 @@
 #include <new>
 #include <string>
 
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 
 namespace quarn {
 
@@ -18,7 +18,7 @@ struct EncoderDeleter {
 
 void check(charls_jpegls_errc result) {
   if (result != charls::jpegls_errc::success) {
-    throw EngineError(ACS_ERR_INTERNAL,
+    throw EngineError(ErrorCode::internal,
                       std::string("JPEG-LS encoding failed: ") + charls_get_error_message(result));
   }
 }
@@ -28,7 +28,7 @@ void check(charls_jpegls_errc result) {
 void encode_jpegls_gray16(std::span<const uint16_t> counts, int width, int height,
                           std::vector<uint8_t>& out) {
   if (width <= 0 || height <= 0 || counts.size() != static_cast<size_t>(width) * height) {
-    throw EngineError(ACS_ERR_INTERNAL, "JPEG-LS encoding: counts do not match the size");
+    throw EngineError(ErrorCode::internal, "JPEG-LS encoding: counts do not match the size");
   }
   std::unique_ptr<charls_jpegls_encoder, EncoderDeleter> encoder(charls_jpegls_encoder_create());
   if (!encoder) throw std::bad_alloc();

@@ -9,7 +9,7 @@
 
 namespace quarn {
 
-// Appends the stream to `out`. Throws EngineError(ACS_ERR_INTERNAL) when
+// Appends the stream to `out`. Throws EngineError(ErrorCode::internal) when
 // CharLS fails (it cannot for a consistent size).
 void encode_jpegls_gray16(std::span<const uint16_t> counts, int width, int height, std::vector<uint8_t>& out);
 

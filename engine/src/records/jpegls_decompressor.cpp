@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "format_core/jpeg_segments.h"
 #include "records/decode_limits.h"
 
@@ -25,8 +25,8 @@ constexpr uint8_t kEndOfImage = 0xD9;
 
 void check(charls_jpegls_errc result, const char* step) {
   if (result != charls::jpegls_errc::success) {
-    throw EngineError(ACS_ERR_CORRUPT, std::string("raw thermal JPEG-LS ") + step +
-                                           " failed: " + charls_get_error_message(result));
+    throw EngineError(ErrorCode::corrupt, std::string("raw thermal JPEG-LS ") + step +
+                                              " failed: " + charls_get_error_message(result));
   }
 }
 
@@ -40,8 +40,8 @@ std::span<const uint8_t> jpegls_through_end_marker(ByteView stream) {
   for (size_t end = bytes.size(); end >= 2; --end) {
     if (bytes[end - 2] == kMarker && bytes[end - 1] == kEndOfImage) return bytes.first(end);
   }
-  throw EngineError(ACS_ERR_CORRUPT, "raw thermal JPEG-LS stream of " + std::to_string(bytes.size()) +
-                                         " bytes has no end-of-image marker (FFD9): the data is cut off");
+  throw EngineError(ErrorCode::corrupt, "raw thermal JPEG-LS stream of " + std::to_string(bytes.size()) +
+                                            " bytes has no end-of-image marker (FFD9): the data is cut off");
 }
 
 }  // namespace
@@ -84,12 +84,13 @@ void decode_jpegls_gray16_into(ByteView stream, int expected_width, int expected
   if (frame.component_count != 1 || frame.bits_per_sample <= 8 || frame.bits_per_sample > 16 ||
       frame.width != static_cast<uint32_t>(expected_width) ||
       frame.height != static_cast<uint32_t>(expected_height)) {
-    throw EngineError(ACS_ERR_CORRUPT, "raw thermal JPEG-LS image holds " + std::to_string(frame.width) +
-                                           "x" + std::to_string(frame.height) + " pixels with " +
-                                           std::to_string(frame.component_count) + " component(s) of " +
-                                           std::to_string(frame.bits_per_sample) + " bits, but " +
-                                           std::to_string(expected_width) + "x" +
-                                           std::to_string(expected_height) + " 16-bit counts are declared");
+    throw EngineError(ErrorCode::corrupt, "raw thermal JPEG-LS image holds " + std::to_string(frame.width) +
+                                              "x" + std::to_string(frame.height) + " pixels with " +
+                                              std::to_string(frame.component_count) + " component(s) of " +
+                                              std::to_string(frame.bits_per_sample) + " bits, but " +
+                                              std::to_string(expected_width) + "x" +
+                                              std::to_string(expected_height) +
+                                              " 16-bit counts are declared");
   }
   samples.resize(size_t{frame.width} * frame.height);
   check(charls_jpegls_decoder_decode_to_buffer(decoder.get(), samples.data(),

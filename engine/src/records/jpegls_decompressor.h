@@ -11,7 +11,7 @@ namespace quarn {
 // Decodes a single-component JPEG-LS stream of 9..16 bits per sample and of
 // exactly the expected size into native counts. Bytes after the last
 // end-of-image marker (zero padding) are ignored. Throws
-// EngineError(ACS_ERR_CORRUPT), before allocating or decoding anything, for a
+// EngineError(ErrorCode::corrupt), before allocating or decoding anything, for a
 // stream without an end-of-image marker (cut off) and for one too small for
 // the expected size (the rule of records/decode_limits.h).
 std::vector<uint16_t> decode_jpegls_gray16(ByteView stream, int expected_width, int expected_height);

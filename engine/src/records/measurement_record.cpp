@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "format_core/byte_view.h"
 #include "format_core/byte_writer.h"
 #include "format_core/unicode_text.h"
@@ -86,11 +86,11 @@ std::vector<uint8_t> encode_measurement_record(const std::vector<MeasurementTool
     std::vector<uint16_t> label = label_units(tool.label);
     size_t size = kToolHeaderSize + params.size() + 2 * label.size();
     if (size > kMaxEntryBytes) {
-      throw EngineError(ACS_ERR_INVALID_ARGUMENT, "measurement " + std::to_string(tool.id) + " needs " +
-                                                      std::to_string(size) +
-                                                      " bytes; a measurement record entry "
-                                                      "holds at most " +
-                                                      std::to_string(kMaxEntryBytes));
+      throw EngineError(ErrorCode::invalid_argument, "measurement " + std::to_string(tool.id) + " needs " +
+                                                         std::to_string(size) +
+                                                         " bytes; a measurement record entry "
+                                                         "holds at most " +
+                                                         std::to_string(kMaxEntryBytes));
     }
     out.u16(static_cast<uint16_t>(size));
     out.u8(0);

@@ -43,7 +43,7 @@ std::vector<MeasurementTool> decode_measurement_record(std::span<const uint8_t> 
 size_t encoded_entry_size(const MeasurementTool& tool);
 
 // A record the decoder reads back to the same tools, little-endian. Throws
-// EngineError(ACS_ERR_INVALID_ARGUMENT) for a tool whose entry exceeds
+// EngineError(ErrorCode::invalid_argument) for a tool whose entry exceeds
 // kMaxEntryBytes rather than write a size field that does not hold it (the
 // measurement setters refuse such values first).
 std::vector<uint8_t> encode_measurement_record(const std::vector<MeasurementTool>& tools);

@@ -1,4 +1,4 @@
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "records/small_record_decoders.h"
 
 namespace quarn {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "records/decode_limits.h"
 
 namespace quarn {
@@ -111,11 +111,12 @@ std::vector<uint16_t> decode_png_gray16(ByteView png, int expected_width, int ex
   job.input = png.bytes();
   job.expected_width = expected_width;
   job.expected_height = expected_height;
-  if (!run_libpng(job)) throw EngineError(ACS_ERR_CORRUPT, "raw thermal PNG is damaged: " + job.error);
+  if (!run_libpng(job)) throw EngineError(ErrorCode::corrupt, "raw thermal PNG is damaged: " + job.error);
   if (!job.shape_matches) {
-    throw EngineError(ACS_ERR_CORRUPT, "raw thermal PNG holds " + describe_shape(job) + ", but " +
-                                           std::to_string(expected_width) + "x" +
-                                           std::to_string(expected_height) + " 16-bit counts are declared");
+    throw EngineError(ErrorCode::corrupt, "raw thermal PNG holds " + describe_shape(job) + ", but " +
+                                              std::to_string(expected_width) + "x" +
+                                              std::to_string(expected_height) +
+                                              " 16-bit counts are declared");
   }
   std::vector<uint16_t> samples(size_t{job.width} * job.height);
   ByteView(job.pixels, ByteOrder::big).u16_array_at(0, samples);

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "records/jpegls_decompressor.h"
 #include "records/png_decompressor.h"
 #include "records/record_order.h"
@@ -49,10 +49,10 @@ bool is_jpeg(ByteView payload) noexcept {
 void decode_uncompressed(ByteView payload, int width, int height, std::vector<uint16_t>& counts) {
   const uint64_t needed = checked_byte_count(checked_byte_count(width, height), 2);
   if (payload.size() != needed) {
-    throw EngineError(ACS_ERR_CORRUPT, "raw data record holds " + std::to_string(payload.size()) +
-                                           " bytes of counts, but " + std::to_string(width) + "x" +
-                                           std::to_string(height) + " 16-bit counts need " +
-                                           std::to_string(needed));
+    throw EngineError(ErrorCode::corrupt, "raw data record holds " + std::to_string(payload.size()) +
+                                              " bytes of counts, but " + std::to_string(width) + "x" +
+                                              std::to_string(height) + " 16-bit counts need " +
+                                              std::to_string(needed));
   }
   counts.resize(static_cast<size_t>(width) * height);
   payload.u16_array_at(0, counts);
@@ -63,10 +63,11 @@ void decode_uncompressed(ByteView payload, int width, int height, std::vector<ui
 void require_camera_geometry(const RawImage& image, const CameraInfo& camera, const char* encoding) {
   if (camera.width <= 0 || camera.height <= 0) return;  // the camera record states none
   if (image.width == camera.width && image.height == camera.height) return;
-  throw EngineError(ACS_ERR_CORRUPT, std::string("raw data record declares ") + encoding + " counts of " +
-                                         std::to_string(image.width) + "x" + std::to_string(image.height) +
-                                         " pixels, but the camera information says " +
-                                         std::to_string(camera.width) + "x" + std::to_string(camera.height));
+  throw EngineError(ErrorCode::corrupt, std::string("raw data record declares ") + encoding + " counts of " +
+                                            std::to_string(image.width) + "x" + std::to_string(image.height) +
+                                            " pixels, but the camera information says " +
+                                            std::to_string(camera.width) + "x" +
+                                            std::to_string(camera.height));
 }
 
 }  // namespace
@@ -101,14 +102,15 @@ RawImage decode_raw_data(const FffRecord& record, const CameraInfo& camera) {
 void decode_raw_data_into(const FffRecord& record, const CameraInfo& camera, RawImage& image) {
   const ByteView bytes = with_marker_order(ByteView(record.bytes));
   if (bytes.size() < kGeometrySize) {
-    throw EngineError(ACS_ERR_CORRUPT,
+    throw EngineError(ErrorCode::corrupt,
                       "raw data record too short (" + std::to_string(bytes.size()) + " bytes)");
   }
   image.width = bytes.u16_at(0x02);
   image.height = bytes.u16_at(0x04);
   if (image.width <= 0 || image.height <= 0 || image.width > kMaxRawSide || image.height > kMaxRawSide) {
-    throw EngineError(ACS_ERR_CORRUPT, "raw data record declares an image of " + std::to_string(image.width) +
-                                           "x" + std::to_string(image.height) + " pixels");
+    throw EngineError(ErrorCode::corrupt, "raw data record declares an image of " +
+                                              std::to_string(image.width) + "x" +
+                                              std::to_string(image.height) + " pixels");
   }
   const ByteView payload = bytes.sub_view_from(kGeometrySize);
   if (looks_like_png(payload)) {
@@ -121,11 +123,11 @@ void decode_raw_data_into(const FffRecord& record, const CameraInfo& camera, Raw
     require_camera_geometry(image, camera, "JPEG-LS");
     decode_jpegls_gray16_into(payload, image.width, image.height, image.counts);
   } else if (is_jpeg(payload)) {
-    throw EngineError(ACS_ERR_UNSUPPORTED, "unsupported raw data encoding (lossy JPEG)");
+    throw EngineError(ErrorCode::unsupported, "unsupported raw data encoding (lossy JPEG)");
   } else if (payload.size() == checked_byte_count(checked_byte_count(image.width, image.height), 2)) {
     decode_uncompressed(payload, image.width, image.height, image.counts);
   } else {
-    throw EngineError(ACS_ERR_UNSUPPORTED,
+    throw EngineError(ErrorCode::unsupported,
                       "unsupported raw data encoding: " + std::to_string(payload.size()) +
                           " bytes that are neither PNG, JPEG-LS nor " + std::to_string(image.width) + "x" +
                           std::to_string(image.height) + " uncompressed 16-bit counts");

@@ -23,8 +23,8 @@ struct RawImage {
 // `camera` helps decide the sample order of PNG data, and a compressed
 // (PNG, JPEG-LS) payload is decoded only when the record's geometry agrees
 // with the camera's width and height (where the camera record states them).
-// Throws EngineError: ACS_ERR_CORRUPT for a bad geometry or data that does
-// not match it, ACS_ERR_UNSUPPORTED for an encoding the engine does not decode.
+// Throws EngineError: ErrorCode::corrupt for a bad geometry or data that does
+// not match it, ErrorCode::unsupported for an encoding the engine does not decode.
 RawImage decode_raw_data(const FffRecord& record, const CameraInfo& camera);
 // The same into `image`, reusing its buffer for uncompressed and JPEG-LS
 // counts (a sequence's frames). `image` is undefined after a throw.

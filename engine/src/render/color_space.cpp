@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "render/rgb.h"
 #include "render/ycbcr.h"
 
@@ -83,10 +83,10 @@ int32_t bytes_per_pixel(int32_t color_space) noexcept {
   }
 }
 
-void convert_to_color_space(const RgbaImage& image, int32_t color_space, ACS_ImageBuffer_& out) {
+void convert_to_color_space(const RgbaImage& image, int32_t color_space, ColorBuffer& out) {
   const int32_t bpp = bytes_per_pixel(color_space);
   if (bpp == 0)
-    throw EngineError(ACS_ERR_INVALID_ARGUMENT, "unsupported colour space " + std::to_string(color_space));
+    throw EngineError(ErrorCode::invalid_argument, "unsupported colour space " + std::to_string(color_space));
   out.width = image.width;
   out.height = image.height;
   out.bytes_per_pixel = bpp;

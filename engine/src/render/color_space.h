@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "render/image_buffer_object.h"
+#include "render/color_buffer.h"
 #include "render/rgba_image.h"
 
 namespace quarn::render {
@@ -15,7 +15,7 @@ namespace quarn::render {
 // Bytes per pixel of a colour space; 0 for UNDEFINED or an unknown code.
 int32_t bytes_per_pixel(int32_t color_space) noexcept;
 
-// Throws EngineError(ACS_ERR_INVALID_ARGUMENT) for a colour space without pixels.
-void convert_to_color_space(const RgbaImage& image, int32_t color_space, ACS_ImageBuffer_& out);
+// Throws EngineError(ErrorCode::invalid_argument) for a colour space without pixels.
+void convert_to_color_space(const RgbaImage& image, int32_t color_space, ColorBuffer& out);
 
 }  // namespace quarn::render

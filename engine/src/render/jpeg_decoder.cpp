@@ -16,7 +16,7 @@
 #include <jpeglib.h>
 
 #include "atlas_c_sdk.h"
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "format_core/byte_view.h"
 #include "records/decode_limits.h"
 #include "render/jpeg_error_manager.h"
@@ -130,7 +130,7 @@ std::string size_text(uint32_t width, uint32_t height) {
 }  // namespace
 
 DecodedPhoto decode_jpeg_scaled(std::span<const uint8_t> bytes, uint64_t max_pixels) {
-  if (bytes.empty()) throw EngineError(ACS_ERR_CORRUPT, "visual JPEG is empty");
+  if (bytes.empty()) throw EngineError(ErrorCode::corrupt, "visual JPEG is empty");
   DecodedPhoto photo;
   JpegErrorManager errors{};
   Job job;
@@ -141,11 +141,11 @@ DecodedPhoto decode_jpeg_scaled(std::span<const uint8_t> bytes, uint64_t max_pix
   if (!decode_into(job, errors)) {
     switch (job.failure) {
       case Failure::empty:
-        throw EngineError(ACS_ERR_CORRUPT, "visual JPEG declares an empty picture");
+        throw EngineError(ErrorCode::corrupt, "visual JPEG declares an empty picture");
       case Failure::too_large:
-        throw EngineError(ACS_ERR_UNSUPPORTED, "visual JPEG of " +
-                                                   size_text(job.stored_width, job.stored_height) +
-                                                   " pixels is larger than the engine accepts");
+        throw EngineError(ErrorCode::unsupported, "visual JPEG of " +
+                                                      size_text(job.stored_width, job.stored_height) +
+                                                      " pixels is larger than the engine accepts");
       case Failure::implausible:
         require_plausible_expansion(bytes.size(),
                                     checked_byte_count(uint64_t{job.stored_width} * job.stored_height,
@@ -157,7 +157,7 @@ DecodedPhoto decode_jpeg_scaled(std::span<const uint8_t> bytes, uint64_t max_pix
       default:
         break;
     }
-    throw EngineError(ACS_ERR_CORRUPT, std::string("visual JPEG could not be decoded: ") + errors.message);
+    throw EngineError(ErrorCode::corrupt, std::string("visual JPEG could not be decoded: ") + errors.message);
   }
   photo.scale = static_cast<double>(photo.image.width) / job.stored_width;
   return photo;

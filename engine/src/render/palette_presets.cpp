@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "atlas_c_sdk.h"
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 
 namespace quarn::render {
 namespace {
@@ -76,7 +76,7 @@ bool is_palette_preset(int32_t code) noexcept {
 const Palette& preset_palette(int32_t code) {
   static const std::vector<Palette> palettes = build_presets();
   if (!is_palette_preset(code)) {
-    throw EngineError(ACS_ERR_INVALID_ARGUMENT, "unknown palette preset " + std::to_string(code));
+    throw EngineError(ErrorCode::invalid_argument, "unknown palette preset " + std::to_string(code));
   }
   return palettes[static_cast<size_t>(code)];
 }

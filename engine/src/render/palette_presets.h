@@ -12,7 +12,7 @@ namespace quarn::render {
 
 bool is_palette_preset(int32_t code) noexcept;
 
-// Throws EngineError(ACS_ERR_INVALID_ARGUMENT) for an unknown code.
+// Throws EngineError(ErrorCode::invalid_argument) for an unknown code.
 const Palette& preset_palette(int32_t code);
 
 }  // namespace quarn::render

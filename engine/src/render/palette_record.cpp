@@ -6,7 +6,7 @@
 #include <string>
 
 #include "atlas_c_sdk.h"
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "format_core/byte_view.h"
 #include "render/palette_presets.h"
 #include "render/ycbcr.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "atlas_c_sdk.h"
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "format_core/byte_view.h"
 #include "records/decode_limits.h"
 #include "render/rgb.h"
@@ -27,13 +27,14 @@ RgbaImage decode_png(std::span<const uint8_t> bytes, bool ycbcr, uint64_t max_pi
   PngImageGuard guard;
   guard.image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&guard.image, bytes.data(), bytes.size())) {
-    throw EngineError(ACS_ERR_CORRUPT, std::string("visual PNG could not be read: ") + guard.image.message);
+    throw EngineError(ErrorCode::corrupt,
+                      std::string("visual PNG could not be read: ") + guard.image.message);
   }
   const uint64_t pixels = static_cast<uint64_t>(guard.image.width) * guard.image.height;
   const std::string size = std::to_string(guard.image.width) + "x" + std::to_string(guard.image.height);
-  if (pixels == 0) throw EngineError(ACS_ERR_CORRUPT, "visual PNG declares an empty picture");
+  if (pixels == 0) throw EngineError(ErrorCode::corrupt, "visual PNG declares an empty picture");
   if (pixels > std::min(kMaxVisualPixels, max_pixels))
-    throw EngineError(ACS_ERR_UNSUPPORTED,
+    throw EngineError(ErrorCode::unsupported,
                       "visual PNG of " + size + " pixels is larger than the engine accepts");
   const uint64_t stored_bytes =
       checked_byte_count(pixels, uint64_t{PNG_IMAGE_SAMPLE_CHANNELS(guard.image.format)} *
@@ -43,7 +44,7 @@ RgbaImage decode_png(std::span<const uint8_t> bytes, bool ycbcr, uint64_t max_pi
   RgbaImage result;
   result.resize(static_cast<int>(guard.image.width), static_cast<int>(guard.image.height));
   if (!png_image_finish_read(&guard.image, nullptr, result.pixels.data(), 0, nullptr)) {
-    throw EngineError(ACS_ERR_CORRUPT,
+    throw EngineError(ErrorCode::corrupt,
                       std::string("visual PNG could not be decoded: ") + guard.image.message);
   }
   if (ycbcr) {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "atlas_c_sdk.h"
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "render/detail_enhancement.h"
 #include "render/local_contrast.h"
 #include "render/tone_curve.h"
@@ -16,9 +16,9 @@ namespace {
 void check_frame(const ThermalFrame& frame) {
   const auto count = static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height);
   if (frame.width <= 0 || frame.height <= 0 || frame.raw.size() < count) {
-    throw EngineError(ACS_ERR_NO_DATA, "the image holds no thermal data to render");
+    throw EngineError(ErrorCode::no_data, "the image holds no thermal data to render");
   }
-  if (frame.table.size() < 65536) throw EngineError(ACS_ERR_INTERNAL, "temperature table is incomplete");
+  if (frame.table.size() < 65536) throw EngineError(ErrorCode::internal, "temperature table is incomplete");
 }
 
 bool is_global(int32_t distribution) noexcept {
@@ -69,7 +69,7 @@ const std::vector<double>& ThermalColorizer::information(const ThermalFrame& fra
 void ThermalColorizer::colorize(const ThermalFrame& frame, const Palette& palette, const SpanBounds& span,
                                 int32_t distribution, RgbaImage& out) {
   check_frame(frame);
-  if (palette.colors.empty()) throw EngineError(ACS_ERR_INTERNAL, "palette has no colours");
+  if (palette.colors.empty()) throw EngineError(ErrorCode::internal, "palette has no colours");
   refresh_data(frame);
   out.resize(frame.width, frame.height);
   if (is_global(distribution)) {

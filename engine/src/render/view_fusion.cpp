@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "atlas_c_sdk.h"
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "render/fusion_modes.h"
 #include "render/ir_field.h"
 #include "render/visual_photo.h"
@@ -49,7 +49,7 @@ bool has_visual_photo(const ImageData& data) noexcept {
 
 const RgbaImage& visual_photo(const ImageData& data, ViewSettings& view) {
   const auto bytes = data.visual_image();
-  if (bytes.empty()) throw EngineError(ACS_ERR_NO_DATA, "the image has no visual photo");
+  if (bytes.empty()) throw EngineError(ErrorCode::no_data, "the image has no visual photo");
   auto& cache = view.visual;
   if (cache.generation != data.generation()) {
     cache = VisualPhotoCache{};
@@ -114,7 +114,7 @@ void fuse(const ImageData& data, ViewSettings& view, const RgbaImage& thermal, c
       out = color_night_vision(thermal, photo, field);
       break;
     default:
-      throw EngineError(ACS_ERR_INVALID_ARGUMENT, "unknown fusion mode");
+      throw EngineError(ErrorCode::invalid_argument, "unknown fusion mode");
   }
 }
 

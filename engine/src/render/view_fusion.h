@@ -10,7 +10,7 @@ namespace quarn::render {
 bool has_visual_photo(const ImageData& data) noexcept;
 
 // The decoded photo, decoded on first use and kept. Throws
-// EngineError(ACS_ERR_NO_DATA) when the file has none.
+// EngineError(ErrorCode::no_data) when the file has none.
 const RgbaImage& visual_photo(const ImageData& data, ViewSettings& view);
 
 // The picture-in-picture settings in force: as set, else the inset of the

@@ -8,9 +8,8 @@
 #include <vector>
 
 #include "atlas_c_sdk.h"
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "radiometry/temperature_unit.h"
-#include "render/image_views.h"
 #include "render/palette.h"
 #include "render/rgba_image.h"
 #include "render/thermal_colorizer.h"
@@ -77,9 +76,6 @@ struct ViewSettings {
   MsxDetailCache msx_detail;
   StoredPaletteCache stored_palette;
   RgbaImage thermal_scratch;
-
-  ACS_Scale_ scale_view;
-  ACS_Fusion_ fusion_view;
 };
 
 }  // namespace quarn::render

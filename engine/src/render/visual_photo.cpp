@@ -4,7 +4,7 @@
 #include <array>
 
 #include "atlas_c_sdk.h"
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 
 namespace quarn::render {
 namespace {
@@ -22,7 +22,7 @@ bool starts_with(std::span<const uint8_t> bytes, const std::array<uint8_t, N>& m
 DecodedPhoto decode_visual_photo_scaled(std::span<const uint8_t> bytes, uint64_t max_pixels) {
   if (starts_with(bytes, kJpegMagic)) return decode_jpeg_scaled(bytes, max_pixels);
   if (starts_with(bytes, kPngMagic)) return DecodedPhoto{decode_png(bytes, true, max_pixels), 1.0};
-  throw EngineError(ACS_ERR_UNSUPPORTED, "the embedded visual image is neither JPEG nor PNG");
+  throw EngineError(ErrorCode::unsupported, "the embedded visual image is neither JPEG nor PNG");
 }
 
 RgbaImage decode_visual_photo(std::span<const uint8_t> bytes) {

@@ -1,7 +1,7 @@
 // Decoding of the embedded visual photo: a JPEG file, or a PNG whose three
-// channels hold Y, Cb, Cr. Throws EngineError(ACS_ERR_CORRUPT) for damaged
+// channels hold Y, Cb, Cr. Throws EngineError(ErrorCode::corrupt) for damaged
 // data (libjpeg warnings included) and for a header claiming more pixels than
-// its bytes can hold (records/decode_limits.h), ACS_ERR_UNSUPPORTED for a
+// its bytes can hold (records/decode_limits.h), ErrorCode::unsupported for a
 // picture above the size limits and for any other format. Every check on the
 // header's size comes before pixel memory is taken.
 #pragma once

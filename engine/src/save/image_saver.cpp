@@ -1,8 +1,8 @@
 #include "save/image_saver.h"
 
+#include "base/engine_error.h"
 #include "container/fff_writer.h"
 #include "container/radiometric_jpeg_writer.h"
-#include "core/engine_error.h"
 #include "io/file_io.h"
 #include "isotherm/image_isotherms.h"
 #include "isotherm/isotherm_record.h"
@@ -43,7 +43,7 @@ void replace_or_add(FffBlock& block, FffRecord record) {
 
 }  // namespace
 
-std::vector<uint8_t> build_fff_for_save(ACS_ThermalImage_& image, const ViewForSave& view) {
+std::vector<uint8_t> build_fff_for_save(ThermalImage& image, const ViewForSave& view) {
   const ImageData& data = image.data;
   FffBlock block = data.source().kind == SourceKind::created ? block_for_created_image(data) : data.fff();
 
@@ -70,7 +70,7 @@ std::vector<uint8_t> build_fff_for_save(ACS_ThermalImage_& image, const ViewForS
   return write_fff_block(block);
 }
 
-std::vector<uint8_t> build_radiometric_jpeg(ACS_ThermalImage_& image, const ViewForSave& view,
+std::vector<uint8_t> build_radiometric_jpeg(ThermalImage& image, const ViewForSave& view,
                                             const PreviewPicture& preview) {
   std::vector<uint8_t> fff = build_fff_for_save(image, view);
   std::vector<uint8_t> jpeg = encode_jpeg(preview.rgba, preview.width, preview.height, preview.stride);
@@ -78,7 +78,7 @@ std::vector<uint8_t> build_radiometric_jpeg(ACS_ThermalImage_& image, const View
   return assemble_radiometric_jpeg(jpeg, source.exif_segments, fff);
 }
 
-void save_image(ACS_ThermalImage_& image, const std::filesystem::path& path, int32_t format,
+void save_image(ThermalImage& image, const std::filesystem::path& path, int32_t format,
                 const ViewForSave& view, const PreviewPicture& preview) {
   std::vector<uint8_t> bytes;
   switch (format) {
@@ -89,7 +89,7 @@ void save_image(ACS_ThermalImage_& image, const std::filesystem::path& path, int
       bytes = build_fff_for_save(image, view);
       break;
     default:
-      throw EngineError(ACS_ERR_INVALID_ARGUMENT, "unknown file format " + std::to_string(format));
+      throw EngineError(ErrorCode::invalid_argument, "unknown file format " + std::to_string(format));
   }
   write_file_atomically(path, bytes);
 }

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "core/thermal_image_object.h"
+#include "image/thermal_image.h"
 #include "records/camera_info_writer.h"
 
 namespace quarn {
@@ -28,13 +28,13 @@ struct PreviewPicture {
   int stride = 0;
 };
 
-std::vector<uint8_t> build_fff_for_save(ACS_ThermalImage_& image, const ViewForSave& view);
+std::vector<uint8_t> build_fff_for_save(ThermalImage& image, const ViewForSave& view);
 
-std::vector<uint8_t> build_radiometric_jpeg(ACS_ThermalImage_& image, const ViewForSave& view,
+std::vector<uint8_t> build_radiometric_jpeg(ThermalImage& image, const ViewForSave& view,
                                             const PreviewPicture& preview);
 
 // Writes atomically: the target is either untouched or the complete new file.
-void save_image(ACS_ThermalImage_& image, const std::filesystem::path& path, int32_t format,
+void save_image(ThermalImage& image, const std::filesystem::path& path, int32_t format,
                 const ViewForSave& view, const PreviewPicture& preview);
 
 }  // namespace quarn

@@ -7,7 +7,7 @@
 
 #include <jpeglib.h>
 
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "render/jpeg_error_manager.h"
 
 namespace quarn {
@@ -48,7 +48,7 @@ std::vector<uint8_t> encode_jpeg(std::span<const uint8_t> rgba, int width, int h
   if (width <= 0 || height <= 0 || width > 65500 || height > 65500 || stride < 4 * width ||
       rgba.size() <
           static_cast<size_t>(stride) * static_cast<size_t>(height - 1) + 4 * static_cast<size_t>(width))
-    throw EngineError(ACS_ERR_INVALID_ARGUMENT, "picture to encode has an invalid size");
+    throw EngineError(ErrorCode::invalid_argument, "picture to encode has an invalid size");
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
   JpegErrorManager errors{};
@@ -56,7 +56,7 @@ std::vector<uint8_t> encode_jpeg(std::span<const uint8_t> rgba, int width, int h
   std::vector<uint8_t> bytes;
   if (ok) bytes.assign(buffer, buffer + size);
   std::free(buffer);
-  if (!ok) throw EngineError(ACS_ERR_INTERNAL, std::string("JPEG encoding failed: ") + errors.message);
+  if (!ok) throw EngineError(ErrorCode::internal, std::string("JPEG encoding failed: ") + errors.message);
   return bytes;
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/engine_error.h"
 #include "container/fff_block.h"
 #include "container/fff_reader.h"
-#include "core/engine_error.h"
 
 namespace quarn {
 
@@ -55,7 +55,7 @@ std::vector<FrameLocation> index_fff_frames(ByteView file, const ReadAt& read) {
         extent = fff_block_extent(ByteView(header), ByteView(directory));
       }
     } catch (const EngineError& error) {
-      if (error.code() == ACS_ERR_FILE_READ) throw;  // the disk failed, not the frame
+      if (error.code() == ErrorCode::file_read) throw;  // the disk failed, not the frame
       break;
     } catch (const FormatError&) {
       break;

@@ -1,7 +1,7 @@
 #include "sequence/frame_writer.h"
 
+#include "base/engine_error.h"
 #include "container/fff_writer.h"
-#include "core/engine_error.h"
 #include "records/camera_info_writer.h"
 #include "records/jpegls_compressor.h"
 #include "records/measurement_record.h"
@@ -46,10 +46,10 @@ std::vector<uint8_t> raw_record(const ImageData& data, FrameEncoding encoding) {
 
 }  // namespace
 
-std::vector<uint8_t> encode_sequence_frame(const ACS_ThermalImage_& image, uint32_t frame_number,
+std::vector<uint8_t> encode_sequence_frame(const ThermalImage& image, uint32_t frame_number,
                                            FrameEncoding encoding) {
   const ImageData& data = image.data;
-  if (data.width() == 0) throw EngineError(ACS_ERR_NO_DATA, "no image has been opened");
+  if (data.width() == 0) throw EngineError(ErrorCode::no_data, "no image has been opened");
 
   FffBlock block;
   block.creator = kCreator;

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/thermal_image_object.h"
+#include "image/thermal_image.h"
 
 namespace quarn {
 
@@ -17,8 +17,8 @@ struct FrameEncoding {
   bool jpegls = false;  // lossless JPEG-LS counts (as .csq frames), else uncompressed little-endian
 };
 
-// Throws EngineError(ACS_ERR_NO_DATA) for an image never opened.
-std::vector<uint8_t> encode_sequence_frame(const ACS_ThermalImage_& image, uint32_t frame_number,
+// Throws EngineError(ErrorCode::no_data) for an image never opened.
+std::vector<uint8_t> encode_sequence_frame(const ThermalImage& image, uint32_t frame_number,
                                            FrameEncoding encoding);
 
 }  // namespace quarn

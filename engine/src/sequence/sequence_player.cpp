@@ -10,9 +10,9 @@
 #include <string>
 #include <utility>
 
+#include "base/engine_error.h"
 #include "container/fff_block.h"
 #include "container/fff_reader.h"
-#include "core/engine_error.h"
 #include "core/image_loader.h"
 #include "format_core/jpeg_segments.h"
 #include "io/file_io.h"
@@ -60,7 +60,7 @@ std::vector<FrameLocation> index_frames(const std::filesystem::path& path, ByteV
       const ssize_t got =
           ::pread(file.get(), out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
       if (got < 0 && errno == EINTR) continue;
-      if (got < 0) throw EngineError(ACS_ERR_FILE_READ, path.string() + ": " + std::strerror(errno));
+      if (got < 0) throw EngineError(ErrorCode::file_read, path.string() + ": " + std::strerror(errno));
       if (got == 0) break;
       done += static_cast<size_t>(got);
     }
@@ -75,8 +75,8 @@ std::string describe_index(size_t index, size_t count) {
 
 }  // namespace
 
-SequencePlayer::SequencePlayer(const std::filesystem::path& path)
-    : file_(MappedFile::open(path)), image_(std::make_unique<ACS_ThermalImage_>()) {
+SequencePlayer::SequencePlayer(const std::filesystem::path& path, std::unique_ptr<ThermalImage> image)
+    : file_(MappedFile::open(path)), image_(std::move(image)) {
   const ByteView bytes(file_.bytes());
   if (looks_like_jpeg(bytes)) {
     jpeg_ = true;
@@ -84,11 +84,11 @@ SequencePlayer::SequencePlayer(const std::filesystem::path& path)
   } else if (looks_like_fff(bytes)) {
     frames_ = index_frames(path, bytes);
     if (frames_.empty()) {
-      throw EngineError(ACS_ERR_CORRUPT, path.string() + ": the first frame is damaged or cut off");
+      throw EngineError(ErrorCode::corrupt, path.string() + ": the first frame is damaged or cut off");
     }
     rate_ = rate_from_frames();
   } else {
-    throw EngineError(ACS_ERR_NOT_THERMAL, path.string() + ": neither a thermal sequence nor an FFF file");
+    throw EngineError(ErrorCode::not_thermal, path.string() + ": neither a thermal sequence nor an FFF file");
   }
 }
 
@@ -119,8 +119,9 @@ double SequencePlayer::rate_from_frames() {
   return camera_rate > 0 ? camera_rate : kDefaultRate;
 }
 
-ACS_ThermalImage_& SequencePlayer::frame(size_t index) {
-  if (index >= frames_.size()) throw EngineError(ACS_ERR_OUT_OF_RANGE, describe_index(index, frames_.size()));
+ThermalImage& SequencePlayer::frame(size_t index) {
+  if (index >= frames_.size())
+    throw EngineError(ErrorCode::out_of_range, describe_index(index, frames_.size()));
   if (decoded_ == index) return *image_;
   if (jpeg_) {
     image_->data = load_image(file_.bytes());
@@ -131,7 +132,7 @@ ACS_ThermalImage_& SequencePlayer::frame(size_t index) {
     } catch (const EngineError& error) {
       throw EngineError(error.code(), "frame " + std::to_string(index) + ": " + error.what());
     } catch (const FormatError& error) {
-      throw EngineError(ACS_ERR_CORRUPT, "frame " + std::to_string(index) + ": " + error.what());
+      throw EngineError(ErrorCode::corrupt, "frame " + std::to_string(index) + ": " + error.what());
     }
   }
   // The shapes are the frame's own, read from its record when asked for.
@@ -214,7 +215,8 @@ void SequencePlayer::decode_ahead(size_t index) {
 }
 
 void SequencePlayer::select(size_t index) {
-  if (index >= frames_.size()) throw EngineError(ACS_ERR_OUT_OF_RANGE, describe_index(index, frames_.size()));
+  if (index >= frames_.size())
+    throw EngineError(ErrorCode::out_of_range, describe_index(index, frames_.size()));
   selected_ = index;
 }
 
@@ -232,7 +234,7 @@ bool SequencePlayer::previous() noexcept {
 
 void SequencePlayer::set_playback_rate(double fps) {
   if (!std::isfinite(fps) || fps <= 0.0) {
-    throw EngineError(ACS_ERR_INVALID_ARGUMENT, "playback rate must be above 0 frames per second");
+    throw EngineError(ErrorCode::invalid_argument, "playback rate must be above 0 frames per second");
   }
   rate_ = fps;
 }

@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "core/image_data.h"
-#include "core/thermal_image_object.h"
+#include "image/thermal_image.h"
 #include "io/mapped_file.h"
 #include "sequence/frame_index.h"
 
@@ -38,10 +38,13 @@ namespace quarn {
 
 class SequencePlayer {
  public:
-  // Throws EngineError: the file errors of MappedFile::open, ACS_ERR_NOT_THERMAL
-  // for a file that is neither FFF nor radiometric JPEG, ACS_ERR_CORRUPT when
+  // Throws EngineError: the file errors of MappedFile::open, ErrorCode::not_thermal
+  // for a file that is neither FFF nor radiometric JPEG, ErrorCode::corrupt when
   // not even the first frame is complete.
-  explicit SequencePlayer(const std::filesystem::path& path);
+  // `image` is the object the frames are decoded into (the C interface
+  // passes its own handle object).
+  explicit SequencePlayer(const std::filesystem::path& path,
+                          std::unique_ptr<ThermalImage> image = std::make_unique<ThermalImage>());
   ~SequencePlayer();
   SequencePlayer(const SequencePlayer&) = delete;
   SequencePlayer& operator=(const SequencePlayer&) = delete;
@@ -49,13 +52,13 @@ class SequencePlayer {
   size_t frame_count() const noexcept { return frames_.size(); }
 
   // The frame decoded into the player's image. Throws EngineError:
-  // ACS_ERR_OUT_OF_RANGE past the last frame, the decoder's errors for a
+  // ErrorCode::out_of_range past the last frame, the decoder's errors for a
   // damaged frame.
-  ACS_ThermalImage_& frame(size_t index);
-  ACS_ThermalImage_& current_frame() { return frame(selected_); }
+  ThermalImage& frame(size_t index);
+  ThermalImage& current_frame() { return frame(selected_); }
 
   size_t selected_index() const noexcept { return selected_; }
-  // Throws EngineError(ACS_ERR_OUT_OF_RANGE) past the last frame.
+  // Throws EngineError(ErrorCode::out_of_range) past the last frame.
   void select(size_t index);
   void first() noexcept { selected_ = 0; }
   void last() noexcept { selected_ = frames_.size() - 1; }
@@ -66,7 +69,7 @@ class SequencePlayer {
   // Frames per second: from the first and last frames' time stamps when they
   // differ, else the camera's frame rate, else kDefaultRate.
   double playback_rate() const noexcept { return rate_; }
-  // Throws EngineError(ACS_ERR_INVALID_ARGUMENT) unless fps is finite and > 0.
+  // Throws EngineError(ErrorCode::invalid_argument) unless fps is finite and > 0.
   void set_playback_rate(double fps);
 
   static constexpr double kDefaultRate = 30.0;
@@ -89,7 +92,7 @@ class SequencePlayer {
   bool jpeg_ = false;  // a radiometric JPEG: one frame, the whole file
   size_t selected_ = 0;
   double rate_ = kDefaultRate;
-  std::unique_ptr<ACS_ThermalImage_> image_;
+  std::unique_ptr<ThermalImage> image_;
   std::optional<size_t> decoded_;  // the frame the image holds
   DecodedFile scratch_;            // buffers for the next frame
   std::vector<uint8_t> padded_;    // a last frame with its missing padding restored

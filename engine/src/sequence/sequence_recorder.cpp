@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 #include "sequence/frame_writer.h"
 
 namespace quarn {
@@ -33,8 +33,9 @@ SequenceRecorder::~SequenceRecorder() {
 
 void SequenceRecorder::require_state(int32_t wanted, const char* action) const {
   if (state_ == wanted) return;
-  throw EngineError(ACS_ERR_WRONG_STATE, std::string("cannot ") + action + " while the recorder is " +
-                                             state_name(state_) + " (it must be " + state_name(wanted) + ")");
+  throw EngineError(ErrorCode::wrong_state, std::string("cannot ") + action + " while the recorder is " +
+                                                state_name(state_) + " (it must be " + state_name(wanted) +
+                                                ")");
 }
 
 void SequenceRecorder::start(const std::filesystem::path& path) {
@@ -52,7 +53,7 @@ void SequenceRecorder::start(const std::filesystem::path& path) {
 void SequenceRecorder::stop() {
   const std::lock_guard lock(mutex_);
   if (state_ == ACS_RECORDER_STATE_STOPPED) {
-    throw EngineError(ACS_ERR_WRONG_STATE, "cannot stop: the recorder is not recording");
+    throw EngineError(ErrorCode::wrong_state, "cannot stop: the recorder is not recording");
   }
   elapsed_before_pause_ = elapsed();
   state_ = ACS_RECORDER_STATE_STOPPED;
@@ -81,7 +82,7 @@ bool SequenceRecorder::within_interval(const FrameTime& time) const {
   return gap_ms >= 0.0 && gap_ms < static_cast<double>(interval_ms_);
 }
 
-bool SequenceRecorder::add_image(const ACS_ThermalImage_& image) {
+bool SequenceRecorder::add_image(const ThermalImage& image) {
   const std::lock_guard lock(mutex_);
   require_state(ACS_RECORDER_STATE_RECORDING, "add a frame");
   const CameraInfo& camera = image.data.camera();

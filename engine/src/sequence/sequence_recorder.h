@@ -6,7 +6,7 @@
 //
 // States: stopped --start--> recording --pause--> paused --resume-->
 // recording; stop from recording or paused. A call in another state throws
-// EngineError(ACS_ERR_WRONG_STATE) and changes nothing.
+// EngineError(ErrorCode::wrong_state) and changes nothing.
 //
 // With the frame interval enabled, a frame closer than the interval to the
 // last recorded one is skipped (not counted, and not lost). Frames are timed
@@ -26,7 +26,7 @@
 #include <mutex>
 #include <optional>
 
-#include "core/thermal_image_object.h"
+#include "image/thermal_image.h"
 #include "io/recording_file.h"
 
 namespace quarn {
@@ -39,16 +39,16 @@ class SequenceRecorder {
   SequenceRecorder(const SequenceRecorder&) = delete;
   SequenceRecorder& operator=(const SequenceRecorder&) = delete;
 
-  // Throws EngineError(ACS_ERR_FILE_WRITE) when the temporary cannot be made.
+  // Throws EngineError(ErrorCode::file_write) when the temporary cannot be made.
   void start(const std::filesystem::path& path);
-  // Throws EngineError(ACS_ERR_FILE_WRITE) when the file cannot be completed;
+  // Throws EngineError(ErrorCode::file_write) when the file cannot be completed;
   // the recorder is stopped either way and the temporary keeps the frames.
   void stop();
   void pause();
   void resume();
   // True when recorded, false when the interval skipped it. Throws
-  // EngineError(ACS_ERR_NO_DATA) for an image never opened.
-  bool add_image(const ACS_ThermalImage_& image);
+  // EngineError(ErrorCode::no_data) for an image never opened.
+  bool add_image(const ThermalImage& image);
 
   // Counts frames that never reached the recorder (a live stream whose
   // recorder fell behind); only while recording.

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/engine_error.h"
+#include "base/last_error.h"
 #include "camera/camera_features.h"
-#include "core/engine_error.h"
-#include "core/last_error.h"
 #include "records/raw_data_decoder.h"
 
 namespace quarn::stream {
@@ -26,7 +26,7 @@ double float_feature(ArvCamera* camera, const char* name, double (*pick)(double,
     value = pick(min, max);
   }
   if (error.failed())
-    throw EngineError(ACS_ERR_CAMERA_UNREACHABLE, name + std::string(": ") + error.message());
+    throw EngineError(ErrorCode::camera_unreachable, name + std::string(": ") + error.message());
   return value;
 }
 
@@ -39,24 +39,24 @@ LiveStream::LiveStream(StreamKind kind, ArvCamera* camera, bool dual, CameraInfo
 
 LiveStream::~LiveStream() {
   stop();
-  if (context_.deleter != nullptr) context_.deleter(context_.context);
+  if (callbacks_.release) callbacks_.release();
 }
 
 ArvCamera* LiveStream::camera_or_throw() {
   if (!camera_ || lost_)
-    throw EngineError(ACS_ERR_CONNECTION_LOST, "the camera of this stream is disconnected");
+    throw EngineError(ErrorCode::connection_lost, "the camera of this stream is disconnected");
   return camera_.get();
 }
 
-void LiveStream::start(ACS_OnImageReceived on_image, ACS_OnError on_error, ACS_CallbackContext context) {
+void LiveStream::start(StreamCallbacks callbacks) {
   std::lock_guard lock(control_mutex_);
   ArvCamera* camera = camera_or_throw();
-  if (thread_.joinable()) throw EngineError(ACS_ERR_WRONG_STATE, "the stream is already streaming");
+  if (thread_.joinable()) throw EngineError(ErrorCode::wrong_state, "the stream is already streaming");
 
   camera::GErrorSlot error;
   camera::GObjectPtr<ArvStream> stream(arv_camera_create_stream(camera, nullptr, nullptr, error.out()));
   if (error.failed() || !stream) {
-    throw EngineError(ACS_ERR_CAMERA_UNREACHABLE, "the camera opens no stream: " + error.message());
+    throw EngineError(ErrorCode::camera_unreachable, "the camera opens no stream: " + error.message());
   }
   if (ARV_IS_GV_STREAM(stream.get())) {
     // A fixed socket buffer keeps loopback and gigabit links free of lost frames.
@@ -65,18 +65,18 @@ void LiveStream::start(ACS_OnImageReceived on_image, ACS_OnError on_error, ACS_C
   }
   const guint payload = arv_camera_get_payload(camera, error.out());
   if (error.failed() || payload == 0) {
-    throw EngineError(ACS_ERR_CAMERA_UNREACHABLE, "the camera states no frame size: " + error.message());
+    throw EngineError(ErrorCode::camera_unreachable, "the camera states no frame size: " + error.message());
   }
   for (int i = 0; i < kBuffers; ++i) arv_stream_push_buffer(stream.get(), arv_buffer_new(payload, nullptr));
   arv_camera_set_acquisition_mode(camera, ARV_ACQUISITION_MODE_CONTINUOUS, error.out());
-  if (error.failed()) throw EngineError(ACS_ERR_CAMERA_UNREACHABLE, "acquisition mode: " + error.message());
+  if (error.failed())
+    throw EngineError(ErrorCode::camera_unreachable, "acquisition mode: " + error.message());
   arv_camera_start_acquisition(camera, error.out());
-  if (error.failed()) throw EngineError(ACS_ERR_CAMERA_UNREACHABLE, "acquisition start: " + error.message());
+  if (error.failed())
+    throw EngineError(ErrorCode::camera_unreachable, "acquisition start: " + error.message());
 
-  if (context_.deleter != nullptr && context_.context != context.context) context_.deleter(context_.context);
-  on_image_ = on_image;
-  on_error_ = on_error;
-  context_ = context;
+  if (callbacks_.release && callbacks_.owner != callbacks.owner) callbacks_.release();
+  callbacks_ = std::move(callbacks);
   stream_ = std::move(stream);
   stop_requested_ = false;
   last_frame_at_ = Clock::now().time_since_epoch().count();
@@ -117,7 +117,7 @@ void LiveStream::set_frame_rate(double hz) {
   camera::GErrorSlot error;
   arv_device_set_float_feature_value(arv_camera_get_device(camera_or_throw()), camera::features::kFrameRate,
                                      hz, error.out());
-  if (error.failed()) throw EngineError(ACS_ERR_CAMERA_UNREACHABLE, "frame rate: " + error.message());
+  if (error.failed()) throw EngineError(ErrorCode::camera_unreachable, "frame rate: " + error.message());
 }
 
 double LiveStream::min_frame_rate() {
@@ -133,7 +133,7 @@ double LiveStream::max_frame_rate() {
 }
 
 void LiveStream::attach_recorder(SequenceRecorder* recorder) {
-  if (!thermal()) throw EngineError(ACS_ERR_UNSUPPORTED, "only a thermal stream can be recorded");
+  if (!thermal()) throw EngineError(ErrorCode::unsupported, "only a thermal stream can be recorded");
   std::lock_guard lock(sinks_mutex_);
   recorder_ = recorder;
   last_frame_id_.reset();
@@ -171,7 +171,7 @@ void LiveStream::acquire() {
       } catch (const EngineError& e) {
         report_error(e.code(), e.what());
       } catch (const std::exception& e) {
-        report_error(ACS_ERR_INTERNAL, e.what());
+        report_error(ErrorCode::internal, e.what());
       }
     }
     arv_stream_push_buffer(stream, buffer);
@@ -189,18 +189,18 @@ void LiveStream::deliver(ArvBuffer* buffer) {
   last_frame_at_ = Clock::now().time_since_epoch().count();
   if (thermal()) {
     if (format != ARV_PIXEL_FORMAT_MONO_16 || size < pixels * 2) {
-      throw EngineError(ACS_ERR_UNSUPPORTED, "the thermal stream sends no Mono16 counts");
+      throw EngineError(ErrorCode::unsupported, "the thermal stream sends no Mono16 counts");
     }
     count_missing(arv_buffer_get_frame_id(buffer));
     deliver_thermal(data, size, width, height);
   } else {
     if (format != ARV_PIXEL_FORMAT_RGB_8_PACKED || size < pixels * 3) {
-      throw EngineError(ACS_ERR_UNSUPPORTED, "the visual stream sends no RGB8 pixels");
+      throw EngineError(ErrorCode::unsupported, "the visual stream sends no RGB8 pixels");
     }
     std::lock_guard lock(sinks_mutex_);
     for (auto* sink : sinks_) sink->visual_frame(std::span<const uint8_t>(data, pixels * 3), width, height);
   }
-  if (on_image_ != nullptr) on_image_(context_.context);
+  if (callbacks_.on_image) callbacks_.on_image();
 }
 
 void LiveStream::deliver_thermal(const uint8_t* data, size_t, int width, int height) {
@@ -239,10 +239,10 @@ void LiveStream::count_missing(guint64 frame_id) {
   last_frame_id_ = frame_id;
 }
 
-void LiveStream::report_error(int32_t code, const std::string& message) {
-  if (on_error_ == nullptr) return;
+void LiveStream::report_error(ErrorCode code, const std::string& message) {
+  if (!callbacks_.on_error) return;
   set_last_error(code, message);
-  on_error_(ACS_Error{code, nullptr}, context_.context);
+  callbacks_.on_error(code);
   clear_last_error();
 }
 

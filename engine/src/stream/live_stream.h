@@ -10,21 +10,22 @@
 // so long that the camera's frames found no buffer) count as lost for it.
 //
 // Control calls (frame rate, start, stop) go to the camera on the caller's
-// thread; once the camera is released they fail with ACS_ERR_CONNECTION_LOST.
+// thread; once the camera is released they fail with ErrorCode::connection_lost.
 #pragma once
 
 #include <arv.h>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
 
-#include "atlas_c_sdk.h"
+#include "base/engine_error.h"
 #include "camera/gobject_ptr.h"
-#include "core/thermal_image_object.h"
+#include "image/thermal_image.h"
 #include "records/camera_info.h"
 #include "sequence/sequence_recorder.h"
 #include "stream/frame_sink.h"
@@ -32,6 +33,16 @@
 namespace quarn::stream {
 
 enum class StreamKind { thermal, visual };
+
+// What the caller hears from the acquisition thread. `release` lets go of
+// the caller's state: when callbacks of another owner replace these, or with
+// the stream.
+struct StreamCallbacks {
+  std::function<void()> on_image;
+  std::function<void(ErrorCode)> on_error;
+  const void* owner = nullptr;
+  std::function<void()> release;
+};
 
 class LiveStream {
  public:
@@ -44,7 +55,7 @@ class LiveStream {
   // thermal stream, `description` holds the camera's constants, conditions
   // and identity.
   LiveStream(StreamKind kind, ArvCamera* camera, bool dual, CameraInfo description);
-  ~LiveStream();
+  virtual ~LiveStream();
   LiveStream(const LiveStream&) = delete;
   LiveStream& operator=(const LiveStream&) = delete;
 
@@ -52,9 +63,9 @@ class LiveStream {
   bool dual() const noexcept { return dual_; }
   bool streaming() const noexcept { return streaming_; }
 
-  // Throws EngineError(ACS_ERR_WRONG_STATE) while streaming, the camera's
-  // refusal as ACS_ERR_CAMERA_UNREACHABLE, ACS_ERR_CONNECTION_LOST after release.
-  void start(ACS_OnImageReceived on_image, ACS_OnError on_error, ACS_CallbackContext context);
+  // Throws EngineError(ErrorCode::wrong_state) while streaming, the camera's
+  // refusal as ErrorCode::camera_unreachable, ErrorCode::connection_lost after release.
+  void start(StreamCallbacks callbacks);
   // Waits for the acquisition thread; no frame callback starts after it.
   void stop();
 
@@ -84,7 +95,7 @@ class LiveStream {
   void deliver(ArvBuffer* buffer);
   void deliver_thermal(const uint8_t* data, size_t size, int width, int height);
   void count_missing(guint64 frame_id);
-  void report_error(int32_t code, const std::string& message);
+  void report_error(ErrorCode code, const std::string& message);
 
   const StreamKind kind_;
   const bool dual_;
@@ -97,16 +108,14 @@ class LiveStream {
   std::atomic<bool> stop_requested_{false};
   std::atomic<bool> streaming_{false};
   std::atomic<bool> lost_{false};
-  ACS_OnImageReceived on_image_ = nullptr;
-  ACS_OnError on_error_ = nullptr;
-  ACS_CallbackContext context_{nullptr, nullptr};
+  StreamCallbacks callbacks_;
 
   std::mutex sinks_mutex_;  // sinks, recorder, frame ids
   std::vector<FrameSink*> sinks_;
   SequenceRecorder* recorder_ = nullptr;
   std::optional<guint64> last_frame_id_;
 
-  ACS_ThermalImage_ frame_;  // acquisition thread only
+  ThermalImage frame_;  // acquisition thread only
   std::atomic<std::chrono::steady_clock::rep> last_frame_at_{0};
 };
 

@@ -6,9 +6,9 @@
 
 #include <mutex>
 
-#include "core/thermal_image_object.h"
+#include "api/stream_objects.h"
+#include "api/thermal_image_object.h"
 #include "stream/frame_sink.h"
-#include "stream/stream_objects.h"
 
 struct ACS_ThermalStreamer_ final : ACS_Colorizer_, quarn::stream::FrameSink {
   explicit ACS_ThermalStreamer_(ACS_StreamSource_& source);

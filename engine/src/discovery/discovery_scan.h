@@ -24,16 +24,16 @@
 #include <vector>
 
 #include "atlas_c_sdk.h"
+#include "base/engine_error.h"
 #include "camera/camera_identity.h"
 
 namespace quarn::camera {
 
 struct DiscoveryCallbacks {
-  ACS_OnCameraFound found = nullptr;
-  ACS_OnDiscoveryError error = nullptr;
-  ACS_OnCameraLost lost = nullptr;
-  ACS_OnDiscoveryFinished finished = nullptr;
-  void* context = nullptr;
+  std::function<void(const CameraIdentity&)> found;
+  std::function<void(uint32_t interface, ErrorCode)> error;
+  std::function<void(const CameraIdentity&)> lost;
+  std::function<void(uint32_t interface)> finished;
 };
 
 // Lists the cameras on one interface (an ACS_COMM_INTERFACE_* code); throws

@@ -1,12 +1,11 @@
-#include "camera/discovery_scan.h"
+#include "discovery/discovery_scan.h"
 
 #include <algorithm>
 #include <map>
 
+#include "base/engine_error.h"
+#include "base/last_error.h"
 #include "camera/device_list.h"
-#include "camera/identity_objects.h"
-#include "core/engine_error.h"
-#include "core/last_error.h"
 #include "emulator/emulator.h"
 
 namespace quarn::camera {
@@ -32,7 +31,7 @@ std::vector<CameraIdentity> list_interface(uint32_t interface) {
     case ACS_COMM_INTERFACE_EMULATOR:
       return emulator::Emulator::instance().cameras();
     default:
-      throw EngineError(ACS_ERR_INVALID_ARGUMENT, "unknown camera interface " + std::to_string(interface));
+      throw EngineError(ErrorCode::invalid_argument, "unknown camera interface " + std::to_string(interface));
   }
 }
 
@@ -93,38 +92,33 @@ void DiscoveryScan::run(std::shared_ptr<State> state, uint32_t interfaces, Disco
         if (stopping()) return;
         failed[interface] = true;
         set_last_error(e.code(), e.what());
-        if (callbacks.error != nullptr)
-          callbacks.error(interface, ACS_Error{e.code(), nullptr}, callbacks.context);
+        if (callbacks.error) callbacks.error(interface, e.code());
         clear_last_error();
       } catch (const std::exception& e) {
         if (stopping()) return;
         failed[interface] = true;
-        set_last_error(ACS_ERR_INTERNAL, e.what());
-        if (callbacks.error != nullptr) {
-          callbacks.error(interface, ACS_Error{ACS_ERR_INTERNAL, nullptr}, callbacks.context);
-        }
+        set_last_error(ErrorCode::internal, e.what());
+        if (callbacks.error) callbacks.error(interface, ErrorCode::internal);
         clear_last_error();
       }
       if (stopping()) return;
       if (!failed[interface]) {
         auto& before = known[interface];
         for (const auto& camera : before) {
-          if (contains(now, camera) || callbacks.lost == nullptr) continue;
-          const ACS_Identity_ gone{camera};
-          callbacks.lost(&gone, callbacks.context);
+          if (contains(now, camera) || !callbacks.lost) continue;
+          callbacks.lost(camera);
           if (stopping()) return;
         }
         for (const auto& camera : now) {
           if (contains(before, camera)) continue;
-          const ACS_DiscoveredCamera_ found{ACS_Identity_{camera}, camera.display_name};
-          if (callbacks.found != nullptr) callbacks.found(&found, callbacks.context);
+          if (callbacks.found) callbacks.found(camera);
           if (stopping()) return;
         }
         before = std::move(now);
       }
       if (!reported_finished[interface]) {
         reported_finished[interface] = true;
-        if (callbacks.finished != nullptr) callbacks.finished(interface, callbacks.context);
+        if (callbacks.finished) callbacks.finished(interface);
         if (stopping()) return;
       }
     }

@@ -1,4 +1,4 @@
-#include "core/last_error.h"
+#include "base/last_error.h"
 
 #include <utility>
 
@@ -11,11 +11,11 @@ LastError& last_error() noexcept {
 
 void clear_last_error() noexcept {
   auto& error = last_error();
-  error.code = 0;
+  error.code = ErrorCode::none;
   error.message.clear();
 }
 
-void set_last_error(int32_t code, std::string message) noexcept {
+void set_last_error(ErrorCode code, std::string message) noexcept {
   auto& error = last_error();
   error.code = code;
   error.message = std::move(message);

@@ -1,10 +1,10 @@
-#include "camera/camera_session.h"
+#include "stream/camera_session.h"
 
+#include "base/engine_error.h"
+#include "base/last_error.h"
 #include "camera/camera_features.h"
 #include "camera/device_opener.h"
-#include "core/engine_error.h"
 #include "core/image_data.h"
-#include "core/last_error.h"
 
 namespace quarn::camera {
 
@@ -61,7 +61,8 @@ bool sends_counts(ArvCamera* camera) {
 
 }  // namespace
 
-CameraSession::CameraSession(const CameraIdentity& identity) : thermal_(open_camera(identity)) {
+CameraSession::CameraSession(const CameraIdentity& identity, const StreamFactory& make_stream)
+    : thermal_(open_camera(identity)) {
   const std::string companion = string_feature(thermal_.get(), features::kVisualCompanion);
   if (!companion.empty()) visual_ = open_camera_at(companion);
   if (is_loopback_address(identity.address)) {
@@ -74,15 +75,13 @@ CameraSession::CameraSession(const CameraIdentity& identity) : thermal_(open_cam
   }
   const bool dual = static_cast<bool>(visual_);
   if (sends_counts(thermal_.get())) {
-    streams_.push_back(std::make_unique<ACS_Stream_>(stream::StreamKind::thermal, thermal_.get(), dual,
-                                                     describe(thermal_.get())));
-  } else {
     streams_.push_back(
-        std::make_unique<ACS_Stream_>(stream::StreamKind::visual, thermal_.get(), false, CameraInfo{}));
+        make_stream(stream::StreamKind::thermal, thermal_.get(), dual, describe(thermal_.get())));
+  } else {
+    streams_.push_back(make_stream(stream::StreamKind::visual, thermal_.get(), false, CameraInfo{}));
   }
   if (visual_) {
-    streams_.push_back(
-        std::make_unique<ACS_Stream_>(stream::StreamKind::visual, visual_.get(), dual, CameraInfo{}));
+    streams_.push_back(make_stream(stream::StreamKind::visual, visual_.get(), dual, CameraInfo{}));
   }
   for (ArvCamera* camera : {thermal_.get(), visual_.get()}) {
     if (camera == nullptr) continue;
@@ -102,7 +101,7 @@ CameraSession::CameraSession(const CameraIdentity& identity) : thermal_(open_cam
 CameraSession::~CameraSession() {
   for (const auto& [device, handler] : signal_handlers_) g_signal_handler_disconnect(device, handler);
   stop_watch();
-  for (auto& stream : streams_) stream->live.release();
+  for (auto& stream : streams_) stream->release();
   if (lost()) {
     release_in_background(std::move(visual_), std::move(thermal_));
   }
@@ -117,26 +116,26 @@ void CameraSession::on_control_lost(ArvDevice*, gpointer share) {
   watch.wake.notify_all();
 }
 
-void CameraSession::watch(ACS_OnDisconnected on_disconnected, void* context) {
-  std::vector<ACS_Stream_*> watched;
+void CameraSession::watch(DisconnectCallback on_disconnected) {
+  std::vector<stream::LiveStream*> watched;
   for (auto& stream : streams_) watched.push_back(stream.get());
-  watch_thread_ = std::thread([state = watch_state_, watched, on_disconnected, context] {
+  watch_thread_ = std::thread([state = watch_state_, watched, on_disconnected = std::move(on_disconnected)] {
     std::unique_lock lock(state->mutex);
     while (!state->stop) {
       state->wake.wait_for(lock, std::chrono::milliseconds(100));
       if (state->stop) return;
       bool silent = false;
       for (auto* stream : watched) {
-        const auto silence = stream->live.silence();
+        const auto silence = stream->silence();
         silent = silent || (silence && *silence > kFrameSilence);
       }
       if (!state->control_lost && !silent) continue;
       state->lost = true;
-      for (auto* stream : watched) stream->live.mark_lost();
+      for (auto* stream : watched) stream->mark_lost();
       lock.unlock();
-      set_last_error(ACS_ERR_CONNECTION_LOST, state->control_lost ? "the camera stopped answering"
-                                                                  : "the camera stopped sending frames");
-      if (on_disconnected != nullptr) on_disconnected(ACS_Error{ACS_ERR_CONNECTION_LOST, nullptr}, context);
+      set_last_error(ErrorCode::connection_lost, state->control_lost ? "the camera stopped answering"
+                                                                     : "the camera stopped sending frames");
+      if (on_disconnected) on_disconnected(ErrorCode::connection_lost);
       clear_last_error();
       return;
     }
@@ -159,9 +158,9 @@ void CameraSession::stop_watch() {
   }
 }
 
-std::vector<std::unique_ptr<ACS_Stream_>> CameraSession::take_streams() {
+std::vector<std::unique_ptr<stream::LiveStream>> CameraSession::take_streams() {
   stop_watch();
-  for (auto& stream : streams_) stream->live.release();
+  for (auto& stream : streams_) stream->release();
   return std::move(streams_);
 }
 

@@ -1,29 +1,29 @@
-#include "camera/camera_object.h"
+#include "api/camera_object.h"
 
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 
 ACS_Camera_::~ACS_Camera_() {
   disconnect();
 }
 
-void ACS_Camera_::connect(const quarn::camera::CameraIdentity& identity, ACS_OnDisconnected on_disconnected,
-                          void* context) {
+void ACS_Camera_::connect(const quarn::camera::CameraIdentity& identity,
+                          quarn::camera::DisconnectCallback on_disconnected) {
   disconnect();
   std::lock_guard lock(mutex_);
   state_ = State::connecting;
   target_ = identity.address.empty() ? identity.device_id : identity.address;
-  connector_ = std::thread([this, identity, on_disconnected, context] {
+  connector_ = std::thread([this, identity, on_disconnected = std::move(on_disconnected)]() mutable {
     std::unique_ptr<quarn::camera::CameraSession> opened;
-    int32_t code = 0;
+    auto code = quarn::ErrorCode::none;
     std::string message;
     try {
-      opened = std::make_unique<quarn::camera::CameraSession>(identity);
-      opened->watch(on_disconnected, context);
+      opened = std::make_unique<quarn::camera::CameraSession>(identity, &ACS_Stream_::make);
+      opened->watch(std::move(on_disconnected));
     } catch (const quarn::EngineError& e) {
       code = e.code();
       message = e.what();
     } catch (const std::exception& e) {
-      code = ACS_ERR_INTERNAL;
+      code = quarn::ErrorCode::internal;
       message = e.what();
     }
     std::lock_guard done(mutex_);
@@ -65,12 +65,13 @@ bool ACS_Camera_::is_connected() {
     case State::idle:
       return false;
     case State::connecting:
-      throw quarn::EngineError(ACS_ERR_WRONG_STATE, "still connecting to " + target_);
+      throw quarn::EngineError(quarn::ErrorCode::wrong_state, "still connecting to " + target_);
     case State::failed:
       throw quarn::EngineError(failure_code_, failure_message_);
     case State::connected:
       if (session_->lost())
-        throw quarn::EngineError(ACS_ERR_CONNECTION_LOST, "the connection to " + target_ + " is lost");
+        throw quarn::EngineError(quarn::ErrorCode::connection_lost,
+                                 "the connection to " + target_ + " is lost");
       return true;
   }
   return false;
@@ -84,11 +85,12 @@ size_t ACS_Camera_::stream_count() {
 ACS_Stream_* ACS_Camera_::stream(size_t index) {
   std::lock_guard lock(mutex_);
   if (state_ != State::connected)
-    throw quarn::EngineError(ACS_ERR_WRONG_STATE, "the camera is not connected");
+    throw quarn::EngineError(quarn::ErrorCode::wrong_state, "the camera is not connected");
   auto& streams = session_->streams();
   if (index >= streams.size()) {
-    throw quarn::EngineError(ACS_ERR_OUT_OF_RANGE,
+    throw quarn::EngineError(quarn::ErrorCode::out_of_range,
                              "stream " + std::to_string(index) + " of " + std::to_string(streams.size()));
   }
-  return streams[index].get();
+  // Made by ACS_Stream_::make.
+  return static_cast<ACS_Stream_*>(streams[index].get());
 }

@@ -1,5 +1,5 @@
-// The object behind an ACS_ImageBuffer handle: a picture in one of the
-// colour spaces of the C interface, rows of `stride` bytes.
+// A picture in one of the output colour spaces of the C interface, rows of
+// `stride` bytes.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,9 @@
 
 #include "atlas_c_sdk.h"
 
-struct ACS_ImageBuffer_ {
+namespace quarn::render {
+
+struct ColorBuffer {
   int32_t width = 0;
   int32_t height = 0;
   int32_t stride = 0;
@@ -15,3 +17,5 @@ struct ACS_ImageBuffer_ {
   int32_t color_space = ACS_COLOR_SPACE_RGBA;
   std::vector<uint8_t> data;
 };
+
+}  // namespace quarn::render

@@ -1,4 +1,4 @@
-#include "render/view_renderer.h"
+#include "image/view_renderer.h"
 
 #include <utility>
 

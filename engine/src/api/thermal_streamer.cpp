@@ -1,16 +1,16 @@
-#include "stream/thermal_streamer.h"
+#include "api/thermal_streamer.h"
 
-#include "core/engine_error.h"
+#include "base/engine_error.h"
 
 ACS_ThermalStreamer_::ACS_ThermalStreamer_(ACS_StreamSource_& source) : stream_(source.stream) {
-  if (!stream_->live.thermal()) {
-    throw quarn::EngineError(ACS_ERR_UNSUPPORTED, "a thermal streamer needs a thermal stream");
+  if (!stream_->thermal()) {
+    throw quarn::EngineError(quarn::ErrorCode::unsupported, "a thermal streamer needs a thermal stream");
   }
-  stream_->live.add_sink(this);
+  stream_->add_sink(this);
 }
 
 ACS_ThermalStreamer_::~ACS_ThermalStreamer_() {
-  stream_->live.remove_sink(this);
+  stream_->remove_sink(this);
 }
 
 void ACS_ThermalStreamer_::thermal_frame(const quarn::ImageData& frame) {
@@ -28,6 +28,6 @@ void ACS_ThermalStreamer_::thermal_frame(const quarn::ImageData& frame) {
 
 void ACS_ThermalStreamer_::render_rgba(quarn::render::RgbaImage& out) {
   std::lock_guard lock(mutex_);
-  if (!has_frame_) throw quarn::EngineError(ACS_ERR_NO_DATA, "no frame has arrived yet");
+  if (!has_frame_) throw quarn::EngineError(quarn::ErrorCode::no_data, "no frame has arrived yet");
   ACS_Colorizer_::render_rgba(out);
 }

@@ -1,6 +1,5 @@
 // Objects behind the ACS_Scale and ACS_Fusion views of an image. They live
-// inside the image's view settings and point back at their image; the
-// pointer is refreshed every time the view is handed out.
+// inside the image object and point back at their image.
 #pragma once
 
 #include "atlas_c_sdk.h"

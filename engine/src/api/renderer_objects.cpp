@@ -1,8 +1,8 @@
-#include "render/renderer_objects.h"
+#include "api/renderer_objects.h"
 
-#include "core/thermal_image_object.h"
+#include "api/thermal_image_object.h"
+#include "image/view_renderer.h"
 #include "render/color_space.h"
-#include "render/view_renderer.h"
 
 void ACS_Renderer_::update() {
   render_rgba(picture_);

@@ -13,18 +13,19 @@
 #include <thread>
 #include <vector>
 
+#include "api/stream_objects.h"
 #include "atlas_c_sdk.h"
 #include "camera/camera_identity.h"
-#include "camera/camera_session.h"
+#include "stream/camera_session.h"
 
 struct ACS_Camera_ {
   ~ACS_Camera_();
 
-  void connect(const quarn::camera::CameraIdentity& identity, ACS_OnDisconnected on_disconnected,
-               void* context);
+  void connect(const quarn::camera::CameraIdentity& identity,
+               quarn::camera::DisconnectCallback on_disconnected);
   void disconnect();
-  // Throws EngineError while connecting (ACS_ERR_WRONG_STATE), after a failed
-  // connect (its error), after a lost connection (ACS_ERR_CONNECTION_LOST).
+  // Throws EngineError while connecting (quarn::ErrorCode::wrong_state), after a failed
+  // connect (its error), after a lost connection (quarn::ErrorCode::connection_lost).
   bool is_connected();
   size_t stream_count();
   ACS_Stream_* stream(size_t index);
@@ -34,10 +35,10 @@ struct ACS_Camera_ {
 
   std::mutex mutex_;
   State state_ = State::idle;
-  int32_t failure_code_ = 0;
+  quarn::ErrorCode failure_code_ = quarn::ErrorCode::none;
   std::string failure_message_;
   std::string target_;
   std::thread connector_;
   std::unique_ptr<quarn::camera::CameraSession> session_;
-  std::vector<std::unique_ptr<ACS_Stream_>> retired_streams_;
+  std::vector<std::unique_ptr<quarn::stream::LiveStream>> retired_streams_;
 };

@@ -6,8 +6,8 @@
 #include <mutex>
 #include <vector>
 
+#include "api/stream_objects.h"
 #include "stream/frame_sink.h"
-#include "stream/stream_objects.h"
 
 struct ACS_VisualStreamer_ final : ACS_Renderer_, quarn::stream::FrameSink {
   explicit ACS_VisualStreamer_(ACS_StreamSource_& source);

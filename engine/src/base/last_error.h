@@ -2,18 +2,19 @@
 // and sets it when it fails.
 #pragma once
 
-#include <cstdint>
 #include <string>
+
+#include "base/engine_error.h"
 
 namespace quarn {
 
 struct LastError {
-  int32_t code = 0;
+  ErrorCode code = ErrorCode::none;
   std::string message;
 };
 
 LastError& last_error() noexcept;
 void clear_last_error() noexcept;
-void set_last_error(int32_t code, std::string message) noexcept;
+void set_last_error(ErrorCode code, std::string message) noexcept;
 
 }  // namespace quarn

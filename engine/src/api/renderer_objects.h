@@ -11,8 +11,8 @@
 
 #include <cstdint>
 
+#include "api/image_buffer_object.h"
 #include "atlas_c_sdk.h"
-#include "render/image_buffer_object.h"
 #include "render/rgba_image.h"
 
 struct ACS_Renderer_ {

@@ -12,36 +12,44 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-#include "atlas_c_sdk.h"
+#include "base/engine_error.h"
 #include "camera/camera_identity.h"
 #include "camera/gobject_ptr.h"
-#include "stream/stream_objects.h"
+#include "stream/live_stream.h"
 
 namespace quarn::camera {
+
+// Told once, with the reason, when the connection is lost.
+using DisconnectCallback = std::function<void(ErrorCode)>;
+
+// Makes the stream objects (the C interface makes its own handle objects).
+using StreamFactory =
+    std::function<std::unique_ptr<stream::LiveStream>(stream::StreamKind, ArvCamera*, bool dual, CameraInfo)>;
 
 class CameraSession {
  public:
   static constexpr std::chrono::milliseconds kFrameSilence{2000};
 
   // Opens the camera and its streams; blocks. Throws EngineError
-  // (ACS_ERR_CAMERA_UNREACHABLE with Aravis's reason).
-  explicit CameraSession(const CameraIdentity& identity);
+  // (ErrorCode::camera_unreachable with Aravis's reason).
+  CameraSession(const CameraIdentity& identity, const StreamFactory& make_stream);
   // Stops the watch and the streams; the stream objects are handed out by
   // take_streams() first when handles to them may still be held.
   ~CameraSession();
   CameraSession(const CameraSession&) = delete;
   CameraSession& operator=(const CameraSession&) = delete;
 
-  void watch(ACS_OnDisconnected on_disconnected, void* context);
+  void watch(DisconnectCallback on_disconnected);
   bool lost() const noexcept { return watch_state_->lost; }
-  std::vector<std::unique_ptr<ACS_Stream_>>& streams() noexcept { return streams_; }
+  std::vector<std::unique_ptr<stream::LiveStream>>& streams() noexcept { return streams_; }
   // Stops and releases every stream and hands the objects over.
-  std::vector<std::unique_ptr<ACS_Stream_>> take_streams();
+  std::vector<std::unique_ptr<stream::LiveStream>> take_streams();
 
  private:
   struct WatchState {
@@ -56,7 +64,7 @@ class CameraSession {
 
   GObjectPtr<ArvCamera> thermal_;
   GObjectPtr<ArvCamera> visual_;
-  std::vector<std::unique_ptr<ACS_Stream_>> streams_;
+  std::vector<std::unique_ptr<stream::LiveStream>> streams_;
   std::shared_ptr<WatchState> watch_state_ = std::make_shared<WatchState>();
   std::vector<std::pair<ArvDevice*, gulong>> signal_handlers_;
   std::mutex watch_join_mutex_;

@@ -13,7 +13,7 @@
 
 namespace quarn::render {
 
-// Throws EngineError(ACS_ERR_NO_DATA) for an image without thermal data.
+// Throws EngineError(ErrorCode::no_data) for an image without thermal data.
 void render_view(const ImageData& data, ViewSettings& view, ACS_Isotherms_& isotherms, RgbaImage& out);
 
 }  // namespace quarn::render

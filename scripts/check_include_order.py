@@ -1,0 +1,176 @@
+#!/usr/bin/env python3
+"""Fails when an #include points against the layer order of the code.
+
+The order is the one docs/ARCHITECTURE.md describes:
+  * src/format_core, under everything, includes only itself;
+  * engine/src folders, bottom first: a folder includes only itself, the
+    folders before it and the format core; only api/ sees the C interface's
+    header;
+  * the engine never includes the other libraries in src/ or the front ends;
+  * src/fff_parser and src/i18n never include src/flir_sdk or the engine;
+  * nothing outside thermal_viewer/ and tools/ includes them.
+
+Usage: check_include_order.py [ROOT]   (ROOT defaults to the repository)
+"""
+
+import re
+import sys
+from pathlib import Path
+
+# Bottom first. A new folder must be placed here before it can be used.
+ENGINE_ORDER = [
+    "base",
+    "io",
+    "container",
+    "radiometry",
+    "records",
+    "core",
+    "render",
+    "measure",
+    "isotherm",
+    "image",
+    "sequence",
+    "save",
+    "camera",
+    "stream",
+    "emulator",
+    "discovery",
+    "api",
+]
+
+C_INTERFACE_HEADERS = {"atlas_c_sdk.h", "atlas_c_sdk_functions.h"}
+
+# Files outside api/ that still take their types from the C interface's
+# header. The list only shrinks: a file that no longer needs the header is
+# an error here until it is taken off.
+C_INTERFACE_OUTSIDE_API = {
+    "engine/src/camera/client_certificate.cpp",
+    "engine/src/camera/device_list.cpp",
+    "engine/src/camera/device_opener.cpp",
+    "engine/src/discovery/discovery_scan.h",
+    "engine/src/image/view_renderer.cpp",
+    "engine/src/isotherm/isotherm_collection.h",
+    "engine/src/isotherm/isotherm_conditions.h",
+    "engine/src/isotherm/isotherm_fill.h",
+    "engine/src/measure/point_list.h",
+    "engine/src/measure/shapes.h",
+    "engine/src/radiometry/temperature_unit.h",
+    "engine/src/records/voice_annotation.h",
+    "engine/src/render/color_buffer.h",
+    "engine/src/render/detail_enhancement.cpp",
+    "engine/src/render/fusion_modes.h",
+    "engine/src/render/infrared_area.cpp",
+    "engine/src/render/jpeg_decoder.cpp",
+    "engine/src/render/palette_presets.cpp",
+    "engine/src/render/palette_record.cpp",
+    "engine/src/render/png_decoder.cpp",
+    "engine/src/render/thermal_colorizer.cpp",
+    "engine/src/render/view_fusion.cpp",
+    "engine/src/render/view_palette.cpp",
+    "engine/src/render/view_settings.h",
+    "engine/src/render/visual_photo.cpp",
+}
+
+# The libraries in src/ and the front ends, by the first component of an
+# include path, and the roots each may include from besides its own.
+TOP_LAYERS = {
+    "src/format_core": {"format_core"},
+    "src/fff_parser": {"fff_parser", "format_core"},
+    "src/i18n": {"i18n", "format_core"},
+    "src/flir_sdk": {"flir_sdk", "fff_parser", "i18n", "format_core"},
+}
+FRONT_ENDS = ("thermal_viewer", "tools")
+LIBRARY_ROOTS = {"format_core", "fff_parser", "i18n", "flir_sdk"}
+BELOW_ENGINE = {"format_core"}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
+SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".c"}
+
+
+def includes(path):
+    text = path.read_text(encoding="utf-8", errors="replace")
+    for match in INCLUDE.finditer(text):
+        line = text.count("\n", 0, match.start()) + 1
+        yield line, match.group(1)
+
+
+def sources(folder):
+    if not folder.is_dir():
+        return []
+    return sorted(p for p in folder.rglob("*") if p.suffix in SOURCE_SUFFIXES and p.is_file())
+
+
+def check_engine(root, problems):
+    engine_src = root / "engine" / "src"
+    rank = {name: i for i, name in enumerate(ENGINE_ORDER)}
+    seen_outside_api = set()
+    for folder in sorted(p for p in engine_src.iterdir() if p.is_dir()) if engine_src.is_dir() else []:
+        if folder.name not in rank:
+            problems.append(f"engine/src/{folder.name}/: folder is not in the documented order")
+            continue
+        for path in sources(folder):
+            rel = path.relative_to(root).as_posix()
+            for line, target in includes(path):
+                first = target.split("/", 1)[0]
+                if ".." in target.split("/"):
+                    problems.append(f"{rel}:{line}: relative include \"{target}\"")
+                elif target in C_INTERFACE_HEADERS:
+                    if folder.name != "api":
+                        if rel in C_INTERFACE_OUTSIDE_API:
+                            seen_outside_api.add(rel)
+                        else:
+                            problems.append(f"{rel}:{line}: only api/ includes \"{target}\"")
+                elif first in rank and "/" in target:
+                    if rank[first] > rank[folder.name]:
+                        problems.append(f"{rel}:{line}: {folder.name}/ includes \"{target}\" from a folder above it")
+                elif (first in LIBRARY_ROOTS - BELOW_ENGINE or first in FRONT_ENDS) and "/" in target:
+                    problems.append(f"{rel}:{line}: the engine includes \"{target}\"")
+    for stale in sorted(C_INTERFACE_OUTSIDE_API - seen_outside_api):
+        if (root / stale).exists():
+                problems.append(f"{stale}: no longer includes the C interface header; take it off the list")
+
+
+def check_top_layers(root, problems):
+    engine_roots = set(ENGINE_ORDER) | C_INTERFACE_HEADERS
+    for folder, allowed in TOP_LAYERS.items():
+        for path in sources(root / folder):
+            rel = path.relative_to(root).as_posix()
+            for line, target in includes(path):
+                first = target.split("/", 1)[0]
+                if "/" in target and first in LIBRARY_ROOTS | set(FRONT_ENDS) and first not in allowed:
+                    problems.append(f"{rel}:{line}: {folder} includes \"{target}\"")
+                elif folder != "src/flir_sdk" and (target in engine_roots or ("/" in target and first in engine_roots)):
+                    problems.append(f"{rel}:{line}: {folder} includes the engine's \"{target}\"")
+                elif folder == "src/flir_sdk" and "/" in target and first in ENGINE_ORDER:
+                    problems.append(f"{rel}:{line}: {folder} includes the engine's internal \"{target}\"")
+
+
+def check_front_ends(root, problems):
+    tops = [p for p in sorted(root.iterdir()) if p.is_dir() and not p.name.startswith((".", "build"))]
+    for path in (s for top in tops if top.name not in FRONT_ENDS for s in sources(top)):
+        rel_parts = path.relative_to(root).parts
+        rel = "/".join(rel_parts)
+        for line, target in includes(path):
+            parts = target.split("/")
+            if parts[0] in FRONT_ENDS and len(parts) > 1:
+                problems.append(f"{rel}:{line}: includes \"{target}\" from a front end")
+            elif ".." in parts and any(p in FRONT_ENDS for p in parts):
+                problems.append(f"{rel}:{line}: includes \"{target}\" from a front end")
+
+
+def main(argv):
+    root = Path(argv[1]) if len(argv) > 1 else Path(__file__).resolve().parent.parent
+    problems = []
+    check_engine(root, problems)
+    check_top_layers(root, problems)
+    check_front_ends(root, problems)
+    for problem in problems:
+        print(problem, file=sys.stderr)
+    if problems:
+        print(f"include order: {len(problems)} problem(s); see docs/ARCHITECTURE.md", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
