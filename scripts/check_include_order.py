@@ -54,8 +54,6 @@ C_INTERFACE_OUTSIDE_API = {
     "engine/src/isotherm/isotherm_fill.h",
     "engine/src/measure/point_list.h",
     "engine/src/measure/shapes.h",
-    "engine/src/radiometry/temperature_unit.h",
-    "engine/src/records/voice_annotation.h",
     "engine/src/render/color_buffer.h",
     "engine/src/render/detail_enhancement.cpp",
     "engine/src/render/fusion_modes.h",

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "api/unit_codes.h"
 #include "base/engine_error.h"
 #include "core/image_data.h"
 #include "radiometry/radiometric_model.h"

@@ -6,6 +6,7 @@
 #include "api/api_guard.h"
 #include "api/image_views.h"
 #include "api/thermal_image_object.h"
+#include "api/unit_codes.h"
 #include "atlas_c_sdk.h"
 #include "core/image_loader.h"
 #include "format_core/byte_view.h"
@@ -187,7 +188,7 @@ ACS_API void ACS_ThermalImage_setTemperatureUnit(ACS_ThermalImage* image, int32_
 
 ACS_API int32_t ACS_ThermalImage_getTemperatureUnit(const ACS_ThermalImage* image) {
   return guarded<int32_t>(ACS_CELSIUS,
-                          [&] { return static_cast<int32_t>(require(image, "image").data.unit()); });
+                          [&] { return quarn::to_interface_code(require(image, "image").data.unit()); });
 }
 
 }  // extern "C"

@@ -8,6 +8,7 @@
 
 #include "api/api_guard.h"
 #include "api/thermal_image_object.h"
+#include "api/unit_codes.h"
 #include "atlas_c_sdk.h"
 
 namespace quarn {
@@ -46,7 +47,7 @@ inline ImageData& opened(ACS_ThermalImage* image) {
 }
 
 inline ACS_ThermalValue thermal_value(double value, const ImageData& data) noexcept {
-  return ACS_ThermalValue{value, static_cast<int32_t>(data.unit()), std::isfinite(value) ? 1 : 0};
+  return ACS_ThermalValue{value, quarn::to_interface_code(data.unit()), std::isfinite(value) ? 1 : 0};
 }
 
 }  // namespace quarn

@@ -8,6 +8,7 @@
 #include "api/api_guard.h"
 #include "api/string_objects.h"
 #include "api/thermal_image_object.h"
+#include "api/unit_codes.h"
 #include "measure/image_measurements.h"
 #include "measure/point_list.h"
 #include "measure/shape_values.h"
@@ -43,7 +44,7 @@ const quarn::ImageData& data_of(const ACS_MeasurementShape_& shape) {
 }
 
 ACS_ThermalValue value_in_unit(double value, const quarn::ImageData& data) {
-  return ACS_ThermalValue{value, static_cast<int32_t>(data.unit()), 1};
+  return ACS_ThermalValue{value, quarn::to_interface_code(data.unit()), 1};
 }
 
 std::vector<ACS_Point> points_of(const ACS_ListPoint* list) {
@@ -270,7 +271,7 @@ ACS_API ACS_ThermalDelta ACS_MeasurementDelta_getDeltaValue(const ACS_Measuremen
     auto& d = require(delta, "delta");
     auto& image = data_of(d);
     double v = quarn::measure::delta_value(quarn::measure::grid_of(image), *d.owner, d);
-    return ACS_ThermalDelta{v, static_cast<int32_t>(image.unit()), 1};
+    return ACS_ThermalDelta{v, quarn::to_interface_code(image.unit()), 1};
   });
 }
 

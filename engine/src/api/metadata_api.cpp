@@ -7,6 +7,7 @@
 #include "api/api_guard.h"
 #include "api/image_views.h"
 #include "api/thermal_image_object.h"
+#include "api/unit_codes.h"
 #include "atlas_c_sdk.h"
 
 using quarn::EngineError;
@@ -26,6 +27,22 @@ struct ACS_Image_CameraInformation_ {
   float focal_length = 0.0f;
 };
 
+namespace {
+
+int32_t voice_format_code(quarn::VoiceFormat format) noexcept {
+  switch (format) {
+    case quarn::VoiceFormat::mp3:
+      return ACS_VOICE_MP3;
+    case quarn::VoiceFormat::wav:
+      return ACS_VOICE_WAV;
+    case quarn::VoiceFormat::unknown:
+      break;
+  }
+  return ACS_VOICE_UNKNOWN;
+}
+
+}  // namespace
+
 struct ACS_VoiceAnnotation_ {
   quarn::VoiceAnnotation voice;
 };
@@ -35,7 +52,7 @@ namespace {
 // A range limit the file does not hold (0 K) is marked invalid.
 ACS_ThermalValue range_value(double kelvin, const quarn::ImageData& data) {
   if (!(kelvin > 0.0) || !std::isfinite(kelvin))
-    return ACS_ThermalValue{0.0, static_cast<int32_t>(data.unit()), 0};
+    return ACS_ThermalValue{0.0, quarn::to_interface_code(data.unit()), 0};
   return quarn::thermal_value(quarn::kelvin_to_unit(kelvin, data.unit()), data);
 }
 
@@ -157,7 +174,8 @@ ACS_API size_t ACS_VoiceAnnotation_dataSize(const ACS_VoiceAnnotation* voice) {
 }
 
 ACS_API int32_t ACS_VoiceAnnotation_format(const ACS_VoiceAnnotation* voice) {
-  return guarded<int32_t>(ACS_VOICE_UNKNOWN, [&] { return require(voice, "voice annotation").voice.format; });
+  return guarded<int32_t>(ACS_VOICE_UNKNOWN,
+                          [&] { return voice_format_code(require(voice, "voice annotation").voice.format); });
 }
 
 ACS_API const uint8_t* ACS_VoiceAnnotation_data(const ACS_VoiceAnnotation* voice) {

@@ -5,6 +5,7 @@
 #include "api/api_guard.h"
 #include "api/image_views.h"
 #include "api/thermal_image_object.h"
+#include "api/unit_codes.h"
 #include "atlas_c_sdk.h"
 #include "render/infrared_area.h"
 #include "render/rotation.h"
@@ -25,7 +26,7 @@ ACS_ThermalImage& image_of(const ACS_Scale* scale) {
 
 ACS_ThermalValue span_end(const ACS_Scale* scale, bool high) {
   auto& image = image_of(scale);
-  const auto unit = static_cast<int32_t>(image.data.unit());
+  const auto unit = quarn::to_interface_code(image.data.unit());
   const auto span = quarn::render::reported_span(image.data, image.view);
   if (!span) return ACS_ThermalValue{0.0, unit, 0};
   return ACS_ThermalValue{high ? span->t_high : span->t_low, unit, 1};

@@ -1,6 +1,7 @@
 // The 65,536-entry raw -> temperature table of one parameter set and unit.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "radiometry/radiometric_model.h"

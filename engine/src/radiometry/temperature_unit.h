@@ -1,23 +1,18 @@
-// Temperature units of the C interface and conversions through kelvin, the
-// unit in which the engine keeps every temperature internally.
+// Temperature units and conversions through kelvin, the unit in which the
+// engine keeps every temperature internally.
 #pragma once
 
 #include <cstdint>
 
-#include "atlas_c_sdk.h"
-
 namespace quarn {
 
 enum class TemperatureUnit : int32_t {
-  celsius = ACS_CELSIUS,
-  fahrenheit = ACS_FAHRENHEIT,
-  kelvin = ACS_KELVIN,
+  celsius,
+  fahrenheit,
+  kelvin,
 };
 
 inline constexpr double kZeroCelsiusInKelvin = 273.15;
-
-// Throws EngineError(ErrorCode::invalid_argument) for a code outside the enumeration.
-TemperatureUnit temperature_unit_from_code(int32_t code);
 
 constexpr double kelvin_to_unit(double kelvin, TemperatureUnit unit) noexcept {
   switch (unit) {

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "atlas_c_sdk.h"
-
 namespace quarn {
 
+enum class VoiceFormat : int32_t { unknown, mp3, wav };
+
 struct VoiceAnnotation {
-  int32_t format = ACS_VOICE_UNKNOWN;  // ACS_VoiceFormat code
-  std::vector<uint8_t> data;           // the audio file's bytes
+  VoiceFormat format = VoiceFormat::unknown;
+  std::vector<uint8_t> data;  // the audio file's bytes
 };
 
 }  // namespace quarn

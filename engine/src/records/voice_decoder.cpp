@@ -19,7 +19,7 @@ std::optional<VoiceAnnotation> decode_voice_annotation(ByteView record) {
     const bool mp3 = record.starts_with(kId3, start) || frame_sync;
     if (!wav && !mp3) continue;
     VoiceAnnotation voice;
-    voice.format = wav ? ACS_VOICE_WAV : ACS_VOICE_MP3;
+    voice.format = wav ? VoiceFormat::wav : VoiceFormat::mp3;
     const auto audio = record.sub_view_from(start).bytes();
     voice.data.assign(audio.begin(), audio.end());
     return voice;
