@@ -54,19 +54,6 @@ C_INTERFACE_OUTSIDE_API = {
     "engine/src/isotherm/isotherm_fill.h",
     "engine/src/measure/point_list.h",
     "engine/src/measure/shapes.h",
-    "engine/src/render/color_buffer.h",
-    "engine/src/render/detail_enhancement.cpp",
-    "engine/src/render/fusion_modes.h",
-    "engine/src/render/infrared_area.cpp",
-    "engine/src/render/jpeg_decoder.cpp",
-    "engine/src/render/palette_presets.cpp",
-    "engine/src/render/palette_record.cpp",
-    "engine/src/render/png_decoder.cpp",
-    "engine/src/render/thermal_colorizer.cpp",
-    "engine/src/render/view_fusion.cpp",
-    "engine/src/render/view_palette.cpp",
-    "engine/src/render/view_settings.h",
-    "engine/src/render/visual_photo.cpp",
 }
 
 # The libraries in src/ and the front ends, by the first component of an

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "api/render_codes.h"
 #include "api/thermal_image_object.h"
 #include "atlas_c_sdk.h"
 #include "image/view_renderer.h"
@@ -90,7 +91,7 @@ Rgb8 shown(ACS_Rgb color) {
 std::unique_ptr<ACS_ThermalImage_> ramp_image() {
   auto image = std::make_unique<ACS_ThermalImage_>();
   image->data = render::test::make_image(kWidth, kHeight, render::test::ramp(kWidth, kHeight, 17000, 50));
-  image->view.palette_preset = ACS_PALETTE_WHITEHOT;
+  image->view.palette_preset = quarn::palette_preset_from_code(ACS_PALETTE_WHITEHOT);
   return image;
 }
 
@@ -333,15 +334,15 @@ TEST(IsothermRendering, FusedViewsAndOutputColourSpacesShowTheFill) {
   options.pip = render::test::pip_record(2.0f, 0, 0, 10, 29, 5, 24);
   auto image = std::make_unique<ACS_ThermalImage_>();
   image->data = render::test::make_image(40, 30, render::test::ramp(40, 30, 18000, 30), options);
-  image->view.palette_preset = ACS_PALETTE_WHITEHOT;
+  image->view.palette_preset = quarn::palette_preset_from_code(ACS_PALETTE_WHITEHOT);
   add_to(ACS_ThermalImage_getIsotherms(image.get()), above(-200), fill({0, 191, 0}));
-  image->view.fusion.mode = ACS_FUSION_BLENDING;
+  image->view.fusion.mode = quarn::fusion_mode_from_code(ACS_FUSION_BLENDING);
   image->view.fusion.blending_level = 1.0;  // thermal colours only, inside the IR field
   const render::RgbaImage fused = rendered(*image);
   EXPECT_EQ(render::unpack_rgb(fused.at(fused.width / 2, fused.height / 2)), shown({0, 191, 0}));
 
   // The renderer's grey output is the luminance of the painted colour.
-  image->view.fusion.mode = ACS_FUSION_THERMAL_ONLY;
+  image->view.fusion.mode = quarn::fusion_mode_from_code(ACS_FUSION_THERMAL_ONLY);
   ACS_ImageColorizer* colorizer = ACS_ImageColorizer_alloc(image.get());
   ACS_Renderer* renderer = ACS_Colorizer_asRenderer(ACS_ImageColorizer_asColorizer(colorizer));
   ACS_Renderer_setOutputColorSpace(renderer, ACS_COLOR_SPACE_GRAY);

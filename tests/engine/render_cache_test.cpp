@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "api/render_codes.h"
 #include "api/thermal_image_object.h"
 #include "atlas_c_sdk.h"
 #include "image/view_renderer.h"
@@ -101,7 +102,7 @@ TEST(RenderCache, PhotoAndMsxDetailFollowTheImage) {
   test::ImageOptions red;
   red.visual = test::encode_png(filled(80, 60, Rgb8{128, 128, 255}));  // stored as Y, Cb, Cr
   image->data = test::make_image(40, 30, test::ramp(40, 30, 18000, 30), red);
-  image->view.fusion.mode = ACS_FUSION_MSX;
+  image->view.fusion.mode = quarn::fusion_mode_from_code(ACS_FUSION_MSX);
   RgbaImage out;
   render_view(image->data, image->view, image->isotherms, out);
   const auto first_photo = image->view.visual.photo;

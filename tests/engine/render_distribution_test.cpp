@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "api/render_codes.h"
 #include "atlas_c_sdk.h"
 #include "base/engine_error.h"
 #include "render/palette_presets.h"
@@ -51,7 +52,8 @@ std::vector<uint8_t> render(const Frame& frame, int32_t distribution, const Span
                             int32_t preset = ACS_PALETTE_WHITEHOT) {
   ThermalColorizer colorizer;
   RgbaImage out;
-  colorizer.colorize(frame.view(), preset_palette(preset), span, distribution, out);
+  colorizer.colorize(frame.view(), preset_palette(quarn::palette_preset_from_code(preset)), span,
+                     quarn::distribution_mode_from_code(distribution), out);
   EXPECT_EQ(out.width, frame.width);
   EXPECT_EQ(out.height, frame.height);
   return greys(out);
@@ -112,8 +114,8 @@ TEST(SpanMapping, OutsideTheSpanTakesTheEndColoursAndInvalidPixelsTheBelowColour
   Frame f{5, 1, {50, 1499, 1500, 2500, 2501}};  // invalid, below, min, max, above
   ThermalColorizer colorizer;
   RgbaImage out;
-  colorizer.colorize(f.view(), stored, span_from_raw(1500, 2500, TableScale(table())), ACS_DIST_SIGNAL_LINEAR,
-                     out);
+  colorizer.colorize(f.view(), stored, span_from_raw(1500, 2500, TableScale(table())),
+                     quarn::distribution_mode_from_code(ACS_DIST_SIGNAL_LINEAR), out);
   EXPECT_EQ(unpack_rgb(out.pixels[0]), (Rgb8{10, 20, 30}));  // no valid temperature
   EXPECT_EQ(unpack_rgb(out.pixels[1]), (Rgb8{0, 0, 0}));     // below: the coldest colour, as cameras paint it
   EXPECT_EQ(unpack_rgb(out.pixels[2]), (Rgb8{0, 0, 0}));
@@ -226,11 +228,12 @@ TEST(Distribution, InvalidPixelsAndOutOfSpanPixelsStayOutsideInEveryMode) {
   f.raw[0] = 10;    // no valid temperature
   f.raw[1] = 900;   // below the span
   f.raw[2] = 5000;  // above it
-  Palette stored{"stored", preset_palette(ACS_PALETTE_WHITEHOT).colors, Rgb8{0, 0, 255}, Rgb8{255, 0, 0}};
+  Palette stored{"stored", preset_palette(quarn::palette_preset_from_code(ACS_PALETTE_WHITEHOT)).colors,
+                 Rgb8{0, 0, 255}, Rgb8{255, 0, 0}};
   for (int32_t mode = ACS_DIST_TEMPERATURE_LINEAR; mode <= ACS_DIST_LCE; ++mode) {
     ThermalColorizer colorizer;
     RgbaImage out;
-    colorizer.colorize(f.view(), stored, scene_span(), mode, out);
+    colorizer.colorize(f.view(), stored, scene_span(), quarn::distribution_mode_from_code(mode), out);
     EXPECT_EQ(unpack_rgb(out.pixels[0]), (Rgb8{0, 0, 255})) << "mode " << mode;
     EXPECT_EQ(unpack_rgb(out.pixels[1]), stored.colors.front()) << "mode " << mode;
     EXPECT_EQ(unpack_rgb(out.pixels[2]), stored.colors.back()) << "mode " << mode;
@@ -242,25 +245,27 @@ TEST(ColorizerCache, NoticesNewDataPaletteSpanAndTable) {
   Frame f{4, 1, {1000, 1100, 1200, 1300}};
   RgbaImage out;
   const auto span = span_from_raw(1000, 1300, TableScale(table()));
-  const auto& white = preset_palette(ACS_PALETTE_WHITEHOT);
-  colorizer.colorize(f.view(), white, span, ACS_DIST_SIGNAL_LINEAR, out);
+  const auto& white = preset_palette(quarn::palette_preset_from_code(ACS_PALETTE_WHITEHOT));
+  colorizer.colorize(f.view(), white, span, quarn::distribution_mode_from_code(ACS_DIST_SIGNAL_LINEAR), out);
   EXPECT_EQ(unpack_rgb(out.pixels[0]).r, 0);
 
   f.raw = {1300, 1100, 1200, 1000};  // same size, new content
-  colorizer.colorize(f.view(), white, span, ACS_DIST_SIGNAL_LINEAR, out);
+  colorizer.colorize(f.view(), white, span, quarn::distribution_mode_from_code(ACS_DIST_SIGNAL_LINEAR), out);
   EXPECT_EQ(unpack_rgb(out.pixels[0]).r, 255);
 
-  colorizer.colorize(f.view(), preset_palette(ACS_PALETTE_BLACKHOT), span, ACS_DIST_SIGNAL_LINEAR, out);
+  colorizer.colorize(f.view(), preset_palette(quarn::palette_preset_from_code(ACS_PALETTE_BLACKHOT)), span,
+                     quarn::distribution_mode_from_code(ACS_DIST_SIGNAL_LINEAR), out);
   EXPECT_EQ(unpack_rgb(out.pixels[0]).r, 0);
 
-  colorizer.colorize(f.view(), white, span_from_raw(1300, 1400, TableScale(table())), ACS_DIST_SIGNAL_LINEAR,
-                     out);
+  colorizer.colorize(f.view(), white, span_from_raw(1300, 1400, TableScale(table())),
+                     quarn::distribution_mode_from_code(ACS_DIST_SIGNAL_LINEAR), out);
   EXPECT_EQ(unpack_rgb(out.pixels[1]).r, 0);
 
   std::vector<double> shifted(table());
   for (auto& t : shifted) t += 1000.0;
   const ThermalFrame other_table{f.raw, 4, 1, shifted, 2};
-  colorizer.colorize(other_table, white, span, ACS_DIST_TEMPERATURE_LINEAR, out);
+  colorizer.colorize(other_table, white, span,
+                     quarn::distribution_mode_from_code(ACS_DIST_TEMPERATURE_LINEAR), out);
   EXPECT_EQ(unpack_rgb(out.pixels[0]).r, 255);  // every pixel now far above the span
 }
 
@@ -269,7 +274,8 @@ TEST(ColorizerErrors, EmptyFrameIsNoData) {
   RgbaImage out;
   const ThermalFrame empty{{}, 0, 0, table(), 1};
   try {
-    colorizer.colorize(empty, preset_palette(ACS_PALETTE_IRON), SpanBounds{}, ACS_DIST_SIGNAL_LINEAR, out);
+    colorizer.colorize(empty, preset_palette(quarn::palette_preset_from_code(ACS_PALETTE_IRON)), SpanBounds{},
+                       quarn::distribution_mode_from_code(ACS_DIST_SIGNAL_LINEAR), out);
     FAIL();
   } catch (const EngineError& e) {
     EXPECT_EQ(e.code(), ErrorCode::no_data);

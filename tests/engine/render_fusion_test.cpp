@@ -47,7 +47,7 @@ TEST(PictureInPicture, PutsTheThermalAreaWhereItLiesInThePhoto) {
   const auto photo = filled(200, 150, kBlue);
   // IR field covers x 50..150, y 37.5..112.5 (Real2IR 2), 2.5 visual pixels per IR pixel.
   const auto field = ir_field(200, 150, 40, 30, PipAlignment{2.0f, 0, 0});
-  const auto out = picture_in_picture(thermal, photo, field, ACS_Rectangle{10, 10, 20, 10}, false);
+  const auto out = picture_in_picture(thermal, photo, field, quarn::Rect{10, 10, 20, 10}, false);
   ASSERT_EQ(out.width, 200);
   ASSERT_EQ(out.height, 150);
   // The area spans x 50 + 10 * 2.5 = 75 .. 125 and y 37.5 + 25 = 62.5 .. 87.5.
@@ -58,15 +58,15 @@ TEST(PictureInPicture, PutsTheThermalAreaWhereItLiesInThePhoto) {
   EXPECT_EQ(unpack_rgb(out.at(100, 61)), kBlue);
   EXPECT_EQ(unpack_rgb(out.at(100, 89)), kBlue);
 
-  const auto bw = picture_in_picture(thermal, photo, field, ACS_Rectangle{10, 10, 20, 10}, true);
+  const auto bw = picture_in_picture(thermal, photo, field, quarn::Rect{10, 10, 20, 10}, true);
   const Rgb8 grey = unpack_rgb(bw.at(10, 10));
   EXPECT_EQ(grey.r, grey.b);
   EXPECT_EQ(unpack_rgb(bw.at(100, 75)), kRed);  // the inset keeps its colours
 
   // An area outside the thermal image shows no inset; one partly outside is clipped.
-  EXPECT_EQ(picture_in_picture(thermal, photo, field, ACS_Rectangle{50, 50, 10, 10}, false).pixels,
+  EXPECT_EQ(picture_in_picture(thermal, photo, field, quarn::Rect{50, 50, 10, 10}, false).pixels,
             photo.pixels);
-  const auto clipped = picture_in_picture(thermal, photo, field, ACS_Rectangle{35, 25, 20, 20}, false);
+  const auto clipped = picture_in_picture(thermal, photo, field, quarn::Rect{35, 25, 20, 20}, false);
   EXPECT_EQ(unpack_rgb(clipped.at(145, 110)), kRed);
   EXPECT_EQ(unpack_rgb(clipped.at(155, 110)), kBlue);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "api/image_buffer_object.h"
+#include "api/render_codes.h"
 #include "atlas_c_sdk.h"
 #include "base/engine_error.h"
 #include "render/color_space.h"
@@ -70,14 +71,15 @@ TEST(ColorSpace, ConvertsToEveryByteOrder) {
   };
   for (const auto& c : cases) {
     ACS_ImageBuffer_ out;
-    convert_to_color_space(image, c.space, out);
+    convert_to_color_space(image, *quarn::color_space_from_code(c.space), out);
     EXPECT_EQ(out.data, c.bytes) << "space " << c.space;
     EXPECT_EQ(out.bytes_per_pixel, static_cast<int32_t>(c.bytes.size()));
     EXPECT_EQ(out.stride, static_cast<int32_t>(c.bytes.size()));
-    EXPECT_EQ(out.color_space, c.space);
+    EXPECT_EQ(quarn::to_interface_code(out.color_space), c.space);
   }
   ACS_ImageBuffer_ out;
-  EXPECT_THROW(convert_to_color_space(image, ACS_COLOR_SPACE_UNDEFINED, out), EngineError);
+  EXPECT_THROW(convert_to_color_space(image, *quarn::color_space_from_code(ACS_COLOR_SPACE_UNDEFINED), out),
+               EngineError);
 }
 
 RgbaImage checker(int width, int height) {

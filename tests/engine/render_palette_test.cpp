@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "api/render_codes.h"
 #include "atlas_c_sdk.h"
 #include "base/engine_error.h"
 #include "render/palette_presets.h"
@@ -42,7 +43,7 @@ const PresetCase kPresets[] = {
 TEST(PalettePresets, EveryPresetHasItsNameEndColoursAndASmoothTable) {
   for (const auto& preset : kPresets) {
     SCOPED_TRACE(preset.name);
-    const Palette& palette = preset_palette(preset.code);
+    const Palette& palette = preset_palette(quarn::palette_preset_from_code(preset.code));
     EXPECT_EQ(palette.name, preset.name);
     ASSERT_EQ(palette.colors.size(), 256u);
     EXPECT_EQ(palette.colors.front(), preset.coldest);
@@ -59,14 +60,16 @@ TEST(PalettePresets, EveryPresetHasItsNameEndColoursAndASmoothTable) {
 }
 
 TEST(PalettePresets, GreyAndIronPalettesHaveMonotonicLuminance) {
-  const auto luma_of = [](int32_t code, size_t i) { return luma(preset_palette(code).colors[i]); };
+  const auto luma_of = [](int32_t code, size_t i) {
+    return luma(preset_palette(quarn::palette_preset_from_code(code)).colors[i]);
+  };
   for (size_t i = 1; i < 256; ++i) {
     EXPECT_GT(luma_of(ACS_PALETTE_WHITEHOT, i), luma_of(ACS_PALETTE_WHITEHOT, i - 1));
     EXPECT_LT(luma_of(ACS_PALETTE_BLACKHOT, i), luma_of(ACS_PALETTE_BLACKHOT, i - 1));
     EXPECT_GE(luma_of(ACS_PALETTE_IRON, i), luma_of(ACS_PALETTE_IRON, i - 1));
   }
   // Iron's character: black, purple, red, orange, yellow, white.
-  const auto& iron = preset_palette(ACS_PALETTE_IRON).colors;
+  const auto& iron = preset_palette(quarn::palette_preset_from_code(ACS_PALETTE_IRON)).colors;
   EXPECT_GT(iron[51].b, iron[51].r);    // purple
   EXPECT_GT(iron[102].r, iron[102].g);  // red
   EXPECT_GT(iron[204].g, iron[204].b);  // yellow
@@ -74,9 +77,9 @@ TEST(PalettePresets, GreyAndIronPalettesHaveMonotonicLuminance) {
 
 TEST(PalettePresets, UnknownCodeIsAnInvalidArgument) {
   for (const int32_t code : {-1, 14, 1000}) {
-    EXPECT_FALSE(is_palette_preset(code));
+    EXPECT_FALSE(quarn::value_of_code(quarn::palette_preset_codes(), code).has_value());
     try {
-      preset_palette(code);
+      preset_palette(quarn::palette_preset_from_code(code));
       FAIL() << "no error for " << code;
     } catch (const EngineError& e) {
       EXPECT_EQ(e.code(), ErrorCode::invalid_argument);
@@ -145,7 +148,7 @@ test::YCrCb to_ycrcb(Rgb8 c) {
 
 TEST(PaletteRecord, TableWithSwappedChromaIsReadInTheOrderItsNameCallsFor) {
   // An Iron table stored as (Y, Cb, Cr), as the T1030sc's recordings store it.
-  const Palette& iron = preset_palette(ACS_PALETTE_IRON);
+  const Palette& iron = preset_palette(quarn::palette_preset_from_code(ACS_PALETTE_IRON));
   std::vector<test::YCrCb> swapped;
   for (int i = 0; i < 224; ++i) {
     const test::YCrCb c = to_ycrcb(iron.color_at(i / 223.0));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "api/render_codes.h"
 #include "api/thermal_image_object.h"
 #include "atlas_c_sdk.h"
 #include "image/view_renderer.h"
@@ -122,7 +123,7 @@ TEST(RenderSamples, StoredSpanAndPaletteNames) {
 
 TEST(RenderSamples, StoredIronTablesLookLikeIron) {
   REQUIRE_SAMPLES();
-  const Palette& iron = preset_palette(ACS_PALETTE_IRON);
+  const Palette& iron = preset_palette(quarn::palette_preset_from_code(ACS_PALETTE_IRON));
   for (const char* file : {"sc660_IR_2412.jpg", "t1030sc_SampleCSQ.csq"}) {
     SCOPED_TRACE(file);
     auto image = open_sample(file);

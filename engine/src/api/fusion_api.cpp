@@ -6,6 +6,7 @@
 
 #include "api/api_guard.h"
 #include "api/image_buffer_object.h"
+#include "api/render_codes.h"
 #include "api/thermal_image_object.h"
 #include "atlas_c_sdk.h"
 #include "render/view_fusion.h"
@@ -21,13 +22,6 @@ ACS_ThermalImage& image_of(const ACS_Fusion* fusion) {
   const auto& view = require(fusion, "fusion");
   if (view.image == nullptr) throw EngineError(quarn::ErrorCode::null_handle, "fusion has no image");
   return *view.image;
-}
-
-int32_t checked_color_mode(int32_t mode) {
-  if (mode != ACS_COLOR_MODE_COLOR && mode != ACS_COLOR_MODE_BLACK_AND_WHITE) {
-    throw EngineError(quarn::ErrorCode::invalid_argument, "unknown colour mode " + std::to_string(mode));
-  }
-  return mode;
 }
 
 double checked_range(double value, double low, double high, const char* what) {
@@ -53,16 +47,13 @@ ACS_API ACS_Fusion* ACS_ThermalImage_getFusion(ACS_ThermalImage* image) {
 }
 
 ACS_API int32_t ACS_Fusion_getCurrentFusionMode(const ACS_Fusion* fusion) {
-  return guarded<int32_t>(0, [&] { return image_of(fusion).view.fusion.mode; });
+  return guarded<int32_t>(0, [&] { return quarn::to_interface_code(image_of(fusion).view.fusion.mode); });
 }
 
 ACS_API void ACS_Fusion_setFusionMode(ACS_Fusion* fusion, int32_t mode) {
   guarded_void([&] {
     auto& image = image_of(fusion);
-    if (mode < ACS_FUSION_THERMAL_ONLY || mode > ACS_FUSION_COLOR_NIGHT_VISION) {
-      throw EngineError(quarn::ErrorCode::invalid_argument, "unknown fusion mode " + std::to_string(mode));
-    }
-    image.view.fusion.mode = mode;
+    image.view.fusion.mode = quarn::fusion_mode_from_code(mode);
   });
 }
 
@@ -86,28 +77,28 @@ ACS_API void ACS_Fusion_setPictureInPicture(ACS_Fusion* fusion, ACS_Fusion_PipSe
     if (settings.area.width < 0 || settings.area.height < 0) {
       throw EngineError(quarn::ErrorCode::invalid_argument, "picture-in-picture area has a negative size");
     }
-    checked_color_mode(settings.colorMode);
-    image.view.fusion.pip = settings;
+    image.view.fusion.pip = quarn::pip_settings_from_interface(settings);
   });
 }
 
 ACS_API ACS_Fusion_PipSettings ACS_Fusion_getPictureInPicture(const ACS_Fusion* fusion) {
   return guarded<ACS_Fusion_PipSettings>(ACS_Fusion_PipSettings{}, [&] {
     const auto& image = image_of(fusion);
-    return quarn::render::pip_settings(image.data, image.view);
+    return quarn::to_interface(quarn::render::pip_settings(image.data, image.view));
   });
 }
 
 ACS_API void ACS_Fusion_setVisualOnly(ACS_Fusion* fusion, ACS_Fusion_VisualOnlySettings settings) {
-  guarded_void(
-      [&] { image_of(fusion).view.fusion.visual_only_color_mode = checked_color_mode(settings.colorMode); });
+  guarded_void([&] {
+    image_of(fusion).view.fusion.visual_only_color_mode = quarn::color_mode_from_code(settings.colorMode);
+  });
 }
 
 ACS_API void ACS_Fusion_setBlending(ACS_Fusion* fusion, ACS_Fusion_BlendingSettings settings) {
   guarded_void([&] {
     auto& image = image_of(fusion);
     const double level = checked_range(settings.level, 0.0, 1.0, "blending level");
-    image.view.fusion.blending_color_mode = checked_color_mode(settings.colorMode);
+    image.view.fusion.blending_color_mode = quarn::color_mode_from_code(settings.colorMode);
     image.view.fusion.blending_level = level;
   });
 }
@@ -122,7 +113,7 @@ ACS_API void ACS_Fusion_getVisualData(const ACS_Fusion* fusion, ACS_ImageBuffer*
     target.height = photo.height;
     target.bytes_per_pixel = 4;
     target.stride = photo.width * 4;
-    target.color_space = ACS_COLOR_SPACE_RGBA;
+    target.color_space = quarn::render::ColorSpace::rgba;
     target.data.resize(photo.pixels.size() * 4);
     std::memcpy(target.data.data(), photo.pixels.data(), target.data.size());
   });

@@ -1,6 +1,7 @@
 // Image buffers of the C interface.
 #include "api/api_guard.h"
 #include "api/image_buffer_object.h"
+#include "api/render_codes.h"
 #include "atlas_c_sdk.h"
 
 using quarn::guarded;
@@ -33,7 +34,8 @@ ACS_API int32_t ACS_ImageBuffer_getBytesPerPixel(const ACS_ImageBuffer* buffer) 
 }
 
 ACS_API int32_t ACS_ImageBuffer_getColorSpace(const ACS_ImageBuffer* buffer) {
-  return guarded<int32_t>(0, [&] { return require(buffer, "image buffer").color_space; });
+  return guarded<int32_t>(
+      0, [&] { return quarn::to_interface_code(require(buffer, "image buffer").color_space); });
 }
 
 // NULL for an empty buffer.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "api/api_guard.h"
+#include "api/render_codes.h"
 #include "api/thermal_image_object.h"
 #include "atlas_c_sdk.h"
 #include "render/palette_presets.h"
@@ -22,8 +23,7 @@ extern "C" {
 ACS_API void ACS_ThermalImage_setPalettePreset(ACS_ThermalImage* image, int32_t preset) {
   guarded_void([&] {
     auto& target = require(image, "image");
-    quarn::render::preset_palette(preset);  // rejects unknown codes
-    target.view.palette_preset = preset;
+    target.view.palette_preset = quarn::palette_preset_from_code(preset);
   });
 }
 

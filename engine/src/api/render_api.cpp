@@ -1,5 +1,6 @@
 // Colorizer and renderer objects of the C interface.
 #include "api/api_guard.h"
+#include "api/render_codes.h"
 #include "api/renderer_objects.h"
 #include "api/thermal_image_object.h"
 #include "atlas_c_sdk.h"
@@ -44,19 +45,19 @@ ACS_API bool ACS_Colorizer_getAutoScale(const ACS_Colorizer* colorizer) {
 ACS_API void ACS_Colorizer_setPalettePreset(ACS_Colorizer* colorizer, int32_t preset) {
   guarded_void([&] {
     auto& target = require(colorizer, "colorizer");
-    quarn::render::preset_palette(preset);  // rejects unknown codes
-    target.thermal_image().view.palette_preset = preset;
+    target.thermal_image().view.palette_preset = quarn::palette_preset_from_code(preset);
   });
 }
 
 ACS_API void ACS_Renderer_setOutputColorSpace(ACS_Renderer* renderer, int32_t colorSpace) {
   guarded_void([&] {
     auto& target = require(renderer, "renderer");
-    if (quarn::render::bytes_per_pixel(colorSpace) == 0) {
+    const auto space = quarn::color_space_from_code(colorSpace);
+    if (!space || quarn::render::bytes_per_pixel(*space) == 0) {
       throw EngineError(quarn::ErrorCode::invalid_argument,
                         "unsupported output colour space " + std::to_string(colorSpace));
     }
-    target.output_color_space = colorSpace;
+    target.output_color_space = *space;
   });
 }
 

@@ -22,7 +22,7 @@ struct ACS_Renderer_ {
   // keeps the previous picture.
   void update();
 
-  int32_t output_color_space = ACS_COLOR_SPACE_RGBA;
+  quarn::render::ColorSpace output_color_space = quarn::render::ColorSpace::rgba;
   bool has_image = false;
   ACS_ImageBuffer_ image;
 

@@ -57,14 +57,14 @@ void save(ACS_ThermalImage* handle, const ACS_NativeChar* path, const ACS_ImageB
   quarn::render::RgbaImage rendered;
   std::vector<uint8_t> converted;
   if (overlay != nullptr) {
-    if (overlay->bytes_per_pixel != 4 ||
-        (overlay->color_space != ACS_COLOR_SPACE_RGBA && overlay->color_space != ACS_COLOR_SPACE_BGRA))
+    if (overlay->bytes_per_pixel != 4 || (overlay->color_space != quarn::render::ColorSpace::rgba &&
+                                          overlay->color_space != quarn::render::ColorSpace::bgra))
       throw EngineError(quarn::ErrorCode::invalid_argument, "overlay picture must be RGBA or BGRA");
     if (overlay->width <= 0 || overlay->height <= 0 || overlay->stride < 4 * overlay->width ||
         overlay->data.size() < static_cast<size_t>(overlay->stride) * static_cast<size_t>(overlay->height))
       throw EngineError(quarn::ErrorCode::invalid_argument, "overlay picture has an invalid size");
     preview.rgba = overlay->data;
-    if (overlay->color_space == ACS_COLOR_SPACE_BGRA) {
+    if (overlay->color_space == quarn::render::ColorSpace::bgra) {
       converted = overlay->data;
       for (size_t i = 0; i + 3 < converted.size(); i += 4) std::swap(converted[i], converted[i + 2]);
       preview.rgba = converted;

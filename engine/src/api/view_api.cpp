@@ -4,6 +4,7 @@
 
 #include "api/api_guard.h"
 #include "api/image_views.h"
+#include "api/render_codes.h"
 #include "api/thermal_image_object.h"
 #include "api/unit_codes.h"
 #include "atlas_c_sdk.h"
@@ -69,17 +70,14 @@ ACS_API void ACS_Scale_setScale(ACS_Scale* scale, ACS_ThermalValue min, ACS_Ther
 }
 
 ACS_API int32_t ACS_ThermalImage_getColorDistributionMode(const ACS_ThermalImage* image) {
-  return guarded<int32_t>(0, [&] { return require(image, "image").view.distribution; });
+  return guarded<int32_t>(
+      0, [&] { return quarn::to_interface_code(require(image, "image").view.distribution); });
 }
 
 ACS_API void ACS_ThermalImage_setColorDistributionMode(ACS_ThermalImage* image, int32_t mode) {
   guarded_void([&] {
     auto& target = require(image, "image");
-    if (mode < ACS_DIST_TEMPERATURE_LINEAR || mode > ACS_DIST_LCE) {
-      throw EngineError(quarn::ErrorCode::invalid_argument,
-                        "unknown colour distribution mode " + std::to_string(mode));
-    }
-    target.view.distribution = mode;
+    target.view.distribution = quarn::distribution_mode_from_code(mode);
   });
 }
 

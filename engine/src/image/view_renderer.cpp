@@ -15,7 +15,7 @@ void render_view(const ImageData& data, ViewSettings& view, ACS_Isotherms_& isot
   const auto frame = thermal_frame(data);
   const Palette& palette = current_palette(data, view);
   const SpanBounds span = rendering_span(data, view);
-  const bool fused = view.fusion.mode != ACS_FUSION_THERMAL_ONLY && has_visual_photo(data);
+  const bool fused = view.fusion.mode != render::FusionMode::thermal_only && has_visual_photo(data);
   if (!fused) {
     view.colorizer.colorize(frame, palette, span, view.distribution, out);
     isotherm::paint_isotherms(isotherms, data, frame, out);

@@ -1,20 +1,30 @@
-// A picture in one of the output colour spaces of the C interface, rows of
+// A picture in one of the output colour spaces, rows of
 // `stride` bytes.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "atlas_c_sdk.h"
-
 namespace quarn::render {
+
+enum class ColorSpace : int32_t {
+  undefined,
+  ycbcr601,
+  ycbcr_jfif,
+  rgb,
+  rgba,
+  bgr,
+  bgra,
+  hsv,
+  gray,
+};
 
 struct ColorBuffer {
   int32_t width = 0;
   int32_t height = 0;
   int32_t stride = 0;
   int32_t bytes_per_pixel = 4;
-  int32_t color_space = ACS_COLOR_SPACE_RGBA;
+  ColorSpace color_space = ColorSpace::rgba;
   std::vector<uint8_t> data;
 };
 

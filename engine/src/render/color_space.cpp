@@ -31,31 +31,31 @@ void write_hsv(Rgb8 c, uint8_t* out) {
   out[2] = static_cast<uint8_t>(max);
 }
 
-void write_pixel(Rgb8 c, int32_t color_space, uint8_t* out) {
+void write_pixel(Rgb8 c, ColorSpace color_space, uint8_t* out) {
   switch (color_space) {
-    case ACS_COLOR_SPACE_RGB:
+    case ColorSpace::rgb:
       out[0] = c.r, out[1] = c.g, out[2] = c.b;
       break;
-    case ACS_COLOR_SPACE_BGR:
+    case ColorSpace::bgr:
       out[0] = c.b, out[1] = c.g, out[2] = c.r;
       break;
-    case ACS_COLOR_SPACE_BGRA:
+    case ColorSpace::bgra:
       out[0] = c.b, out[1] = c.g, out[2] = c.r, out[3] = 255;
       break;
-    case ACS_COLOR_SPACE_GRAY:
+    case ColorSpace::gray:
       out[0] = clamp_to_byte(luma(c));
       break;
-    case ACS_COLOR_SPACE_YCBCR_JFIF: {
+    case ColorSpace::ycbcr_jfif: {
       const Ycbcr8 v = ycbcr_from_rgb(c);
       out[0] = v.y, out[1] = v.cb, out[2] = v.cr;
       break;
     }
-    case ACS_COLOR_SPACE_YCBCR601:
+    case ColorSpace::ycbcr601:
       out[0] = clamp_to_byte(16.0 + (65.481 * c.r + 128.553 * c.g + 24.966 * c.b) / 255.0);
       out[1] = clamp_to_byte(128.0 + (-37.797 * c.r - 74.203 * c.g + 112.0 * c.b) / 255.0);
       out[2] = clamp_to_byte(128.0 + (112.0 * c.r - 93.786 * c.g - 18.214 * c.b) / 255.0);
       break;
-    case ACS_COLOR_SPACE_HSV:
+    case ColorSpace::hsv:
       write_hsv(c, out);
       break;
     default:
@@ -65,35 +65,36 @@ void write_pixel(Rgb8 c, int32_t color_space, uint8_t* out) {
 
 }  // namespace
 
-int32_t bytes_per_pixel(int32_t color_space) noexcept {
+int32_t bytes_per_pixel(ColorSpace color_space) noexcept {
   switch (color_space) {
-    case ACS_COLOR_SPACE_RGBA:
-    case ACS_COLOR_SPACE_BGRA:
+    case ColorSpace::rgba:
+    case ColorSpace::bgra:
       return 4;
-    case ACS_COLOR_SPACE_RGB:
-    case ACS_COLOR_SPACE_BGR:
-    case ACS_COLOR_SPACE_YCBCR601:
-    case ACS_COLOR_SPACE_YCBCR_JFIF:
-    case ACS_COLOR_SPACE_HSV:
+    case ColorSpace::rgb:
+    case ColorSpace::bgr:
+    case ColorSpace::ycbcr601:
+    case ColorSpace::ycbcr_jfif:
+    case ColorSpace::hsv:
       return 3;
-    case ACS_COLOR_SPACE_GRAY:
+    case ColorSpace::gray:
       return 1;
     default:
       return 0;
   }
 }
 
-void convert_to_color_space(const RgbaImage& image, int32_t color_space, ColorBuffer& out) {
+void convert_to_color_space(const RgbaImage& image, ColorSpace color_space, ColorBuffer& out) {
   const int32_t bpp = bytes_per_pixel(color_space);
   if (bpp == 0)
-    throw EngineError(ErrorCode::invalid_argument, "unsupported colour space " + std::to_string(color_space));
+    throw EngineError(ErrorCode::invalid_argument,
+                      "unsupported colour space " + std::to_string(static_cast<int32_t>(color_space)));
   out.width = image.width;
   out.height = image.height;
   out.bytes_per_pixel = bpp;
   out.stride = image.width * bpp;
   out.color_space = color_space;
   out.data.resize(static_cast<size_t>(out.stride) * static_cast<size_t>(image.height));
-  if (color_space == ACS_COLOR_SPACE_RGBA) {
+  if (color_space == ColorSpace::rgba) {
     std::memcpy(out.data.data(), image.pixels.data(), out.data.size());
     return;
   }

@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "atlas_c_sdk.h"
 #include "render/box_blur.h"
 
 namespace quarn::render {
 
-DetailSettings detail_settings_for(int32_t distribution_mode) noexcept {
+DetailSettings detail_settings_for(DistributionMode distribution_mode) noexcept {
   switch (distribution_mode) {
-    case ACS_DIST_ADE:
+    case DistributionMode::ade:
       return DetailSettings{1, 2.5};
-    case ACS_DIST_FSX:
+    case DistributionMode::fsx:
       return DetailSettings{6, 8.0};
     default:
       return DetailSettings{2, 3.0};

@@ -16,6 +16,7 @@
 #include <span>
 #include <vector>
 
+#include "render/distribution_mode.h"
 #include "render/span_bounds.h"
 #include "render/tone_curve.h"
 
@@ -26,7 +27,7 @@ struct DetailSettings {
   double gain = 3.0;  // of the detail layer
 };
 
-DetailSettings detail_settings_for(int32_t distribution_mode) noexcept;
+DetailSettings detail_settings_for(DistributionMode distribution_mode) noexcept;
 
 // Working memory kept between renderings.
 struct DetailBuffers {

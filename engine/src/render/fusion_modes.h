@@ -22,7 +22,7 @@
 #include <span>
 #include <vector>
 
-#include "atlas_c_sdk.h"
+#include "base/geometry.h"
 #include "render/ir_field.h"
 #include "render/rgba_image.h"
 
@@ -32,7 +32,7 @@ void to_black_and_white(RgbaImage& image) noexcept;
 
 RgbaImage visual_only(const RgbaImage& visual, bool black_and_white);
 RgbaImage picture_in_picture(const RgbaImage& thermal, const RgbaImage& visual, const IrField& field,
-                             const ACS_Rectangle& area, bool black_and_white);
+                             const Rect& area, bool black_and_white);
 RgbaImage msx(const RgbaImage& thermal, const RgbaImage& visual, const IrField& field, double alpha);
 // MSX in two steps, so the photo's detail layer (which no thermal setting
 // changes) can be kept between renderings: one value per output pixel.

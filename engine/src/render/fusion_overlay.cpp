@@ -20,7 +20,7 @@ RgbaImage visual_only(const RgbaImage& visual, bool black_and_white) {
 }
 
 RgbaImage picture_in_picture(const RgbaImage& thermal, const RgbaImage& visual, const IrField& field,
-                             const ACS_Rectangle& area, bool black_and_white) {
+                             const Rect& area, bool black_and_white) {
   RgbaImage out = visual_only(visual, black_and_white);
   // The area, clipped to the thermal image, in IR pixel edges.
   const int x0 = std::clamp(area.x, 0, thermal.width);

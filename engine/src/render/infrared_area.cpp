@@ -1,6 +1,5 @@
 #include "render/infrared_area.h"
 
-#include "atlas_c_sdk.h"
 #include "render/ir_field.h"
 #include "render/view_fusion.h"
 
@@ -23,14 +22,14 @@ InfraredArea rotate_area(const InfraredArea& a, double picture_width, double pic
 InfraredArea infrared_area(const ImageData& data, ViewSettings& view) {
   const double ir_width = data.width();
   const double ir_height = data.height();
-  const bool fused = view.fusion.mode != ACS_FUSION_THERMAL_ONLY && has_visual_photo(data);
+  const bool fused = view.fusion.mode != FusionMode::thermal_only && has_visual_photo(data);
   if (!fused) return rotate_area({0.0, 0.0, ir_width, ir_height}, ir_width, ir_height, view.rotation);
 
   const RgbaImage& photo = visual_photo(data, view);
   const IrField field = ir_field(photo.width, photo.height, data.width(), data.height(), data.pip_alignment(),
                                  view.visual.scale);
   const bool whole_photo =
-      view.fusion.mode == ACS_FUSION_VISUAL_ONLY || view.fusion.mode == ACS_FUSION_PICTURE_IN_PICTURE;
+      view.fusion.mode == FusionMode::visual_only || view.fusion.mode == FusionMode::picture_in_picture;
   if (whole_photo) {
     return rotate_area({field.left, field.top, field.width, field.height}, photo.width, photo.height,
                        view.rotation);

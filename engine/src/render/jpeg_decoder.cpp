@@ -15,7 +15,6 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
-#include "atlas_c_sdk.h"
 #include "base/engine_error.h"
 #include "format_core/byte_view.h"
 #include "records/decode_limits.h"

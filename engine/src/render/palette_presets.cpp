@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "atlas_c_sdk.h"
 #include "base/engine_error.h"
 
 namespace quarn::render {
@@ -13,27 +12,27 @@ namespace {
 constexpr size_t kPresetSize = 256;
 
 struct PresetStops {
-  int32_t code;
+  PalettePreset preset;
   const char* name;
   std::vector<Rgb8> stops;  // coldest first, evenly spaced
 };
 
 const std::vector<PresetStops>& preset_stops() {
   static const std::vector<PresetStops> table = {
-      {ACS_PALETTE_ARCTIC, "arctic", {{30, 0, 100}, {0, 80, 200}, {0, 200, 230}, {200, 255, 255}}},
-      {ACS_PALETTE_BLACKHOT, "blackhot", {{255, 255, 255}, {128, 128, 128}, {0, 0, 0}}},
-      {ACS_PALETTE_BW, "bw", {{0, 0, 0}, {128, 128, 128}, {255, 255, 255}}},
-      {ACS_PALETTE_COLDEST, "coldest", {{0, 0, 80}, {0, 100, 200}, {150, 150, 150}, {200, 200, 200}}},
-      {ACS_PALETTE_COLOR_WHEEL_REDHOT,
+      {PalettePreset::arctic, "arctic", {{30, 0, 100}, {0, 80, 200}, {0, 200, 230}, {200, 255, 255}}},
+      {PalettePreset::blackhot, "blackhot", {{255, 255, 255}, {128, 128, 128}, {0, 0, 0}}},
+      {PalettePreset::bw, "bw", {{0, 0, 0}, {128, 128, 128}, {255, 255, 255}}},
+      {PalettePreset::coldest, "coldest", {{0, 0, 80}, {0, 100, 200}, {150, 150, 150}, {200, 200, 200}}},
+      {PalettePreset::color_wheel_redhot,
        "colorwheel_redhot",
        {{0, 0, 0}, {120, 0, 160}, {200, 0, 0}, {255, 200, 0}, {255, 255, 255}}},
-      {ACS_PALETTE_COLOR_WHEEL_12,
+      {PalettePreset::color_wheel_12,
        "colorwheel12",
        {{0, 0, 100}, {0, 180, 180}, {0, 200, 0}, {255, 255, 0}, {255, 0, 0}, {255, 0, 255}}},
-      {ACS_PALETTE_COLOR_WHEEL_6,
+      {PalettePreset::color_wheel_6,
        "colorwheel6",
        {{0, 0, 150}, {0, 200, 200}, {0, 200, 0}, {255, 255, 0}, {255, 100, 0}, {200, 0, 0}}},
-      {ACS_PALETTE_DOUBLE_RAINBOW2,
+      {PalettePreset::double_rainbow2,
        "doublerainbow2",
        {{0, 0, 0},
         {0, 0, 200},
@@ -43,16 +42,18 @@ const std::vector<PresetStops>& preset_stops() {
         {0, 0, 200},
         {0, 200, 0},
         {255, 255, 0}}},
-      {ACS_PALETTE_HOTTEST, "hottest", {{200, 200, 200}, {150, 150, 150}, {200, 100, 0}, {255, 0, 0}}},
-      {ACS_PALETTE_IRON,
+      {PalettePreset::hottest, "hottest", {{200, 200, 200}, {150, 150, 150}, {200, 100, 0}, {255, 0, 0}}},
+      {PalettePreset::iron,
        "iron",
        {{0, 0, 0}, {40, 0, 80}, {160, 0, 60}, {255, 120, 0}, {255, 255, 0}, {255, 255, 255}}},
-      {ACS_PALETTE_LAVA, "lava", {{0, 0, 0}, {100, 0, 0}, {200, 60, 0}, {255, 200, 0}, {255, 255, 200}}},
-      {ACS_PALETTE_RAINBOW, "rainbow", {{0, 0, 180}, {0, 180, 255}, {0, 255, 0}, {255, 255, 0}, {255, 0, 0}}},
-      {ACS_PALETTE_RAIN_HC,
+      {PalettePreset::lava, "lava", {{0, 0, 0}, {100, 0, 0}, {200, 60, 0}, {255, 200, 0}, {255, 255, 200}}},
+      {PalettePreset::rainbow,
+       "rainbow",
+       {{0, 0, 180}, {0, 180, 255}, {0, 255, 0}, {255, 255, 0}, {255, 0, 0}}},
+      {PalettePreset::rain_hc,
        "rainhc",
        {{0, 0, 0}, {0, 0, 200}, {0, 200, 200}, {0, 200, 0}, {255, 255, 0}, {255, 0, 0}, {255, 255, 255}}},
-      {ACS_PALETTE_WHITEHOT, "whitehot", {{0, 0, 0}, {128, 128, 128}, {255, 255, 255}}},
+      {PalettePreset::whitehot, "whitehot", {{0, 0, 0}, {128, 128, 128}, {255, 255, 255}}},
   };
   return table;
 }
@@ -60,7 +61,7 @@ const std::vector<PresetStops>& preset_stops() {
 std::vector<Palette> build_presets() {
   std::vector<Palette> palettes(preset_stops().size());
   for (const auto& preset : preset_stops()) {
-    auto& palette = palettes[static_cast<size_t>(preset.code)];
+    auto& palette = palettes[static_cast<size_t>(preset.preset)];
     palette.name = preset.name;
     palette.colors = interpolate_stops(preset.stops, kPresetSize);
   }
@@ -69,13 +70,10 @@ std::vector<Palette> build_presets() {
 
 }  // namespace
 
-bool is_palette_preset(int32_t code) noexcept {
-  return code >= ACS_PALETTE_ARCTIC && code <= ACS_PALETTE_WHITEHOT;
-}
-
-const Palette& preset_palette(int32_t code) {
+const Palette& preset_palette(PalettePreset preset) {
   static const std::vector<Palette> palettes = build_presets();
-  if (!is_palette_preset(code)) {
+  const auto code = static_cast<int32_t>(preset);
+  if (code < 0 || code >= kPalettePresetCount) {
     throw EngineError(ErrorCode::invalid_argument, "unknown palette preset " + std::to_string(code));
   }
   return palettes[static_cast<size_t>(code)];

@@ -1,4 +1,4 @@
-// The fourteen built-in palettes of the PalettePreset codes, each a smooth
+// The fourteen built-in palettes, each a smooth
 // 256-entry table. Their names are the lower-case words a file stores for
 // the same palette ("iron", "whitehot", "rainhc"...), so a name read back
 // after choosing a preset matches the file vocabulary.
@@ -10,9 +10,26 @@
 
 namespace quarn::render {
 
-bool is_palette_preset(int32_t code) noexcept;
+enum class PalettePreset : int32_t {
+  arctic,
+  blackhot,
+  bw,
+  coldest,
+  color_wheel_redhot,
+  color_wheel_12,
+  color_wheel_6,
+  double_rainbow2,
+  hottest,
+  iron,
+  lava,
+  rainbow,
+  rain_hc,
+  whitehot,
+};
 
-// Throws EngineError(ErrorCode::invalid_argument) for an unknown code.
-const Palette& preset_palette(int32_t code);
+inline constexpr int32_t kPalettePresetCount = static_cast<int32_t>(PalettePreset::whitehot) + 1;
+
+// Throws EngineError(ErrorCode::invalid_argument) for a value outside the enumeration.
+const Palette& preset_palette(PalettePreset preset);
 
 }  // namespace quarn::render

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "atlas_c_sdk.h"
 #include "base/engine_error.h"
 #include "format_core/byte_view.h"
 #include "render/palette_presets.h"
@@ -49,8 +48,8 @@ std::string lower(std::string text) {
 // The built-in palette a stored name stands for ("Iron", "iron.pal"), if any.
 const Palette* preset_named(const std::string& stored_name) {
   const std::string key = lower(name_from_file_name(stored_name));
-  for (int32_t code = ACS_PALETTE_ARCTIC; code <= ACS_PALETTE_WHITEHOT; ++code) {
-    const Palette& preset = preset_palette(code);
+  for (int32_t code = 0; code < kPalettePresetCount; ++code) {
+    const Palette& preset = preset_palette(static_cast<PalettePreset>(code));
     if (preset.name == key) return &preset;
   }
   return nullptr;

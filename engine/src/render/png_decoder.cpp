@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "atlas_c_sdk.h"
 #include "base/engine_error.h"
 #include "format_core/byte_view.h"
 #include "records/decode_limits.h"

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 
-#include "atlas_c_sdk.h"
 #include "base/engine_error.h"
 #include "render/detail_enhancement.h"
 #include "render/local_contrast.h"
@@ -21,13 +20,13 @@ void check_frame(const ThermalFrame& frame) {
   if (frame.table.size() < 65536) throw EngineError(ErrorCode::internal, "temperature table is incomplete");
 }
 
-bool is_global(int32_t distribution) noexcept {
+bool is_global(DistributionMode distribution) noexcept {
   switch (distribution) {
-    case ACS_DIST_TEMPERATURE_LINEAR:
-    case ACS_DIST_SIGNAL_LINEAR:
-    case ACS_DIST_HISTOGRAM_EQUALIZATION:
-    case ACS_DIST_PLATEAU_HISTOGRAM_EQ:
-    case ACS_DIST_ENTROPY:
+    case DistributionMode::temperature_linear:
+    case DistributionMode::signal_linear:
+    case DistributionMode::histogram_equalization:
+    case DistributionMode::plateau_histogram_eq:
+    case DistributionMode::entropy:
       return true;
     default:
       return false;
@@ -67,7 +66,7 @@ const std::vector<double>& ThermalColorizer::information(const ThermalFrame& fra
 }
 
 void ThermalColorizer::colorize(const ThermalFrame& frame, const Palette& palette, const SpanBounds& span,
-                                int32_t distribution, RgbaImage& out) {
+                                DistributionMode distribution, RgbaImage& out) {
   check_frame(frame);
   if (palette.colors.empty()) throw EngineError(ErrorCode::internal, "palette has no colours");
   refresh_data(frame);
@@ -80,24 +79,25 @@ void ThermalColorizer::colorize(const ThermalFrame& frame, const Palette& palett
 }
 
 void ThermalColorizer::colorize_global(const ThermalFrame& frame, const Palette& palette,
-                                       const SpanBounds& span, int32_t distribution, RgbaImage& out) {
+                                       const SpanBounds& span, DistributionMode distribution,
+                                       RgbaImage& out) {
   LutKey key{data_key_, table_key_, span, distribution, palette.colors, palette.below, palette.above};
   if (!has_lut_ || key.data.generation == 0 || !(key == lut_key_)) {
     const uint16_t first = histogram_.min_present;
     const uint16_t last = histogram_.max_present;
     ToneCurve curve;
     switch (distribution) {
-      case ACS_DIST_TEMPERATURE_LINEAR:
+      case DistributionMode::temperature_linear:
         curve = temperature_linear_curve(first, last, frame.table, span);
         break;
-      case ACS_DIST_SIGNAL_LINEAR:
+      case DistributionMode::signal_linear:
         curve = signal_linear_curve(first, last, frame.table, span);
         break;
-      case ACS_DIST_HISTOGRAM_EQUALIZATION:
+      case DistributionMode::histogram_equalization:
         count_weights(histogram_, weights_);
         curve = equalized_curve(first, last, frame.table, span, weights_);
         break;
-      case ACS_DIST_PLATEAU_HISTOGRAM_EQ:
+      case DistributionMode::plateau_histogram_eq:
         plateau_weights(histogram_, span, weights_);
         curve = equalized_curve(first, last, frame.table, span, weights_);
         break;
@@ -119,15 +119,16 @@ void ThermalColorizer::colorize_global(const ThermalFrame& frame, const Palette&
 }
 
 void ThermalColorizer::colorize_per_pixel(const ThermalFrame& frame, const Palette& palette,
-                                          const SpanBounds& span, int32_t distribution, RgbaImage& out) {
+                                          const SpanBounds& span, DistributionMode distribution,
+                                          RgbaImage& out) {
   const uint16_t first = histogram_.min_present;
   const uint16_t last = histogram_.max_present;
-  if (distribution == ACS_DIST_LCE) {
+  if (distribution == DistributionMode::lce) {
     const auto in_span = signal_linear_curve(first, last, frame.table, span);
     local_contrast_positions(frame.raw, frame.width, frame.height, in_span, span, positions_);
   } else {
     ToneCurve curve;
-    if (distribution == ACS_DIST_FSX) {
+    if (distribution == DistributionMode::fsx) {
       curve = signal_linear_curve(first, last, frame.table, span);
     } else {
       plateau_weights(histogram_, span, weights_);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "render/detail_enhancement.h"
+#include "render/distribution_mode.h"
 #include "render/palette.h"
 #include "render/raw_histogram.h"
 #include "render/rgba_image.h"
@@ -26,7 +27,7 @@ class ThermalColorizer {
 
   // `out` becomes width x height.
   void colorize(const ThermalFrame& frame, const Palette& palette, const SpanBounds& span,
-                int32_t distribution, RgbaImage& out);
+                DistributionMode distribution, RgbaImage& out);
 
  private:
   // The frame's generation, never its pixels: two frames may agree at any
@@ -45,7 +46,7 @@ class ThermalColorizer {
     DataKey data;
     TableKey table;
     SpanBounds span;
-    int32_t distribution = -1;
+    std::optional<DistributionMode> distribution;
     std::vector<Rgb8> colors;
     std::optional<Rgb8> below;
     std::optional<Rgb8> above;
@@ -55,9 +56,9 @@ class ThermalColorizer {
   void refresh_data(const ThermalFrame& frame);
   const std::vector<double>& information(const ThermalFrame& frame);
   void colorize_global(const ThermalFrame& frame, const Palette& palette, const SpanBounds& span,
-                       int32_t distribution, RgbaImage& out);
+                       DistributionMode distribution, RgbaImage& out);
   void colorize_per_pixel(const ThermalFrame& frame, const Palette& palette, const SpanBounds& span,
-                          int32_t distribution, RgbaImage& out);
+                          DistributionMode distribution, RgbaImage& out);
 
   DataKey data_key_;
   TableKey table_key_;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "atlas_c_sdk.h"
 #include "base/engine_error.h"
 #include "render/fusion_modes.h"
 #include "render/ir_field.h"
@@ -68,9 +67,9 @@ const RgbaImage& visual_photo(const ImageData& data, ViewSettings& view) {
   return *cache.photo;
 }
 
-ACS_Fusion_PipSettings pip_settings(const ImageData& data, const ViewSettings& view) {
+PipSettings pip_settings(const ImageData& data, const ViewSettings& view) {
   if (view.fusion.pip) return *view.fusion.pip;
-  ACS_Fusion_PipSettings settings{ACS_Rectangle{0, 0, 0, 0}, ACS_COLOR_MODE_COLOR};
+  PipSettings settings;
   const auto& alignment = data.pip_alignment();
   if (!alignment) return settings;
   // Cameras write the inset's end coordinates both inclusive and exclusive;
@@ -79,38 +78,37 @@ ACS_Fusion_PipSettings pip_settings(const ImageData& data, const ViewSettings& v
   const int y = std::clamp<int>(alignment->pip_y1, 0, data.height());
   const int right = std::clamp<int>(alignment->pip_x2 + 1, x, data.width());
   const int bottom = std::clamp<int>(alignment->pip_y2 + 1, y, data.height());
-  settings.area = ACS_Rectangle{x, y, right - x, bottom - y};
+  settings.area = Rect{x, y, right - x, bottom - y};
   return settings;
 }
 
 void fuse(const ImageData& data, ViewSettings& view, const RgbaImage& thermal, const SpanBounds& span,
           RgbaImage& out) {
   const auto& fusion = view.fusion;
-  if (fusion.mode == ACS_FUSION_THERMAL_ONLY || !has_visual_photo(data)) return;
+  if (fusion.mode == FusionMode::thermal_only || !has_visual_photo(data)) return;
   const RgbaImage& photo = visual_photo(data, view);
   const IrField field = ir_field(photo.width, photo.height, thermal.width, thermal.height,
                                  data.pip_alignment(), view.visual.scale);
   switch (fusion.mode) {
-    case ACS_FUSION_VISUAL_ONLY:
-      out = visual_only(photo, fusion.visual_only_color_mode == ACS_COLOR_MODE_BLACK_AND_WHITE);
+    case FusionMode::visual_only:
+      out = visual_only(photo, fusion.visual_only_color_mode == ColorMode::black_and_white);
       break;
-    case ACS_FUSION_PICTURE_IN_PICTURE: {
+    case FusionMode::picture_in_picture: {
       const auto pip = pip_settings(data, view);
-      out = picture_in_picture(thermal, photo, field, pip.area,
-                               pip.colorMode == ACS_COLOR_MODE_BLACK_AND_WHITE);
+      out = picture_in_picture(thermal, photo, field, pip.area, pip.color_mode == ColorMode::black_and_white);
       break;
     }
-    case ACS_FUSION_MSX:
+    case FusionMode::msx:
       out = apply_msx(thermal, field, cached_msx_detail(view, field), fusion.msx_alpha);
       break;
-    case ACS_FUSION_BLENDING:
+    case FusionMode::blending:
       out = blend(thermal, photo, field, fusion.blending_level,
-                  fusion.blending_color_mode == ACS_COLOR_MODE_BLACK_AND_WHITE);
+                  fusion.blending_color_mode == ColorMode::black_and_white);
       break;
-    case ACS_FUSION_THERMAL_FUSION:
+    case FusionMode::thermal_fusion:
       out = thermal_fusion(thermal, in_span_weights(data, span), photo, field);
       break;
-    case ACS_FUSION_COLOR_NIGHT_VISION:
+    case FusionMode::color_night_vision:
       out = color_night_vision(thermal, photo, field);
       break;
     default:

@@ -15,7 +15,7 @@ const RgbaImage& visual_photo(const ImageData& data, ViewSettings& view);
 
 // The picture-in-picture settings in force: as set, else the inset of the
 // alignment record clipped to the thermal image, else an empty area.
-ACS_Fusion_PipSettings pip_settings(const ImageData& data, const ViewSettings& view);
+PipSettings pip_settings(const ImageData& data, const ViewSettings& view);
 
 // The fused picture of the current fusion mode from the coloured thermal
 // picture; `out` is left alone in thermal-only mode.

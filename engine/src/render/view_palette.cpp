@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "atlas_c_sdk.h"
 #include "render/palette_presets.h"
 #include "render/palette_record.h"
 
@@ -25,7 +24,7 @@ const std::optional<Palette>& stored_palette(const ImageData& data, ViewSettings
 const Palette& current_palette(const ImageData& data, ViewSettings& view) {
   if (view.palette_preset) return preset_palette(*view.palette_preset);
   const auto& stored = stored_palette(data, view);
-  return stored ? *stored : preset_palette(ACS_PALETTE_IRON);
+  return stored ? *stored : preset_palette(PalettePreset::iron);
 }
 
 std::optional<std::string> current_palette_name(const ImageData& data, ViewSettings& view) {

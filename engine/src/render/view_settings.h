@@ -7,16 +7,18 @@
 #include <optional>
 #include <vector>
 
-#include "atlas_c_sdk.h"
 #include "base/engine_error.h"
+#include "base/geometry.h"
 #include "radiometry/temperature_unit.h"
+#include "render/distribution_mode.h"
 #include "render/palette.h"
+#include "render/palette_presets.h"
 #include "render/rgba_image.h"
 #include "render/thermal_colorizer.h"
 
 namespace quarn::render {
 
-// A span fixed through ACS_Scale_setScale, kept in the unit it was given in
+// A span fixed by the caller, kept in the unit it was given in
 // so reading it back in that unit returns exactly the numbers set.
 struct FixedSpan {
   double low = 0.0;
@@ -29,13 +31,31 @@ struct ScaleSettings {
   std::optional<FixedSpan> fixed;  // else the span stored in the file
 };
 
+enum class FusionMode : int32_t {
+  thermal_only,
+  visual_only,
+  blending,
+  msx,
+  thermal_fusion,
+  picture_in_picture,
+  color_night_vision,
+};
+
+enum class ColorMode : int32_t { color, black_and_white };
+
+// The thermal inset, in thermal pixels, over the photo.
+struct PipSettings {
+  Rect area;
+  ColorMode color_mode = ColorMode::color;
+};
+
 struct FusionSettings {
-  int32_t mode = ACS_FUSION_THERMAL_ONLY;
+  FusionMode mode = FusionMode::thermal_only;
   double msx_alpha = 50.0;
-  std::optional<ACS_Fusion_PipSettings> pip;  // nothing: from the alignment record
-  int32_t visual_only_color_mode = ACS_COLOR_MODE_COLOR;
+  std::optional<PipSettings> pip;  // nothing: from the alignment record
+  ColorMode visual_only_color_mode = ColorMode::color;
   double blending_level = 0.5;
-  int32_t blending_color_mode = ACS_COLOR_MODE_COLOR;
+  ColorMode blending_color_mode = ColorMode::color;
 };
 
 // Decoded once per image (ImageData::generation), on the first fusion
@@ -63,11 +83,11 @@ struct StoredPaletteCache {
 };
 
 struct ViewSettings {
-  std::optional<int32_t> palette_preset;  // nothing: the file's own palette
+  std::optional<PalettePreset> palette_preset;  // nothing: the file's own palette
   ScaleSettings scale;
   // Linear in raw counts by default: the camera's own mapping, so an image
   // shown with its stored span looks like the camera's picture.
-  int32_t distribution = ACS_DIST_SIGNAL_LINEAR;
+  DistributionMode distribution = DistributionMode::signal_linear;
   int32_t rotation = 0;
   FusionSettings fusion;
 

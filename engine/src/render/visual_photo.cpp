@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "atlas_c_sdk.h"
 #include "base/engine_error.h"
 
 namespace quarn::render {

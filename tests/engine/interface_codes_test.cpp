@@ -1,0 +1,88 @@
+// The engine's enums against the interface's numbers: every engine value has
+// exactly one code, every code of the C header's range reads back as the
+// value it came from, and codes beside the range are refused.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "api/render_codes.h"
+#include "api/unit_codes.h"
+#include "atlas_c_sdk.h"
+#include "base/engine_error.h"
+
+namespace quarn {
+namespace {
+
+// One row per enum: the interface's codes run from `first` to `last`.
+template <typename Value>
+void expect_one_to_one(std::span<const CodePair<Value>> table, int32_t first, int32_t last,
+                       const char* what) {
+  SCOPED_TRACE(what);
+  std::set<int32_t> codes;
+  std::set<int32_t> values;
+  for (const auto& pair : table) {
+    codes.insert(pair.code);
+    values.insert(static_cast<int32_t>(pair.value));
+    EXPECT_EQ(value_of_code(table, pair.code), pair.value) << "code " << pair.code;
+    EXPECT_EQ(code_of_value(table, pair.value), pair.code) << "code " << pair.code;
+  }
+  EXPECT_EQ(codes.size(), table.size()) << "a code appears twice";
+  EXPECT_EQ(values.size(), table.size()) << "a value appears twice";
+  EXPECT_EQ(codes.size(), static_cast<size_t>(last - first + 1));
+  EXPECT_EQ(*codes.begin(), first);
+  EXPECT_EQ(*codes.rbegin(), last);
+  // The engine's values are numbered from 0 without gaps, so each has a row.
+  EXPECT_EQ(*values.rbegin(), static_cast<int32_t>(table.size()) - 1);
+  EXPECT_FALSE(value_of_code(table, first - 1).has_value());
+  EXPECT_FALSE(value_of_code(table, last + 1).has_value());
+}
+
+TEST(InterfaceCodes, EveryEnumMapsOneToOneOntoItsInterfaceRange) {
+  expect_one_to_one(palette_preset_codes(), ACS_PALETTE_ARCTIC, ACS_PALETTE_WHITEHOT, "palette presets");
+  expect_one_to_one(distribution_mode_codes(), ACS_DIST_TEMPERATURE_LINEAR, ACS_DIST_LCE, "distributions");
+  expect_one_to_one(fusion_mode_codes(), ACS_FUSION_THERMAL_ONLY, ACS_FUSION_COLOR_NIGHT_VISION,
+                    "fusion modes");
+  expect_one_to_one(color_mode_codes(), ACS_COLOR_MODE_COLOR, ACS_COLOR_MODE_BLACK_AND_WHITE, "colour modes");
+  expect_one_to_one(color_space_codes(), ACS_COLOR_SPACE_UNDEFINED, ACS_COLOR_SPACE_GRAY, "colour spaces");
+}
+
+TEST(InterfaceCodes, NamedValuesKeepTheirInterfaceNumbers) {
+  // One value per enum whose number a stored file or a caller may rely on.
+  EXPECT_EQ(to_interface_code(render::PalettePreset::iron), ACS_PALETTE_IRON);
+  EXPECT_EQ(to_interface_code(render::DistributionMode::signal_linear), ACS_DIST_SIGNAL_LINEAR);
+  EXPECT_EQ(to_interface_code(render::FusionMode::picture_in_picture), ACS_FUSION_PICTURE_IN_PICTURE);
+  EXPECT_EQ(to_interface_code(render::ColorMode::black_and_white), ACS_COLOR_MODE_BLACK_AND_WHITE);
+  EXPECT_EQ(to_interface_code(render::ColorSpace::bgra), ACS_COLOR_SPACE_BGRA);
+  for (const int32_t code : {ACS_CELSIUS, ACS_FAHRENHEIT, ACS_KELVIN})
+    EXPECT_EQ(to_interface_code(temperature_unit_from_code(code)), code);
+  EXPECT_EQ(to_interface_code(TemperatureUnit::fahrenheit), ACS_FAHRENHEIT);
+}
+
+TEST(InterfaceCodes, UnknownCodesAreInvalidArgumentsNamingTheCode) {
+  struct Case {
+    const char* what;
+    void (*convert)(int32_t);
+    int32_t code;
+  };
+  const Case cases[] = {
+      {"palette preset", [](int32_t c) { palette_preset_from_code(c); }, ACS_PALETTE_WHITEHOT + 1},
+      {"colour distribution mode", [](int32_t c) { distribution_mode_from_code(c); }, -1},
+      {"fusion mode", [](int32_t c) { fusion_mode_from_code(c); }, ACS_FUSION_COLOR_NIGHT_VISION + 1},
+      {"colour mode", [](int32_t c) { color_mode_from_code(c); }, 2},
+      {"temperature unit", [](int32_t c) { temperature_unit_from_code(c); }, 3},
+  };
+  for (const auto& c : cases) {
+    try {
+      c.convert(c.code);
+      ADD_FAILURE() << "no error for " << c.what << " " << c.code;
+    } catch (const EngineError& e) {
+      EXPECT_EQ(e.code(), ErrorCode::invalid_argument) << c.what;
+      EXPECT_EQ(std::string(e.what()), std::string("unknown ") + c.what + " " + std::to_string(c.code));
+    }
+  }
+  EXPECT_FALSE(color_space_from_code(ACS_COLOR_SPACE_GRAY + 1).has_value());
+}
+
+}  // namespace
+}  // namespace quarn
