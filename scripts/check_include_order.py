@@ -44,10 +44,6 @@ C_INTERFACE_HEADERS = {"atlas_c_sdk.h", "atlas_c_sdk_functions.h"}
 # header. The list only shrinks: a file that no longer needs the header is
 # an error here until it is taken off.
 C_INTERFACE_OUTSIDE_API = {
-    "engine/src/camera/client_certificate.cpp",
-    "engine/src/camera/device_list.cpp",
-    "engine/src/camera/device_opener.cpp",
-    "engine/src/discovery/discovery_scan.h",
     "engine/src/image/view_renderer.cpp",
     "engine/src/isotherm/isotherm_collection.h",
     "engine/src/isotherm/isotherm_conditions.h",

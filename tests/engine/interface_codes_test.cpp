@@ -5,7 +5,9 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
+#include "api/camera_codes.h"
 #include "api/render_codes.h"
 #include "api/unit_codes.h"
 #include "atlas_c_sdk.h"
@@ -82,6 +84,29 @@ TEST(InterfaceCodes, UnknownCodesAreInvalidArgumentsNamingTheCode) {
     }
   }
   EXPECT_FALSE(color_space_from_code(ACS_COLOR_SPACE_GRAY + 1).has_value());
+}
+
+TEST(InterfaceCodes, CameraInterfaceMasksNameTheirInterfacesOnly) {
+  using camera::CameraInterface;
+  for (const auto& pair : camera_interface_codes()) {
+    EXPECT_EQ(camera_interfaces_from_mask(static_cast<uint32_t>(pair.code)), std::vector{pair.value});
+    EXPECT_EQ(to_interface_code(pair.value), static_cast<uint32_t>(pair.code));
+  }
+  EXPECT_EQ(to_interface_code(CameraInterface::usb), uint32_t{ACS_COMM_INTERFACE_USB});
+  EXPECT_EQ(to_interface_code(CameraInterface::network), uint32_t{ACS_COMM_INTERFACE_NETWORK});
+  EXPECT_EQ(to_interface_code(CameraInterface::emulator), uint32_t{ACS_COMM_INTERFACE_EMULATOR});
+  EXPECT_EQ(camera_interfaces_from_mask(ACS_COMM_INTERFACE_USB | ACS_COMM_INTERFACE_NETWORK |
+                                        ACS_COMM_INTERFACE_EMULATOR),
+            (std::vector{CameraInterface::usb, CameraInterface::network, CameraInterface::emulator}));
+  for (const uint32_t mask : {0u, 4u, 16u, uint32_t{ACS_COMM_INTERFACE_USB} | 4u}) {
+    try {
+      camera_interfaces_from_mask(mask);
+      ADD_FAILURE() << "no error for mask " << mask;
+    } catch (const EngineError& e) {
+      EXPECT_EQ(e.code(), ErrorCode::invalid_argument);
+      EXPECT_EQ(std::string(e.what()), "unknown interface mask " + std::to_string(mask));
+    }
+  }
 }
 
 }  // namespace

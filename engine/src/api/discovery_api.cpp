@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "api/api_guard.h"
+#include "api/camera_codes.h"
 #include "api/error_codes.h"
 #include "api/identity_objects.h"
 #include "atlas_c_sdk.h"
@@ -42,8 +43,8 @@ quarn::camera::DiscoveryCallbacks callbacks_of(ACS_OnCameraFound on_found, ACS_O
     on_found(&found, context);
   };
   if (on_error != nullptr) {
-    callbacks.error = [on_error, context](uint32_t interface, quarn::ErrorCode code) {
-      on_error(interface, quarn::to_interface_error(code), context);
+    callbacks.error = [on_error, context](quarn::camera::CameraInterface interface, quarn::ErrorCode code) {
+      on_error(quarn::to_interface_code(interface), quarn::to_interface_error(code), context);
     };
   }
   if (on_lost != nullptr) {
@@ -53,7 +54,9 @@ quarn::camera::DiscoveryCallbacks callbacks_of(ACS_OnCameraFound on_found, ACS_O
     };
   }
   if (on_finished != nullptr) {
-    callbacks.finished = [on_finished, context](uint32_t interface) { on_finished(interface, context); };
+    callbacks.finished = [on_finished, context](quarn::camera::CameraInterface interface) {
+      on_finished(quarn::to_interface_code(interface), context);
+    };
   }
   return callbacks;
 }
@@ -77,10 +80,7 @@ ACS_API void ACS_Discovery_scan(ACS_Discovery* discovery, uint32_t interfaces, A
     auto& target = require(discovery, "discovery");
     if (onFound == nullptr)
       throw EngineError(quarn::ErrorCode::invalid_argument, "the camera-found callback is NULL");
-    if (interfaces == 0 || (interfaces & ~quarn::camera::kKnownInterfaces) != 0) {
-      throw EngineError(quarn::ErrorCode::invalid_argument,
-                        "unknown interface mask " + std::to_string(interfaces));
-    }
+    auto requested = quarn::camera_interfaces_from_mask(interfaces);
     std::shared_ptr<quarn::camera::DiscoveryScan> previous;
     {
       std::lock_guard lock(target.mutex);
@@ -88,7 +88,7 @@ ACS_API void ACS_Discovery_scan(ACS_Discovery* discovery, uint32_t interfaces, A
     }
     if (previous) previous->stop();
     auto started = std::make_shared<quarn::camera::DiscoveryScan>(
-        interfaces, callbacks_of(onFound, onError, onLost, onFinished, context));
+        std::move(requested), callbacks_of(onFound, onError, onLost, onFinished, context));
     {
       std::lock_guard lock(target.mutex);
       std::swap(target.scan, started);

@@ -43,8 +43,8 @@ ACS_API ACS_Identity* ACS_Identity_fromIpAddress(const char* ipAddress) {
     auto* made = new ACS_Identity_{};
     made->identity.address = address;
     made->identity.interface = quarn::emulator::Emulator::instance().visual_address_of(address)
-                                   ? ACS_COMM_INTERFACE_EMULATOR
-                                   : ACS_COMM_INTERFACE_NETWORK;
+                                   ? quarn::camera::CameraInterface::emulator
+                                   : quarn::camera::CameraInterface::network;
     return made;
   });
 }

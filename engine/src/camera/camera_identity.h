@@ -7,10 +7,14 @@
 
 namespace quarn::camera {
 
+// Where a camera is found: USB3 Vision, GigE Vision, or the engine's own
+// emulated cameras on loopback.
+enum class CameraInterface : uint8_t { usb, network, emulator };
+
 struct CameraIdentity {
-  uint32_t interface = 0;  // ACS_COMM_INTERFACE_*
-  std::string device_id;   // empty for an identity made from an address
-  std::string address;     // dotted IPv4; empty for USB cameras
+  CameraInterface interface = CameraInterface::network;
+  std::string device_id;  // empty for an identity made from an address
+  std::string address;    // dotted IPv4; empty for USB cameras
   std::string display_name;
 
   friend bool operator==(const CameraIdentity&, const CameraIdentity&) = default;

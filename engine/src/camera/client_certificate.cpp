@@ -10,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-#include "atlas_c_sdk.h"
 #include "base/engine_error.h"
 #include "io/file_io.h"
 

@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "atlas_c_sdk.h"
 #include "base/engine_error.h"
 
 namespace quarn::camera {
@@ -25,7 +24,7 @@ std::string display_name(const std::string& vendor, const std::string& model, co
   return name;
 }
 
-std::vector<CameraIdentity> snapshot(ArvInterface* aravis_interface, uint32_t interface_code) {
+std::vector<CameraIdentity> snapshot(ArvInterface* aravis_interface, CameraInterface interface_code) {
   std::vector<CameraIdentity> cameras;
   std::lock_guard lock(device_list_mutex());
   arv_interface_update_device_list(aravis_interface);
@@ -34,7 +33,7 @@ std::vector<CameraIdentity> snapshot(ArvInterface* aravis_interface, uint32_t in
     CameraIdentity identity;
     identity.interface = interface_code;
     identity.device_id = text(arv_interface_get_device_id(aravis_interface, i));
-    if (interface_code == ACS_COMM_INTERFACE_NETWORK) {
+    if (interface_code == CameraInterface::network) {
       identity.address = text(arv_interface_get_device_address(aravis_interface, i));
     }
     identity.display_name = display_name(text(arv_interface_get_device_vendor(aravis_interface, i)),
@@ -58,7 +57,7 @@ std::vector<CameraIdentity> list_network_cameras() {
     throw EngineError(ErrorCode::no_device_access, "GigE Vision: this process may not open UDP sockets");
   }
   close(probe);
-  return snapshot(arv_gv_interface_get_instance(), ACS_COMM_INTERFACE_NETWORK);
+  return snapshot(arv_gv_interface_get_instance(), CameraInterface::network);
 }
 
 std::vector<CameraIdentity> list_usb_cameras() {
@@ -78,7 +77,7 @@ std::vector<CameraIdentity> list_usb_cameras() {
                       std::string("USB3 Vision: USB devices cannot be listed (") +
                           libusb_strerror(static_cast<int>(listed)) + ")");
   }
-  return snapshot(arv_uv_interface_get_instance(), ACS_COMM_INTERFACE_USB);
+  return snapshot(arv_uv_interface_get_instance(), CameraInterface::usb);
 }
 
 }  // namespace quarn::camera

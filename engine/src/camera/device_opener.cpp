@@ -2,7 +2,6 @@
 
 #include <mutex>
 
-#include "atlas_c_sdk.h"
 #include "base/engine_error.h"
 #include "camera/device_list.h"
 
@@ -25,7 +24,7 @@ GObjectPtr<ArvCamera> camera_for(GObjectPtr<ArvDevice> device, const std::string
 GObjectPtr<ArvCamera> open_camera_at(const std::string& address) {
   if (!is_loopback_address(address)) {
     CameraIdentity by_address;
-    by_address.interface = ACS_COMM_INTERFACE_NETWORK;
+    by_address.interface = CameraInterface::network;
     by_address.address = address;
     return open_camera(by_address);
   }

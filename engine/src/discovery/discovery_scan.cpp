@@ -22,22 +22,22 @@ bool contains(const std::vector<CameraIdentity>& list, const CameraIdentity& cam
 
 }  // namespace
 
-std::vector<CameraIdentity> list_interface(uint32_t interface) {
+std::vector<CameraIdentity> list_interface(CameraInterface interface) {
   switch (interface) {
-    case ACS_COMM_INTERFACE_USB:
+    case CameraInterface::usb:
       return list_usb_cameras();
-    case ACS_COMM_INTERFACE_NETWORK:
+    case CameraInterface::network:
       return list_network_cameras();
-    case ACS_COMM_INTERFACE_EMULATOR:
-      return emulator::Emulator::instance().cameras();
-    default:
-      throw EngineError(ErrorCode::invalid_argument, "unknown camera interface " + std::to_string(interface));
+    case CameraInterface::emulator:
+      break;
   }
+  return emulator::Emulator::instance().cameras();
 }
 
-DiscoveryScan::DiscoveryScan(uint32_t interfaces, DiscoveryCallbacks callbacks, InterfaceLister lister)
+DiscoveryScan::DiscoveryScan(std::vector<CameraInterface> interfaces, DiscoveryCallbacks callbacks,
+                             InterfaceLister lister)
     : state_(std::make_shared<State>()) {
-  thread_ = std::thread(&DiscoveryScan::run, state_, interfaces, callbacks, std::move(lister));
+  thread_ = std::thread(&DiscoveryScan::run, state_, std::move(interfaces), callbacks, std::move(lister));
 }
 
 DiscoveryScan::~DiscoveryScan() {
@@ -71,20 +71,23 @@ bool DiscoveryScan::running() const noexcept {
   return state_->running;
 }
 
-void DiscoveryScan::run(std::shared_ptr<State> state, uint32_t interfaces, DiscoveryCallbacks callbacks,
-                        InterfaceLister lister) {
+void DiscoveryScan::run(std::shared_ptr<State> state, std::vector<CameraInterface> interfaces,
+                        DiscoveryCallbacks callbacks, InterfaceLister lister) {
   const auto stopping = [&] {
     std::lock_guard lock(state->mutex);
     return state->stop_requested;
   };
-  std::map<uint32_t, std::vector<CameraIdentity>> known;
-  std::map<uint32_t, bool> reported_finished;
-  std::map<uint32_t, bool> failed;
-  const uint32_t order[] = {ACS_COMM_INTERFACE_USB, ACS_COMM_INTERFACE_NETWORK, ACS_COMM_INTERFACE_EMULATOR};
+  std::map<CameraInterface, std::vector<CameraIdentity>> known;
+  std::map<CameraInterface, bool> reported_finished;
+  std::map<CameraInterface, bool> failed;
+  const CameraInterface order[] = {CameraInterface::usb, CameraInterface::network, CameraInterface::emulator};
+  const auto requested = [&](CameraInterface interface) {
+    return std::find(interfaces.begin(), interfaces.end(), interface) != interfaces.end();
+  };
 
   while (!stopping()) {
-    for (const uint32_t interface : order) {
-      if ((interfaces & interface) == 0 || failed[interface]) continue;
+    for (const CameraInterface interface : order) {
+      if (!requested(interface) || failed[interface]) continue;
       std::vector<CameraIdentity> now;
       try {
         now = lister(interface);

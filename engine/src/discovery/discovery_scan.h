@@ -23,7 +23,6 @@
 #include <thread>
 #include <vector>
 
-#include "atlas_c_sdk.h"
 #include "base/engine_error.h"
 #include "camera/camera_identity.h"
 
@@ -31,28 +30,25 @@ namespace quarn::camera {
 
 struct DiscoveryCallbacks {
   std::function<void(const CameraIdentity&)> found;
-  std::function<void(uint32_t interface, ErrorCode)> error;
+  std::function<void(CameraInterface interface, ErrorCode)> error;
   std::function<void(const CameraIdentity&)> lost;
-  std::function<void(uint32_t interface)> finished;
+  std::function<void(CameraInterface interface)> finished;
 };
 
-// Lists the cameras on one interface (an ACS_COMM_INTERFACE_* code); throws
-// EngineError when the interface cannot be searched.
-using InterfaceLister = std::function<std::vector<CameraIdentity>(uint32_t interface)>;
+// Lists the cameras on one interface; throws EngineError when the interface
+// cannot be searched.
+using InterfaceLister = std::function<std::vector<CameraIdentity>(CameraInterface interface)>;
 
 // The engine's lister: Aravis for USB and network, the emulator's registry
 // for the emulator (no broadcast).
-std::vector<CameraIdentity> list_interface(uint32_t interface);
-
-// The interface codes the engine knows.
-inline constexpr uint32_t kKnownInterfaces =
-    ACS_COMM_INTERFACE_USB | ACS_COMM_INTERFACE_NETWORK | ACS_COMM_INTERFACE_EMULATOR;
+std::vector<CameraIdentity> list_interface(CameraInterface interface);
 
 class DiscoveryScan {
  public:
   static constexpr std::chrono::milliseconds kSweepPause{500};
 
-  DiscoveryScan(uint32_t interfaces, DiscoveryCallbacks callbacks, InterfaceLister lister = list_interface);
+  DiscoveryScan(std::vector<CameraInterface> interfaces, DiscoveryCallbacks callbacks,
+                InterfaceLister lister = list_interface);
   ~DiscoveryScan();
   DiscoveryScan(const DiscoveryScan&) = delete;
   DiscoveryScan& operator=(const DiscoveryScan&) = delete;
@@ -67,8 +63,8 @@ class DiscoveryScan {
     bool stop_requested = false;
     std::atomic<bool> running{true};
   };
-  static void run(std::shared_ptr<State> state, uint32_t interfaces, DiscoveryCallbacks callbacks,
-                  InterfaceLister lister);
+  static void run(std::shared_ptr<State> state, std::vector<CameraInterface> interfaces,
+                  DiscoveryCallbacks callbacks, InterfaceLister lister);
 
   std::shared_ptr<State> state_;
   std::mutex join_mutex_;  // one waiter joins, the others wait for it

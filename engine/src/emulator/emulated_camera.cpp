@@ -93,7 +93,7 @@ EmulatedCamera::EmulatedCamera(int index, std::unique_ptr<ThermalScene> scene)
     : index_(index), scene_(std::move(scene)) {
   char serial[16];
   std::snprintf(serial, sizeof serial, "QTE-%04d", index + 1);
-  identity_.interface = ACS_COMM_INTERFACE_EMULATOR;
+  identity_.interface = camera::CameraInterface::emulator;
   identity_.address = quarn::emulator::thermal_address(index);
   identity_.device_id = std::string(kVendorName) + "-" + serial;
   identity_.display_name = std::string(kThermalModelName) + " " + serial;
