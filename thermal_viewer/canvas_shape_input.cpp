@@ -104,7 +104,7 @@ bool CanvasShapeInput::_press(QPointF position) {
     const ShapeRef ref{measurement.mtype, measurement.mid};
     if (on_selected) on_selected(ref);
     if (const auto geometry = geometry_of(measurement))
-      _moving = Move{ref, *geometry, *sensor_point, *geometry};
+      _moving = Move{ref, *geometry, *sensor_point, *geometry, std::nullopt};
     return true;
   }
 

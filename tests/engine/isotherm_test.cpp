@@ -154,7 +154,9 @@ TEST(IsothermConditions, EachTypePaintsExactlyThePixelsItsConditionHolds) {
         }
         marked += expected;
       }
-      if (std::string(c.name) != "insulation, no difference") EXPECT_GT(marked, 0);
+      if (std::string(c.name) != "insulation, no difference") {
+        EXPECT_GT(marked, 0);
+      }
     }
     image->data.set_unit(TemperatureUnit::celsius);
   }

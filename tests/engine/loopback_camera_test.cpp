@@ -303,7 +303,9 @@ TEST_F(LoopbackCamera, ARecordingOfTheEmulatorHoldsTheReplayedFramesInOrder) {
     const auto match = std::find(source.begin(), source.end(), counts);
     ASSERT_NE(match, source.end()) << "recorded frame " << i << " is none of the replayed frames";
     const auto index = static_cast<size_t>(match - source.begin());
-    if (previous) EXPECT_EQ(index, (*previous + 1) % source.size()) << "frame " << i;
+    if (previous) {
+      EXPECT_EQ(index, (*previous + 1) % source.size()) << "frame " << i;
+    }
     previous = index;
   }
 }

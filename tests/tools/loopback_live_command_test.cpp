@@ -47,7 +47,9 @@ TEST_F(LoopbackLiveCommand, LiveRecordsTheReplayedRecordingFrameForFrame) {
     for (size_t j = 0; j < replayed.size(); ++j)
       if (recorded[k] == replayed[j]) match = j;
     ASSERT_LT(match, replayed.size()) << "recorded frame " << k << " is none of the replayed frames";
-    if (expected_next < replayed.size()) EXPECT_EQ(match, expected_next) << "frame " << k << " out of order";
+    if (expected_next < replayed.size()) {
+      EXPECT_EQ(match, expected_next) << "frame " << k << " out of order";
+    }
     expected_next = (match + 1) % replayed.size();
   }
 }
