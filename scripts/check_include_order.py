@@ -44,12 +44,9 @@ C_INTERFACE_HEADERS = {"atlas_c_sdk.h", "atlas_c_sdk_functions.h"}
 # header. The list only shrinks: a file that no longer needs the header is
 # an error here until it is taken off.
 C_INTERFACE_OUTSIDE_API = {
-    "engine/src/image/view_renderer.cpp",
     "engine/src/isotherm/isotherm_collection.h",
     "engine/src/isotherm/isotherm_conditions.h",
     "engine/src/isotherm/isotherm_fill.h",
-    "engine/src/measure/point_list.h",
-    "engine/src/measure/shapes.h",
 }
 
 # The libraries in src/ and the front ends, by the first component of an

@@ -210,8 +210,8 @@ TEST(MeasurementLimits, TheWriterRefusesWhatDoesNotFitInsteadOfCastingIt) {
     EXPECT_EQ(error.code(), ErrorCode::invalid_argument);
   }
   // Shapes made without the setters (inside the engine) fail the same way.
-  ACS_Measurements_ collection;
-  auto spot = std::make_unique<ACS_MeasurementSpot_>();
+  quarn::measure::Collection collection;
+  auto spot = std::make_unique<quarn::measure::Spot>();
   spot->position = {70000, 1};
   measure::add_shape(collection, std::move(spot));
   EXPECT_THROW(measure::to_tools(collection), EngineError);
@@ -219,14 +219,14 @@ TEST(MeasurementLimits, TheWriterRefusesWhatDoesNotFitInsteadOfCastingIt) {
 
 TEST(MeasurementLimits, ShapesNearTheIntegerLimitComputeWithoutOverflow) {
   const auto grid = ramp_grid(8, 6);
-  ACS_MeasurementRectangle_ box;
+  quarn::measure::Rectangle box;
   box.position = {10, 10};
   box.area = {INT32_MAX, INT32_MAX};  // position + size overflowed
   EXPECT_FALSE(measure::representative_value(grid, box).has_value());
   box.position = {-5, -5};
   EXPECT_DOUBLE_EQ(*measure::representative_value(grid, box), 3.5 + 250.0);  // the whole image
 
-  ACS_MeasurementEllipse_ ellipse;
+  quarn::measure::Ellipse ellipse;
   ellipse.centre = {INT32_MAX, INT32_MIN};
   ellipse.radius_x = INT32_MAX;
   ellipse.radius_y = INT32_MAX;
@@ -234,14 +234,14 @@ TEST(MeasurementLimits, ShapesNearTheIntegerLimitComputeWithoutOverflow) {
   ellipse.centre = {INT32_MIN, INT32_MAX};
   EXPECT_NO_THROW(measure::representative_value(grid, ellipse));
 
-  ACS_MeasurementPolyline_ polyline;
+  quarn::measure::Polyline polyline;
   polyline.points = {{INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MAX}};
   EXPECT_TRUE(measure::representative_value(grid, polyline).has_value());
 }
 
 TEST(MeasurementLimits, LineWalksStayInsideTheImage) {
   const auto grid = ramp_grid(8, 6);
-  ACS_MeasurementLine_ line;
+  quarn::measure::Line line;
   // From one integer limit to the other: four billion steps before, a walk
   // across the image's diagonal now.
   line.start = {INT32_MIN, INT32_MIN};
@@ -280,11 +280,11 @@ TEST(MeasurementLimits, LineWalksStayInsideTheImage) {
 }
 
 TEST(MeasurementLimits, IdsStayWithinSixteenBits) {
-  ACS_Measurements_ collection;
+  quarn::measure::Collection collection;
   collection.next_id = measure::kMaxShapeId;
-  auto& last = measure::add_shape(collection, std::make_unique<ACS_MeasurementSpot_>());
+  auto& last = measure::add_shape(collection, std::make_unique<quarn::measure::Spot>());
   EXPECT_EQ(last.id, measure::kMaxShapeId);
-  auto& reused = measure::add_shape(collection, std::make_unique<ACS_MeasurementSpot_>());
+  auto& reused = measure::add_shape(collection, std::make_unique<quarn::measure::Spot>());
   EXPECT_EQ(reused.id, 1);
   EXPECT_EQ(measure::to_tools(collection).back().id, 1);
 }

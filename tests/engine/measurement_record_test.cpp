@@ -79,7 +79,7 @@ TEST(MeasurementRecord, DamagedRecordsGiveFewerToolsNeverACrash) {
 }
 
 TEST(MeasurementCollection, CameraIdsAreMadeUniqueAndOrderIsKept) {
-  ACS_Measurements_ collection;
+  quarn::measure::Collection collection;
   quarn::measure::load_tools(
       collection, {tool(1, 1, {1, 2}, "Sp1"), tool(2, 1, {0, 0, 4, 4}, "Bx1"), tool(6, 9, {0, 1}, "alarm")});
   ASSERT_EQ(collection.shapes.size(), 3u);

@@ -76,7 +76,7 @@ void open_data(ACS_ThermalImage* image, quarn::ImageData data) {
   target.data = std::move(data);
   // Shapes and view choices belong to the previous file; caches notice the
   // new data by themselves.
-  target.measurements = ACS_Measurements_{};
+  target.measurements = quarn::measure::Collection{};
   quarn::isotherm::forget(target.isotherms);
   target.view.palette_preset.reset();
   target.view.scale = {};

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "api/api_guard.h"
+#include "api/geometry_codes.h"
+#include "api/measurement_handles.h"
+#include "api/point_list_object.h"
 #include "api/string_objects.h"
 #include "api/thermal_image_object.h"
 #include "api/unit_codes.h"
 #include "measure/image_measurements.h"
-#include "measure/point_list.h"
 #include "measure/shape_values.h"
 
 using quarn::EngineError;
@@ -25,7 +27,7 @@ struct MeasurementList {
 };
 
 #define ACS_DEFINE_LIST_STRUCT(K) \
-  struct ACS_ListMeasurement##K##_ : MeasurementList<ACS_Measurement##K##_> {};
+  struct ACS_ListMeasurement##K##_ : MeasurementList<quarn::measure::K> {};
 ACS_DEFINE_LIST_STRUCT(Spot)
 ACS_DEFINE_LIST_STRUCT(Rectangle)
 ACS_DEFINE_LIST_STRUCT(Ellipse)
@@ -37,7 +39,7 @@ ACS_DEFINE_LIST_STRUCT(Reference)
 
 namespace {
 
-const quarn::ImageData& data_of(const ACS_MeasurementShape_& shape) {
+const quarn::ImageData& data_of(const quarn::measure::Shape& shape) {
   if (shape.owner == nullptr || shape.owner->data == nullptr)
     throw EngineError(quarn::ErrorCode::null_handle, "measurement belongs to no image");
   return *shape.owner->data;
@@ -47,13 +49,16 @@ ACS_ThermalValue value_in_unit(double value, const quarn::ImageData& data) {
   return ACS_ThermalValue{value, quarn::to_interface_code(data.unit()), 1};
 }
 
-std::vector<ACS_Point> points_of(const ACS_ListPoint* list) {
-  return require(list, "point list").points;
+std::vector<quarn::Point> points_of(const ACS_ListPoint* list) {
+  std::vector<quarn::Point> points;
+  for (const ACS_Point& point : require(list, "point list").points)
+    points.push_back(quarn::point_from_interface(point));
+  return points;
 }
 
 template <typename Item>
 Item* find_item(ACS_Measurements* collection, Kind kind, int32_t id) {
-  auto& c = require(collection, "measurements");
+  auto& c = require(quarn::object_of(collection), "measurements");
   return static_cast<Item*>(quarn::measure::find_shape(c, kind, id));
 }
 
@@ -71,7 +76,7 @@ int32_t coordinate(int64_t value) {
 
 template <typename Shape>
 Shape& add_checked(ACS_Measurements* measurements, std::unique_ptr<Shape> shape) {
-  auto& collection = require(measurements, "measurements");
+  auto& collection = require(quarn::object_of(measurements), "measurements");
   quarn::measure::require_storable(*shape);
   return quarn::measure::add_shape(collection, std::move(shape));
 }
@@ -89,14 +94,14 @@ Shape* move_checked(ACS_Measurements* measurements, Kind kind, int32_t id, const
   change(candidate);
   quarn::measure::require_storable(candidate);
   change(*item);
-  measurements->modified = true;
+  quarn::object_of(measurements)->modified = true;
   return item;
 }
 
 template <typename Result, typename Pick>
 Result from_line_statistics(const ACS_MeasurementMarker* marker, Pick pick) {
   return guarded<Result>(Result{}, [&] {
-    auto& line = *require(marker, "marker").line;
+    auto& line = *require(quarn::object_of(marker), "marker").line;
     auto& image = data_of(line);
     return pick(quarn::measure::line_statistics(quarn::measure::grid_of(image), line), image);
   });
@@ -109,7 +114,7 @@ extern "C" {
 ACS_API ACS_Measurements* ACS_ThermalImage_getMeasurements(ACS_ThermalImage* image) {
   return guarded<ACS_Measurements*>(nullptr, [&] {
     auto& target = require(image, "image");
-    return &quarn::measure::measurements_of(target.measurements, target.data);
+    return quarn::handle_of(&quarn::measure::measurements_of(target.measurements, target.data));
   });
 }
 
@@ -117,8 +122,8 @@ ACS_API ACS_Measurements* ACS_ThermalImage_getMeasurements(ACS_ThermalImage* ima
   ACS_API ACS_ListMeasurement##K* ACS_Measurements_getAll##K##s(ACS_Measurements* measurements) {         \
     return guarded<ACS_ListMeasurement##K*>(nullptr, [&] {                                                \
       auto list = std::make_unique<ACS_ListMeasurement##K##_>();                                          \
-      list->items =                                                                                       \
-          quarn::measure::shapes_of<ACS_Measurement##K##_>(require(measurements, "measurements"), KIND);  \
+      list->items = quarn::measure::shapes_of<quarn::measure::K>(                                         \
+          require(quarn::object_of(measurements), "measurements"), KIND);                                 \
       return list.release();                                                                              \
     });                                                                                                   \
   }                                                                                                       \
@@ -130,15 +135,17 @@ ACS_API ACS_Measurements* ACS_ThermalImage_getMeasurements(ACS_ThermalImage* ima
       auto& items = require(list, "list").items;                                                          \
       if (index >= items.size())                                                                          \
         throw EngineError(quarn::ErrorCode::out_of_range, "list index out of range");                     \
-      return items[index];                                                                                \
+      return quarn::handle_of(items[index]);                                                              \
     });                                                                                                   \
   }                                                                                                       \
   ACS_API void ACS_ListMeasurement##K##_free(ACS_ListMeasurement##K* list) {                              \
     quarn::release(list);                                                                                 \
   }                                                                                                       \
   ACS_API ACS_MeasurementShape* ACS_Measurement##K##_asMeasurementShape(ACS_Measurement##K* item) {       \
-    return guarded<ACS_MeasurementShape*>(                                                                \
-        nullptr, [&] { return static_cast<ACS_MeasurementShape_*>(&require(item, "item")); });            \
+    return guarded<ACS_MeasurementShape*>(nullptr, [&] {                                                  \
+      return quarn::handle_of(                                                                            \
+          static_cast<quarn::measure::Shape*>(&require(quarn::object_of(item), "item")));                 \
+    });                                                                                                   \
   }
 ACS_DEFINE_LIST_API(Spot, Kind::spot)
 ACS_DEFINE_LIST_API(Rectangle, Kind::rectangle)
@@ -150,16 +157,17 @@ ACS_DEFINE_LIST_API(Reference, Kind::reference)
 #undef ACS_DEFINE_LIST_API
 
 ACS_API int32_t ACS_MeasurementShape_getId(const ACS_MeasurementShape* shape) {
-  return guarded<int32_t>(0, [&] { return require(shape, "shape").id; });
+  return guarded<int32_t>(0, [&] { return require(quarn::object_of(shape), "shape").id; });
 }
 
 ACS_API ACS_String* ACS_MeasurementShape_getLabel(const ACS_MeasurementShape* shape) {
-  return guarded<ACS_String*>(nullptr, [&] { return new ACS_String_{require(shape, "shape").label}; });
+  return guarded<ACS_String*>(
+      nullptr, [&] { return new ACS_String_{require(quarn::object_of(shape), "shape").label}; });
 }
 
 ACS_API void ACS_MeasurementShape_setLabel(ACS_MeasurementShape* shape, const char* utf8Label) {
   guarded_void([&] {
-    auto& s = require(shape, "shape");
+    auto& s = require(quarn::object_of(shape), "shape");
     std::string label = utf8Label ? utf8Label : "";
     quarn::measure::require_storable_label(s, label);
     s.label = std::move(label);
@@ -168,57 +176,65 @@ ACS_API void ACS_MeasurementShape_setLabel(ACS_MeasurementShape* shape, const ch
 }
 
 ACS_API ACS_Point ACS_MeasurementSpot_getPosition(const ACS_MeasurementSpot* spot) {
-  return guarded<ACS_Point>({}, [&] { return require(spot, "spot").position; });
+  return guarded<ACS_Point>(
+      {}, [&] { return quarn::to_interface(require(quarn::object_of(spot), "spot").position); });
 }
 
 ACS_API ACS_ThermalValue ACS_MeasurementSpot_getValue(const ACS_MeasurementSpot* spot) {
   return guarded<ACS_ThermalValue>({}, [&] {
-    auto& s = require(spot, "spot");
+    auto& s = require(quarn::object_of(spot), "spot");
     auto& image = data_of(s);
     return value_in_unit(quarn::measure::spot_value(quarn::measure::grid_of(image), s), image);
   });
 }
 
 ACS_API ACS_Point ACS_MeasurementRectangle_getPosition(const ACS_MeasurementRectangle* rectangle) {
-  return guarded<ACS_Point>({}, [&] { return require(rectangle, "rectangle").position; });
+  return guarded<ACS_Point>(
+      {}, [&] { return quarn::to_interface(require(quarn::object_of(rectangle), "rectangle").position); });
 }
 
 ACS_API ACS_MeasurementArea* ACS_MeasurementRectangle_asMeasurementArea(ACS_MeasurementRectangle* rectangle) {
-  return guarded<ACS_MeasurementArea*>(nullptr, [&] { return &require(rectangle, "rectangle").area; });
+  return guarded<ACS_MeasurementArea*>(
+      nullptr, [&] { return quarn::handle_of(&require(quarn::object_of(rectangle), "rectangle").area); });
 }
 
 ACS_API int32_t ACS_MeasurementArea_getWidth(const ACS_MeasurementArea* area) {
-  return guarded<int32_t>(0, [&] { return require(area, "area").width; });
+  return guarded<int32_t>(0, [&] { return require(quarn::object_of(area), "area").width; });
 }
 
 ACS_API int32_t ACS_MeasurementArea_getHeight(const ACS_MeasurementArea* area) {
-  return guarded<int32_t>(0, [&] { return require(area, "area").height; });
+  return guarded<int32_t>(0, [&] { return require(quarn::object_of(area), "area").height; });
 }
 
 ACS_API ACS_Point ACS_MeasurementEllipse_getPosition(const ACS_MeasurementEllipse* ellipse) {
-  return guarded<ACS_Point>({}, [&] { return require(ellipse, "ellipse").centre; });
+  return guarded<ACS_Point>(
+      {}, [&] { return quarn::to_interface(require(quarn::object_of(ellipse), "ellipse").centre); });
 }
 
 ACS_API int32_t ACS_MeasurementEllipse_getRadiusX(const ACS_MeasurementEllipse* ellipse) {
-  return guarded<int32_t>(0, [&] { return require(ellipse, "ellipse").radius_x; });
+  return guarded<int32_t>(0, [&] { return require(quarn::object_of(ellipse), "ellipse").radius_x; });
 }
 
 ACS_API int32_t ACS_MeasurementEllipse_getRadiusY(const ACS_MeasurementEllipse* ellipse) {
-  return guarded<int32_t>(0, [&] { return require(ellipse, "ellipse").radius_y; });
+  return guarded<int32_t>(0, [&] { return require(quarn::object_of(ellipse), "ellipse").radius_y; });
 }
 
 ACS_API ACS_ListPoint* ACS_MeasurementPolyline_getPolylinePoints(const ACS_MeasurementPolyline* polyline) {
-  return guarded<ACS_ListPoint*>(nullptr,
-                                 [&] { return new ACS_ListPoint_{require(polyline, "polyline").points}; });
+  return guarded<ACS_ListPoint*>(nullptr, [&] {
+    auto list = std::make_unique<ACS_ListPoint_>();
+    for (const quarn::Point& point : require(quarn::object_of(polyline), "polyline").points)
+      list->points.push_back(quarn::to_interface(point));
+    return list.release();
+  });
 }
 
 ACS_API void ACS_MeasurementPolyline_offsetPolyline(ACS_MeasurementPolyline* polyline, int32_t dx,
                                                     int32_t dy) {
   guarded_void([&] {
-    auto& p = require(polyline, "polyline");
+    auto& p = require(quarn::object_of(polyline), "polyline");
     // In 64 bits, then checked: a point near the integer limit must neither
     // overflow nor be clamped to a place the caller did not ask for.
-    ACS_MeasurementPolyline_ moved;
+    quarn::measure::Polyline moved;
     moved.label = p.label;
     moved.stored = p.stored;
     moved.points.reserve(p.points.size());
@@ -232,7 +248,8 @@ ACS_API void ACS_MeasurementPolyline_offsetPolyline(ACS_MeasurementPolyline* pol
 }
 
 ACS_API ACS_MeasurementMarker* ACS_MeasurementLine_asMeasurementMarker(ACS_MeasurementLine* line) {
-  return guarded<ACS_MeasurementMarker*>(nullptr, [&] { return &require(line, "line").marker; });
+  return guarded<ACS_MeasurementMarker*>(
+      nullptr, [&] { return quarn::handle_of(&require(quarn::object_of(line), "line").marker); });
 }
 
 ACS_API ACS_ThermalValue ACS_MeasurementMarker_getMinValue(const ACS_MeasurementMarker* marker) {
@@ -251,24 +268,26 @@ ACS_API ACS_ThermalValue ACS_MeasurementMarker_getAvgValue(const ACS_Measurement
 }
 
 ACS_API bool ACS_MeasurementMarker_getMinMarker(const ACS_MeasurementMarker* marker) {
-  return guarded<bool>(false, [&] { return require(marker, "marker").line->marker_min; });
+  return guarded<bool>(false, [&] { return require(quarn::object_of(marker), "marker").line->marker_min; });
 }
 
 ACS_API bool ACS_MeasurementMarker_getMaxMarker(const ACS_MeasurementMarker* marker) {
-  return guarded<bool>(false, [&] { return require(marker, "marker").line->marker_max; });
+  return guarded<bool>(false, [&] { return require(quarn::object_of(marker), "marker").line->marker_max; });
 }
 
 ACS_API ACS_Point ACS_MeasurementMarker_getMinMarkerPosition(const ACS_MeasurementMarker* marker) {
-  return from_line_statistics<ACS_Point>(marker, [](const auto& s, const auto&) { return s.min_position; });
+  return from_line_statistics<ACS_Point>(
+      marker, [](const auto& s, const auto&) { return quarn::to_interface(s.min_position); });
 }
 
 ACS_API ACS_Point ACS_MeasurementMarker_getMaxMarkerPosition(const ACS_MeasurementMarker* marker) {
-  return from_line_statistics<ACS_Point>(marker, [](const auto& s, const auto&) { return s.max_position; });
+  return from_line_statistics<ACS_Point>(
+      marker, [](const auto& s, const auto&) { return quarn::to_interface(s.max_position); });
 }
 
 ACS_API ACS_ThermalDelta ACS_MeasurementDelta_getDeltaValue(const ACS_MeasurementDelta* delta) {
   return guarded<ACS_ThermalDelta>({}, [&] {
-    auto& d = require(delta, "delta");
+    auto& d = require(quarn::object_of(delta), "delta");
     auto& image = data_of(d);
     double v = quarn::measure::delta_value(quarn::measure::grid_of(image), *d.owner, d);
     return ACS_ThermalDelta{v, quarn::to_interface_code(image.unit()), 1};
@@ -277,7 +296,7 @@ ACS_API ACS_ThermalDelta ACS_MeasurementDelta_getDeltaValue(const ACS_Measuremen
 
 ACS_API ACS_ThermalValue ACS_MeasurementReference_getValue(const ACS_MeasurementReference* reference) {
   return guarded<ACS_ThermalValue>({}, [&] {
-    auto& r = require(reference, "reference");
+    auto& r = require(quarn::object_of(reference), "reference");
     auto& image = data_of(r);
     return value_in_unit(quarn::kelvin_to_unit(r.kelvin, image.unit()), image);
   });
@@ -285,7 +304,7 @@ ACS_API ACS_ThermalValue ACS_MeasurementReference_getValue(const ACS_Measurement
 
 ACS_API void ACS_MeasurementReference_setValue(ACS_MeasurementReference* reference, ACS_ThermalValue value) {
   guarded_void([&] {
-    auto& r = require(reference, "reference");
+    auto& r = require(quarn::object_of(reference), "reference");
     r.kelvin = quarn::unit_to_kelvin(value.value, data_of(r).unit());
     r.owner->modified = true;
   });
@@ -295,9 +314,9 @@ ACS_API void ACS_MeasurementReference_setValue(ACS_MeasurementReference* referen
 
 ACS_API ACS_MeasurementSpot* ACS_Measurements_addSpot(ACS_Measurements* measurements, int32_t x, int32_t y) {
   return guarded<ACS_MeasurementSpot*>(nullptr, [&] {
-    auto spot = std::make_unique<ACS_MeasurementSpot_>();
+    auto spot = std::make_unique<quarn::measure::Spot>();
     spot->position = {x, y};
-    return &add_checked(measurements, std::move(spot));
+    return quarn::handle_of(&add_checked(measurements, std::move(spot)));
   });
 }
 
@@ -307,12 +326,12 @@ ACS_API ACS_MeasurementRectangle* ACS_Measurements_addRectangle(ACS_Measurements
   return guarded<ACS_MeasurementRectangle*>(nullptr, [&] {
     if (width <= 0 || height <= 0)
       throw EngineError(quarn::ErrorCode::invalid_argument, "rectangle size must be positive");
-    auto rect = std::make_unique<ACS_MeasurementRectangle_>();
+    auto rect = std::make_unique<quarn::measure::Rectangle>();
     rect->position = {x, y};
     rect->area = {width, height};
     rect->marker_min = markerMin;
     rect->marker_max = markerMax;
-    return &add_checked(measurements, std::move(rect));
+    return quarn::handle_of(&add_checked(measurements, std::move(rect)));
   });
 }
 
@@ -322,13 +341,13 @@ ACS_API ACS_MeasurementEllipse* ACS_Measurements_addEllipse(ACS_Measurements* me
   return guarded<ACS_MeasurementEllipse*>(nullptr, [&] {
     if (rx <= 0 || ry <= 0)
       throw EngineError(quarn::ErrorCode::invalid_argument, "ellipse radii must be positive");
-    auto ellipse = std::make_unique<ACS_MeasurementEllipse_>();
+    auto ellipse = std::make_unique<quarn::measure::Ellipse>();
     ellipse->centre = {cx, cy};
     ellipse->radius_x = rx;
     ellipse->radius_y = ry;
     ellipse->marker_min = markerMin;
     ellipse->marker_max = markerMax;
-    return &add_checked(measurements, std::move(ellipse));
+    return quarn::handle_of(&add_checked(measurements, std::move(ellipse)));
   });
 }
 
@@ -336,32 +355,33 @@ ACS_API ACS_MeasurementPolyline* ACS_Measurements_addPolyline(ACS_Measurements* 
                                                               const ACS_ListPoint* points, bool markerMin,
                                                               bool markerMax) {
   return guarded<ACS_MeasurementPolyline*>(nullptr, [&] {
-    auto polyline = std::make_unique<ACS_MeasurementPolyline_>();
+    auto polyline = std::make_unique<quarn::measure::Polyline>();
     polyline->points = points_of(points);
     if (polyline->points.size() < 2)
       throw EngineError(quarn::ErrorCode::invalid_argument, "polyline needs two points");
     polyline->marker_min = markerMin;
     polyline->marker_max = markerMax;
-    return &add_checked(measurements, std::move(polyline));
+    return quarn::handle_of(&add_checked(measurements, std::move(polyline)));
   });
 }
 
 ACS_API ACS_MeasurementReference* ACS_Measurements_addReference(ACS_Measurements* measurements,
                                                                 ACS_ThermalValue value) {
   return guarded<ACS_MeasurementReference*>(nullptr, [&] {
-    auto& collection = require(measurements, "measurements");
-    auto reference = std::make_unique<ACS_MeasurementReference_>();
+    auto& collection = require(quarn::object_of(measurements), "measurements");
+    auto reference = std::make_unique<quarn::measure::Reference>();
     reference->kelvin = collection.data ? quarn::unit_to_kelvin(value.value, collection.data->unit())
                                         : quarn::unit_to_kelvin(value.value, quarn::TemperatureUnit::celsius);
-    return &quarn::measure::add_shape(collection, std::move(reference));
+    return quarn::handle_of(&quarn::measure::add_shape(collection, std::move(reference)));
   });
 }
 
-#define ACS_DEFINE_REMOVE(K, KIND)                                                          \
-  ACS_API bool ACS_Measurements_remove##K(ACS_Measurements* measurements, int32_t id) {     \
-    return guarded<bool>(false, [&] {                                                       \
-      return quarn::measure::remove_shape(require(measurements, "measurements"), KIND, id); \
-    });                                                                                     \
+#define ACS_DEFINE_REMOVE(K, KIND)                                                                       \
+  ACS_API bool ACS_Measurements_remove##K(ACS_Measurements* measurements, int32_t id) {                  \
+    return guarded<bool>(false, [&] {                                                                    \
+      return quarn::measure::remove_shape(require(quarn::object_of(measurements), "measurements"), KIND, \
+                                          id);                                                           \
+    });                                                                                                  \
   }
 ACS_DEFINE_REMOVE(Spot, Kind::spot)
 ACS_DEFINE_REMOVE(Rectangle, Kind::rectangle)
@@ -374,10 +394,10 @@ ACS_DEFINE_REMOVE(Reference, Kind::reference)
 ACS_API ACS_MeasurementSpot* ACS_Measurements_moveSpot(ACS_Measurements* measurements, int32_t id, int32_t x,
                                                        int32_t y) {
   return guarded<ACS_MeasurementSpot*>(nullptr, [&] {
-    return move_checked<ACS_MeasurementSpot_>(measurements, Kind::spot, id, "spot",
-                                              [&](ACS_MeasurementSpot_& spot) {
-                                                spot.position = {x, y};
-                                              });
+    return quarn::handle_of(move_checked<quarn::measure::Spot>(measurements, Kind::spot, id, "spot",
+                                                               [&](quarn::measure::Spot& spot) {
+                                                                 spot.position = {x, y};
+                                                               }));
   });
 }
 
@@ -387,11 +407,11 @@ ACS_API ACS_MeasurementRectangle* ACS_Measurements_moveRectangle(ACS_Measurement
   return guarded<ACS_MeasurementRectangle*>(nullptr, [&] {
     if (width <= 0 || height <= 0)
       throw EngineError(quarn::ErrorCode::invalid_argument, "rectangle size must be positive");
-    return move_checked<ACS_MeasurementRectangle_>(measurements, Kind::rectangle, id, "rectangle",
-                                                   [&](ACS_MeasurementRectangle_& rect) {
-                                                     rect.position = {x, y};
-                                                     rect.area = {width, height};
-                                                   });
+    return quarn::handle_of(move_checked<quarn::measure::Rectangle>(
+        measurements, Kind::rectangle, id, "rectangle", [&](quarn::measure::Rectangle& rect) {
+          rect.position = {x, y};
+          rect.area = {width, height};
+        }));
   });
 }
 
@@ -400,12 +420,12 @@ ACS_API ACS_MeasurementEllipse* ACS_Measurements_moveEllipse(ACS_Measurements* m
   return guarded<ACS_MeasurementEllipse*>(nullptr, [&] {
     if (rx <= 0 || ry <= 0)
       throw EngineError(quarn::ErrorCode::invalid_argument, "ellipse radii must be positive");
-    return move_checked<ACS_MeasurementEllipse_>(measurements, Kind::ellipse, id, "ellipse",
-                                                 [&](ACS_MeasurementEllipse_& ellipse) {
-                                                   ellipse.centre = {cx, cy};
-                                                   ellipse.radius_x = rx;
-                                                   ellipse.radius_y = ry;
-                                                 });
+    return quarn::handle_of(move_checked<quarn::measure::Ellipse>(measurements, Kind::ellipse, id, "ellipse",
+                                                                  [&](quarn::measure::Ellipse& ellipse) {
+                                                                    ellipse.centre = {cx, cy};
+                                                                    ellipse.radius_x = rx;
+                                                                    ellipse.radius_y = ry;
+                                                                  }));
   });
 }
 
@@ -415,30 +435,34 @@ ACS_API ACS_MeasurementPolyline* ACS_Measurements_movePolyline(ACS_Measurements*
     auto new_points = points_of(points);
     if (new_points.size() < 2)
       throw EngineError(quarn::ErrorCode::invalid_argument, "polyline needs two points");
-    return move_checked<ACS_MeasurementPolyline_>(
+    return quarn::handle_of(move_checked<quarn::measure::Polyline>(
         measurements, Kind::polyline, id, "polyline",
-        [&](ACS_MeasurementPolyline_& polyline) { polyline.points = new_points; });
+        [&](quarn::measure::Polyline& polyline) { polyline.points = new_points; }));
   });
 }
 
 ACS_API ACS_MeasurementSpot* ACS_Measurements_findSpot(ACS_Measurements* measurements, int32_t id) {
-  return guarded<ACS_MeasurementSpot*>(
-      nullptr, [&] { return find_item<ACS_MeasurementSpot_>(measurements, Kind::spot, id); });
+  return guarded<ACS_MeasurementSpot*>(nullptr, [&] {
+    return quarn::handle_of(find_item<quarn::measure::Spot>(measurements, Kind::spot, id));
+  });
 }
 
 ACS_API ACS_MeasurementRectangle* ACS_Measurements_findRectangle(ACS_Measurements* measurements, int32_t id) {
-  return guarded<ACS_MeasurementRectangle*>(
-      nullptr, [&] { return find_item<ACS_MeasurementRectangle_>(measurements, Kind::rectangle, id); });
+  return guarded<ACS_MeasurementRectangle*>(nullptr, [&] {
+    return quarn::handle_of(find_item<quarn::measure::Rectangle>(measurements, Kind::rectangle, id));
+  });
 }
 
 ACS_API ACS_MeasurementEllipse* ACS_Measurements_findEllipse(ACS_Measurements* measurements, int32_t id) {
-  return guarded<ACS_MeasurementEllipse*>(
-      nullptr, [&] { return find_item<ACS_MeasurementEllipse_>(measurements, Kind::ellipse, id); });
+  return guarded<ACS_MeasurementEllipse*>(nullptr, [&] {
+    return quarn::handle_of(find_item<quarn::measure::Ellipse>(measurements, Kind::ellipse, id));
+  });
 }
 
 ACS_API ACS_MeasurementPolyline* ACS_Measurements_findPolyline(ACS_Measurements* measurements, int32_t id) {
-  return guarded<ACS_MeasurementPolyline*>(
-      nullptr, [&] { return find_item<ACS_MeasurementPolyline_>(measurements, Kind::polyline, id); });
+  return guarded<ACS_MeasurementPolyline*>(nullptr, [&] {
+    return quarn::handle_of(find_item<quarn::measure::Polyline>(measurements, Kind::polyline, id));
+  });
 }
 
 // ---- Point lists ------------------------------------------------------------

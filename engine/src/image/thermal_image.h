@@ -24,7 +24,7 @@ struct ThermalImage {
 
   ImageData data;
   render::ViewSettings view;
-  ACS_Measurements_ measurements;
+  measure::Collection measurements;
   ACS_Isotherms_ isotherms;
 };
 

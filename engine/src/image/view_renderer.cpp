@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "atlas_c_sdk.h"
 #include "isotherm/image_isotherms.h"
 #include "render/rotation.h"
 #include "render/view_fusion.h"

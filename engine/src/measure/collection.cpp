@@ -31,41 +31,41 @@ int32_t param(const MeasurementTool& tool, size_t i) {
   return i < tool.params.size() ? tool.params[i] : 0;
 }
 
-std::unique_ptr<ACS_MeasurementShape_> shape_from_tool(const MeasurementTool& tool) {
+std::unique_ptr<Shape> shape_from_tool(const MeasurementTool& tool) {
   switch (static_cast<ToolType>(tool.type)) {
     case ToolType::spot: {
-      auto s = std::make_unique<ACS_MeasurementSpot_>();
+      auto s = std::make_unique<Spot>();
       s->position = {param(tool, 0), param(tool, 1)};
       return s;
     }
     case ToolType::box: {
-      auto s = std::make_unique<ACS_MeasurementRectangle_>();
+      auto s = std::make_unique<Rectangle>();
       s->position = {param(tool, 0), param(tool, 1)};
       s->area = {param(tool, 2), param(tool, 3)};
       return s;
     }
     case ToolType::ellipse: {
       // Centre, then one point on each axis.
-      auto s = std::make_unique<ACS_MeasurementEllipse_>();
+      auto s = std::make_unique<Ellipse>();
       s->centre = {param(tool, 0), param(tool, 1)};
       s->radius_x = std::max(std::abs(param(tool, 2) - s->centre.x), std::abs(param(tool, 3) - s->centre.y));
       s->radius_y = std::max(std::abs(param(tool, 4) - s->centre.x), std::abs(param(tool, 5) - s->centre.y));
       return s;
     }
     case ToolType::line: {
-      auto s = std::make_unique<ACS_MeasurementLine_>();
+      auto s = std::make_unique<Line>();
       s->start = {param(tool, 0), param(tool, 1)};
       s->end = {param(tool, 2), param(tool, 3)};
       return s;
     }
     case ToolType::delta: {
-      auto s = std::make_unique<ACS_MeasurementDelta_>();
+      auto s = std::make_unique<Delta>();
       s->first_id = param(tool, 0);
       s->second_id = param(tool, 1);
       return s;
     }
     case ToolType::reference: {
-      auto s = std::make_unique<ACS_MeasurementReference_>();
+      auto s = std::make_unique<Reference>();
       s->kelvin = tool.reference_kelvin;
       return s;
     }
@@ -74,7 +74,7 @@ std::unique_ptr<ACS_MeasurementShape_> shape_from_tool(const MeasurementTool& to
   }
 }
 
-MeasurementTool tool_from_shape(const ACS_MeasurementShape_& shape) {
+MeasurementTool tool_from_shape(const Shape& shape) {
   MeasurementTool tool = shape.stored;
   tool.id = static_cast<uint16_t>(shape.id);
   tool.label = shape.label;
@@ -85,17 +85,17 @@ MeasurementTool tool_from_shape(const ACS_MeasurementShape_& shape) {
   };
   switch (shape.kind) {
     case Kind::spot: {
-      const auto& s = static_cast<const ACS_MeasurementSpot_&>(shape);
+      const auto& s = static_cast<const Spot&>(shape);
       set(ToolType::spot, {s.position.x, s.position.y});
       break;
     }
     case Kind::rectangle: {
-      const auto& s = static_cast<const ACS_MeasurementRectangle_&>(shape);
+      const auto& s = static_cast<const Rectangle&>(shape);
       set(ToolType::box, {s.position.x, s.position.y, s.area.width, s.area.height});
       break;
     }
     case Kind::ellipse: {
-      const auto& s = static_cast<const ACS_MeasurementEllipse_&>(shape);
+      const auto& s = static_cast<const Ellipse&>(shape);
       const int64_t cx = s.centre.x;
       const int64_t cy = s.centre.y;
       set(ToolType::ellipse, {cx, cy, cx + s.radius_x, cy, cx, cy + s.radius_y});
@@ -104,7 +104,7 @@ MeasurementTool tool_from_shape(const ACS_MeasurementShape_& shape) {
     case Kind::polyline: {
       // Cameras have no polyline tool: ours goes under a private type so a
       // reopened file finds it again, and other readers skip it.
-      const auto& s = static_cast<const ACS_MeasurementPolyline_&>(shape);
+      const auto& s = static_cast<const Polyline&>(shape);
       std::vector<int64_t> values;
       for (auto p : s.points) {
         values.push_back(p.x);
@@ -114,17 +114,17 @@ MeasurementTool tool_from_shape(const ACS_MeasurementShape_& shape) {
       break;
     }
     case Kind::line: {
-      const auto& s = static_cast<const ACS_MeasurementLine_&>(shape);
+      const auto& s = static_cast<const Line&>(shape);
       set(ToolType::line, {s.start.x, s.start.y, s.end.x, s.end.y});
       break;
     }
     case Kind::delta: {
-      const auto& s = static_cast<const ACS_MeasurementDelta_&>(shape);
+      const auto& s = static_cast<const Delta&>(shape);
       set(ToolType::delta, {s.first_id, s.second_id});
       break;
     }
     case Kind::reference: {
-      const auto& s = static_cast<const ACS_MeasurementReference_&>(shape);
+      const auto& s = static_cast<const Reference&>(shape);
       tool.type = static_cast<uint16_t>(ToolType::reference);
       tool.params.clear();
       tool.reference_kelvin = static_cast<float>(s.kelvin);
@@ -138,7 +138,7 @@ MeasurementTool tool_from_shape(const ACS_MeasurementShape_& shape) {
 
 }  // namespace
 
-void load_tools(ACS_Measurements_& collection, const std::vector<MeasurementTool>& tools) {
+void load_tools(Collection& collection, const std::vector<MeasurementTool>& tools) {
   collection.shapes.clear();
   std::set<int32_t> used;
   for (const auto& tool : tools) used.insert(tool.id);
@@ -146,9 +146,9 @@ void load_tools(ACS_Measurements_& collection, const std::vector<MeasurementTool
   std::set<int32_t> taken;
   int32_t lowest_free = 1;  // where the search for a free id goes on
   for (const auto& tool : tools) {
-    std::unique_ptr<ACS_MeasurementShape_> shape;
+    std::unique_ptr<Shape> shape;
     if (tool.type == static_cast<uint16_t>(kPolylineType)) {
-      auto poly = std::make_unique<ACS_MeasurementPolyline_>();
+      auto poly = std::make_unique<Polyline>();
       for (size_t i = 0; i + 1 < tool.params.size(); i += 2)
         poly->points.push_back({tool.params[i], tool.params[i + 1]});
       shape = std::move(poly);
@@ -177,11 +177,11 @@ void load_tools(ACS_Measurements_& collection, const std::vector<MeasurementTool
   collection.modified = false;
 }
 
-void require_storable(const ACS_MeasurementShape_& shape) {
+void require_storable(const Shape& shape) {
   require_storable_label(shape, shape.label);
 }
 
-void require_storable_label(const ACS_MeasurementShape_& shape, const std::string& label) {
+void require_storable_label(const Shape& shape, const std::string& label) {
   MeasurementTool tool = tool_from_shape(shape);
   tool.label = label;
   const size_t size = records::encoded_entry_size(tool);
@@ -193,7 +193,7 @@ void require_storable_label(const ACS_MeasurementShape_& shape, const std::strin
                         std::to_string(records::kMaxEntryBytes));
 }
 
-int32_t take_id(ACS_Measurements_& collection) {
+int32_t take_id(Collection& collection) {
   if (collection.next_id <= kMaxShapeId) return collection.next_id++;
   // Ids are 16-bit in the file: after the last one, reuse the lowest free id.
   std::set<int32_t> taken;
@@ -204,7 +204,7 @@ int32_t take_id(ACS_Measurements_& collection) {
                                                  " measurements, the most a file stores");
 }
 
-std::vector<MeasurementTool> to_tools(const ACS_Measurements_& collection) {
+std::vector<MeasurementTool> to_tools(const Collection& collection) {
   std::vector<MeasurementTool> tools;
   for (const auto& shape : collection.shapes) {
     try {
@@ -217,13 +217,13 @@ std::vector<MeasurementTool> to_tools(const ACS_Measurements_& collection) {
   return tools;
 }
 
-ACS_MeasurementShape_* find_shape(ACS_Measurements_& collection, Kind kind, int32_t id) {
+Shape* find_shape(Collection& collection, Kind kind, int32_t id) {
   for (auto& shape : collection.shapes)
     if (shape->kind == kind && shape->id == id) return shape.get();
   return nullptr;
 }
 
-bool remove_shape(ACS_Measurements_& collection, Kind kind, int32_t id) {
+bool remove_shape(Collection& collection, Kind kind, int32_t id) {
   auto it = std::find_if(collection.shapes.begin(), collection.shapes.end(),
                          [&](const auto& s) { return s->kind == kind && s->id == id; });
   if (it == collection.shapes.end()) return false;

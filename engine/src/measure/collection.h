@@ -14,40 +14,40 @@ namespace quarn {
 class ImageData;
 }
 
-struct ACS_Measurements_ {
-  const quarn::ImageData* data = nullptr;  // of the image this collection belongs to
-  std::vector<std::unique_ptr<ACS_MeasurementShape_>> shapes;
+namespace quarn::measure {
+
+struct Collection {
+  const ImageData* data = nullptr;  // of the image this collection belongs to
+  std::vector<std::unique_ptr<Shape>> shapes;
   int32_t next_id = 1;
   bool loaded = false;
   bool modified = false;
 };
 
-namespace quarn::measure {
-
 // Replaces the collection's shapes by the tools of a stored record.
-void load_tools(ACS_Measurements_& collection, const std::vector<records::MeasurementTool>& tools);
+void load_tools(Collection& collection, const std::vector<records::MeasurementTool>& tools);
 
 // The tools to write back, in collection order. Throws
 // EngineError(ErrorCode::invalid_argument) for a shape require_storable refuses.
-std::vector<records::MeasurementTool> to_tools(const ACS_Measurements_& collection);
+std::vector<records::MeasurementTool> to_tools(const Collection& collection);
 
 // Throws EngineError(ErrorCode::invalid_argument) when the shape (with `label`)
 // cannot be written to the measurement record as it is: a coordinate, or a
 // derived one such as an ellipse's axis end, outside -32768..32767, or an
 // entry over records::kMaxEntryBytes (a long label or polyline). The
 // setters call it on the changed shape before they change anything.
-void require_storable(const ACS_MeasurementShape_& shape);
-void require_storable_label(const ACS_MeasurementShape_& shape, const std::string& label);
+void require_storable(const Shape& shape);
+void require_storable_label(const Shape& shape, const std::string& label);
 
 // Ids are stored as 16-bit values.
 inline constexpr int32_t kMaxShapeId = 0xFFFF;
 // The next id, or the lowest free one once they ran past kMaxShapeId.
 // Throws EngineError(ErrorCode::out_of_range) when every id is taken.
-int32_t take_id(ACS_Measurements_& collection);
+int32_t take_id(Collection& collection);
 
 // Adds a shape, giving it the next free id.
 template <typename Shape>
-Shape& add_shape(ACS_Measurements_& collection, std::unique_ptr<Shape> shape) {
+Shape& add_shape(Collection& collection, std::unique_ptr<Shape> shape) {
   shape->id = take_id(collection);
   shape->owner = &collection;
   Shape& ref = *shape;
@@ -56,12 +56,12 @@ Shape& add_shape(ACS_Measurements_& collection, std::unique_ptr<Shape> shape) {
   return ref;
 }
 
-ACS_MeasurementShape_* find_shape(ACS_Measurements_& collection, Kind kind, int32_t id);
-bool remove_shape(ACS_Measurements_& collection, Kind kind, int32_t id);
+Shape* find_shape(Collection& collection, Kind kind, int32_t id);
+bool remove_shape(Collection& collection, Kind kind, int32_t id);
 
 // The shapes of one kind, in collection order.
 template <typename Shape>
-std::vector<Shape*> shapes_of(ACS_Measurements_& collection, Kind kind) {
+std::vector<Shape*> shapes_of(Collection& collection, Kind kind) {
   std::vector<Shape*> out;
   for (auto& shape : collection.shapes)
     if (shape->kind == kind) out.push_back(static_cast<Shape*>(shape.get()));

@@ -4,7 +4,7 @@
 
 namespace quarn::measure {
 
-ACS_Measurements_& measurements_of(ACS_Measurements_& collection, const ImageData& data) {
+Collection& measurements_of(Collection& collection, const ImageData& data) {
   collection.data = &data;
   if (!collection.loaded)
     load_tools(collection, records::decode_measurement_record(data.measurement_record()));

@@ -9,7 +9,7 @@ namespace quarn::measure {
 
 // The collection of the image holding `data`, tied to that data and filled
 // from its measurement record on first use.
-ACS_Measurements_& measurements_of(ACS_Measurements_& collection, const ImageData& data);
+Collection& measurements_of(Collection& collection, const ImageData& data);
 
 // Temperatures of the image in its current unit.
 TemperatureGrid grid_of(const ImageData& data);

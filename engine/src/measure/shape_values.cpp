@@ -22,7 +22,7 @@ struct AreaAccumulator {
 
 // Bounds are computed in 64 bits: position + size of a shape near the
 // integer limit must not overflow.
-std::optional<double> rectangle_mean(const TemperatureGrid& grid, const ACS_MeasurementRectangle_& r) {
+std::optional<double> rectangle_mean(const TemperatureGrid& grid, const Rectangle& r) {
   AreaAccumulator acc;
   const int64_t x0 = std::max<int64_t>(0, r.position.x);
   const int64_t y0 = std::max<int64_t>(0, r.position.y);
@@ -33,7 +33,7 @@ std::optional<double> rectangle_mean(const TemperatureGrid& grid, const ACS_Meas
   return acc.mean();
 }
 
-std::optional<double> ellipse_mean(const TemperatureGrid& grid, const ACS_MeasurementEllipse_& e) {
+std::optional<double> ellipse_mean(const TemperatureGrid& grid, const Ellipse& e) {
   if (e.radius_x <= 0 || e.radius_y <= 0) return std::nullopt;
   AreaAccumulator acc;
   const int64_t cx = e.centre.x;
@@ -55,7 +55,7 @@ struct Segment {
   double x0, y0, x1, y1;
 };
 
-std::optional<Segment> clipped(const TemperatureGrid& grid, ACS_Point a, ACS_Point b) {
+std::optional<Segment> clipped(const TemperatureGrid& grid, Point a, Point b) {
   const double dx = double(b.x) - a.x;
   const double dy = double(b.y) - a.y;
   double t0 = 0.0;
@@ -87,7 +87,7 @@ std::optional<Segment> clipped(const TemperatureGrid& grid, ACS_Point a, ACS_Poi
 
 // Samples every pixel step along the part inside the image: at most about
 // max(width, height) steps, however far outside the ends lie.
-std::optional<LineStatistics> walk(const TemperatureGrid& grid, ACS_Point a, ACS_Point b) {
+std::optional<LineStatistics> walk(const TemperatureGrid& grid, Point a, Point b) {
   const auto segment = clipped(grid, a, b);
   if (!segment) return std::nullopt;
   const double dx = segment->x1 - segment->x0;
@@ -114,7 +114,7 @@ std::optional<LineStatistics> walk(const TemperatureGrid& grid, ACS_Point a, ACS
   return stats;
 }
 
-std::optional<double> polyline_mean(const TemperatureGrid& grid, const ACS_MeasurementPolyline_& p) {
+std::optional<double> polyline_mean(const TemperatureGrid& grid, const Polyline& p) {
   if (grid.width <= 0 || grid.height <= 0) return std::nullopt;
   AreaAccumulator acc;
   for (size_t i = 0; i + 1 < p.points.size(); ++i) {
@@ -125,7 +125,7 @@ std::optional<double> polyline_mean(const TemperatureGrid& grid, const ACS_Measu
 
 }  // namespace
 
-double spot_value(const TemperatureGrid& grid, const ACS_MeasurementSpot_& spot) {
+double spot_value(const TemperatureGrid& grid, const Spot& spot) {
   if (spot.position.x < 0 || spot.position.y < 0 || spot.position.x >= grid.width ||
       spot.position.y >= grid.height)
     throw EngineError(ErrorCode::out_of_range, "spot (" + std::to_string(spot.position.x) + ", " +
@@ -134,7 +134,7 @@ double spot_value(const TemperatureGrid& grid, const ACS_MeasurementSpot_& spot)
   return grid.at(spot.position.x, spot.position.y);
 }
 
-LineStatistics line_statistics(const TemperatureGrid& grid, const ACS_MeasurementLine_& line) {
+LineStatistics line_statistics(const TemperatureGrid& grid, const Line& line) {
   if (grid.width <= 0 || grid.height <= 0) throw EngineError(ErrorCode::no_data, "image has no pixels");
   if (auto stats = walk(grid, line.start, line.end)) return *stats;
   throw EngineError(ErrorCode::out_of_range, "line (" + std::to_string(line.start.x) + ", " +
@@ -143,27 +143,26 @@ LineStatistics line_statistics(const TemperatureGrid& grid, const ACS_Measuremen
                                                  std::to_string(line.end.y) + ") lies outside the image");
 }
 
-std::optional<double> representative_value(const TemperatureGrid& grid, const ACS_MeasurementShape_& shape) {
+std::optional<double> representative_value(const TemperatureGrid& grid, const Shape& shape) {
   switch (shape.kind) {
     case Kind::spot:
-      return spot_value(grid, static_cast<const ACS_MeasurementSpot_&>(shape));
+      return spot_value(grid, static_cast<const Spot&>(shape));
     case Kind::rectangle:
-      return rectangle_mean(grid, static_cast<const ACS_MeasurementRectangle_&>(shape));
+      return rectangle_mean(grid, static_cast<const Rectangle&>(shape));
     case Kind::ellipse:
-      return ellipse_mean(grid, static_cast<const ACS_MeasurementEllipse_&>(shape));
+      return ellipse_mean(grid, static_cast<const Ellipse&>(shape));
     case Kind::polyline:
-      return polyline_mean(grid, static_cast<const ACS_MeasurementPolyline_&>(shape));
+      return polyline_mean(grid, static_cast<const Polyline&>(shape));
     case Kind::line:
-      return line_statistics(grid, static_cast<const ACS_MeasurementLine_&>(shape)).avg;
+      return line_statistics(grid, static_cast<const Line&>(shape)).avg;
     case Kind::reference:
-      return grid.from_kelvin(static_cast<const ACS_MeasurementReference_&>(shape).kelvin);
+      return grid.from_kelvin(static_cast<const Reference&>(shape).kelvin);
     default:
       return std::nullopt;
   }
 }
 
-double delta_value(const TemperatureGrid& grid, ACS_Measurements_& collection,
-                   const ACS_MeasurementDelta_& delta) {
+double delta_value(const TemperatureGrid& grid, Collection& collection, const Delta& delta) {
   auto value_of = [&](int32_t id) -> double {
     for (auto& shape : collection.shapes)
       if (shape->id == id && shape->kind != Kind::delta)

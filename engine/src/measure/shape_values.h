@@ -13,25 +13,24 @@ struct LineStatistics {
   double min = 0.0;
   double max = 0.0;
   double avg = 0.0;
-  ACS_Point min_position{};
-  ACS_Point max_position{};
+  Point min_position{};
+  Point max_position{};
 };
 
 // Throws EngineError when the spot lies outside the image.
-double spot_value(const TemperatureGrid& grid, const ACS_MeasurementSpot_& spot);
+double spot_value(const TemperatureGrid& grid, const Spot& spot);
 
 // Samples every pixel step along the part of the line inside the image (a
 // walk of at most about max(width, height) steps). Throws
 // EngineError(ErrorCode::out_of_range) when the line misses the image.
-LineStatistics line_statistics(const TemperatureGrid& grid, const ACS_MeasurementLine_& line);
+LineStatistics line_statistics(const TemperatureGrid& grid, const Line& line);
 
 // One value per shape: a spot's temperature, an area's or line's mean (over
 // the part inside the image; a polyline's is the mean of its segments'), a
 // reference's temperature; nullopt for shapes without one or outside the image.
-std::optional<double> representative_value(const TemperatureGrid& grid, const ACS_MeasurementShape_& shape);
+std::optional<double> representative_value(const TemperatureGrid& grid, const Shape& shape);
 
 // first minus second; throws EngineError when either is missing.
-double delta_value(const TemperatureGrid& grid, ACS_Measurements_& collection,
-                   const ACS_MeasurementDelta_& delta);
+double delta_value(const TemperatureGrid& grid, Collection& collection, const Delta& delta);
 
 }  // namespace quarn::measure

@@ -55,7 +55,7 @@ std::vector<uint8_t> build_fff_for_save(ThermalImage& image, const ViewForSave& 
 
   // Measurements are re-encoded only when they changed, so a camera's record
   // stays byte for byte otherwise.
-  const ACS_Measurements_& measurements = image.measurements;
+  const measure::Collection& measurements = image.measurements;
   if (measurements.loaded && measurements.modified) {
     auto bytes = records::encode_measurement_record(measure::to_tools(measurements));
     replace_or_add(block, make(fff_type::measurement_info, 1, kMeasurementVersion, std::move(bytes)));

@@ -58,7 +58,7 @@ std::vector<uint8_t> encode_sequence_frame(const ThermalImage& image, uint32_t f
   block.records.push_back(make(fff_type::camera_info, 0, kCameraInfoVersion, camera_record(data)));
   put_frame_number(block.records.back().bytes, frame_number);
 
-  const ACS_Measurements_& measurements = image.measurements;
+  const measure::Collection& measurements = image.measurements;
   const bool new_shapes = measurements.loaded && measurements.modified;
   for (const FffRecord& record : data.fff().records) {
     if (record.type == fff_type::camera_info || record.type == fff_type::raw_data) continue;

@@ -136,7 +136,7 @@ ThermalImage& SequencePlayer::frame(size_t index) {
     }
   }
   // The shapes are the frame's own, read from its record when asked for.
-  image_->measurements = ACS_Measurements_{};
+  image_->measurements = measure::Collection{};
   const std::optional<size_t> before = decoded_;
   decoded_ = index;
   if (!jpeg_) {

@@ -1,4 +1,4 @@
-// Point lists handed across the C interface (polyline vertices).
+// The object behind an ACS_ListPoint handle (polyline vertices).
 #pragma once
 
 #include <vector>
