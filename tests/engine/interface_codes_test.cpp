@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "api/camera_codes.h"
+#include "api/file_codes.h"
 #include "api/render_codes.h"
 #include "api/unit_codes.h"
 #include "atlas_c_sdk.h"
@@ -47,6 +48,9 @@ TEST(InterfaceCodes, EveryEnumMapsOneToOneOntoItsInterfaceRange) {
                     "fusion modes");
   expect_one_to_one(color_mode_codes(), ACS_COLOR_MODE_COLOR, ACS_COLOR_MODE_BLACK_AND_WHITE, "colour modes");
   expect_one_to_one(color_space_codes(), ACS_COLOR_SPACE_UNDEFINED, ACS_COLOR_SPACE_GRAY, "colour spaces");
+  expect_one_to_one(save_format_codes(), ACS_FILE_FORMAT_JPEG, ACS_FILE_FORMAT_FFF, "file formats");
+  expect_one_to_one(recorder_state_codes(), ACS_RECORDER_STATE_STOPPED, ACS_RECORDER_STATE_RECORDING,
+                    "recorder states");
 }
 
 TEST(InterfaceCodes, NamedValuesKeepTheirInterfaceNumbers) {
@@ -59,6 +63,8 @@ TEST(InterfaceCodes, NamedValuesKeepTheirInterfaceNumbers) {
   for (const int32_t code : {ACS_CELSIUS, ACS_FAHRENHEIT, ACS_KELVIN})
     EXPECT_EQ(to_interface_code(temperature_unit_from_code(code)), code);
   EXPECT_EQ(to_interface_code(TemperatureUnit::fahrenheit), ACS_FAHRENHEIT);
+  EXPECT_EQ(save_format_from_code(ACS_FILE_FORMAT_JPEG), SaveFormat::radiometric_jpeg);
+  EXPECT_EQ(to_interface_code(RecorderState::paused), ACS_RECORDER_STATE_PAUSED);
 }
 
 TEST(InterfaceCodes, UnknownCodesAreInvalidArgumentsNamingTheCode) {
@@ -73,6 +79,7 @@ TEST(InterfaceCodes, UnknownCodesAreInvalidArgumentsNamingTheCode) {
       {"fusion mode", [](int32_t c) { fusion_mode_from_code(c); }, ACS_FUSION_COLOR_NIGHT_VISION + 1},
       {"colour mode", [](int32_t c) { color_mode_from_code(c); }, 2},
       {"temperature unit", [](int32_t c) { temperature_unit_from_code(c); }, 3},
+      {"file format", [](int32_t c) { save_format_from_code(c); }, ACS_FILE_FORMAT_FFF + 1},
   };
   for (const auto& c : cases) {
     try {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "api/api_guard.h"
+#include "api/file_codes.h"
 #include "api/image_buffer_object.h"
 #include "api/thermal_image_object.h"
 #include "image/view_renderer.h"
@@ -80,7 +81,7 @@ void save(ACS_ThermalImage* handle, const ACS_NativeChar* path, const ACS_ImageB
     preview.height = rendered.height;
     preview.stride = rendered.width * 4;
   }
-  quarn::save_image(image, target, format, view_for_save(image), preview);
+  quarn::save_image(image, target, quarn::save_format_from_code(format), view_for_save(image), preview);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "api/api_guard.h"
+#include "api/file_codes.h"
 #include "api/recorder_object.h"
 #include "api/thermal_image_object.h"
 #include "atlas_c_sdk.h"
@@ -76,7 +77,8 @@ ACS_API size_t ACS_ThermalSequenceRecorder_elapsedMilliSeconds(const ACS_Thermal
 }
 
 ACS_API int32_t ACS_ThermalSequenceRecorder_getState(const ACS_ThermalSequenceRecorder* recorder) {
-  return guarded<int32_t>(ACS_RECORDER_STATE_STOPPED, [&] { return recorder_of(recorder).state(); });
+  return guarded<int32_t>(ACS_RECORDER_STATE_STOPPED,
+                          [&] { return quarn::to_interface_code(recorder_of(recorder).state()); });
 }
 
 ACS_API void ACS_ThermalSequenceRecorder_Settings_setEnableCompression(ACS_ThermalSequenceRecorder* recorder,

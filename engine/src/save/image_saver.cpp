@@ -78,18 +78,16 @@ std::vector<uint8_t> build_radiometric_jpeg(ThermalImage& image, const ViewForSa
   return assemble_radiometric_jpeg(jpeg, source.exif_segments, fff);
 }
 
-void save_image(ThermalImage& image, const std::filesystem::path& path, int32_t format,
+void save_image(ThermalImage& image, const std::filesystem::path& path, SaveFormat format,
                 const ViewForSave& view, const PreviewPicture& preview) {
   std::vector<uint8_t> bytes;
   switch (format) {
-    case ACS_FILE_FORMAT_JPEG:
+    case SaveFormat::radiometric_jpeg:
       bytes = build_radiometric_jpeg(image, view, preview);
       break;
-    case ACS_FILE_FORMAT_FFF:
+    case SaveFormat::fff:
       bytes = build_fff_for_save(image, view);
       break;
-    default:
-      throw EngineError(ErrorCode::invalid_argument, "unknown file format " + std::to_string(format));
   }
   write_file_atomically(path, bytes);
 }

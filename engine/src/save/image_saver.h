@@ -33,8 +33,11 @@ std::vector<uint8_t> build_fff_for_save(ThermalImage& image, const ViewForSave& 
 std::vector<uint8_t> build_radiometric_jpeg(ThermalImage& image, const ViewForSave& view,
                                             const PreviewPicture& preview);
 
+// The containers an image is saved in: a radiometric JPEG or a bare FFF file.
+enum class SaveFormat : int32_t { radiometric_jpeg, fff };
+
 // Writes atomically: the target is either untouched or the complete new file.
-void save_image(ThermalImage& image, const std::filesystem::path& path, int32_t format,
+void save_image(ThermalImage& image, const std::filesystem::path& path, SaveFormat format,
                 const ViewForSave& view, const PreviewPicture& preview);
 
 }  // namespace quarn

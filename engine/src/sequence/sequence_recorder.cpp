@@ -10,11 +10,11 @@ namespace quarn {
 
 namespace {
 
-const char* state_name(int32_t state) {
+const char* state_name(RecorderState state) {
   switch (state) {
-    case ACS_RECORDER_STATE_RECORDING:
+    case RecorderState::recording:
       return "recording";
-    case ACS_RECORDER_STATE_PAUSED:
+    case RecorderState::paused:
       return "paused";
     default:
       return "stopped";
@@ -25,13 +25,13 @@ const char* state_name(int32_t state) {
 
 SequenceRecorder::~SequenceRecorder() {
   try {
-    if (state_ != ACS_RECORDER_STATE_STOPPED) stop();
+    if (state_ != RecorderState::stopped) stop();
   } catch (...) {
     // The temporary keeps the frames; a destructor has no one to tell.
   }
 }
 
-void SequenceRecorder::require_state(int32_t wanted, const char* action) const {
+void SequenceRecorder::require_state(RecorderState wanted, const char* action) const {
   if (state_ == wanted) return;
   throw EngineError(ErrorCode::wrong_state, std::string("cannot ") + action + " while the recorder is " +
                                                 state_name(state_) + " (it must be " + state_name(wanted) +
@@ -40,39 +40,39 @@ void SequenceRecorder::require_state(int32_t wanted, const char* action) const {
 
 void SequenceRecorder::start(const std::filesystem::path& path) {
   const std::lock_guard lock(mutex_);
-  require_state(ACS_RECORDER_STATE_STOPPED, "start");
+  require_state(RecorderState::stopped, "start");
   file_ = std::make_unique<RecordingFile>(path);
   frames_ = 0;
   lost_ = 0;
   last_recorded_.reset();
   elapsed_before_pause_ = {};
   running_since_ = Clock::now();
-  state_ = ACS_RECORDER_STATE_RECORDING;
+  state_ = RecorderState::recording;
 }
 
 void SequenceRecorder::stop() {
   const std::lock_guard lock(mutex_);
-  if (state_ == ACS_RECORDER_STATE_STOPPED) {
+  if (state_ == RecorderState::stopped) {
     throw EngineError(ErrorCode::wrong_state, "cannot stop: the recorder is not recording");
   }
   elapsed_before_pause_ = elapsed();
-  state_ = ACS_RECORDER_STATE_STOPPED;
+  state_ = RecorderState::stopped;
   const std::unique_ptr<RecordingFile> file = std::move(file_);
   file->commit();
 }
 
 void SequenceRecorder::pause() {
   const std::lock_guard lock(mutex_);
-  require_state(ACS_RECORDER_STATE_RECORDING, "pause");
+  require_state(RecorderState::recording, "pause");
   elapsed_before_pause_ = elapsed();
-  state_ = ACS_RECORDER_STATE_PAUSED;
+  state_ = RecorderState::paused;
 }
 
 void SequenceRecorder::resume() {
   const std::lock_guard lock(mutex_);
-  require_state(ACS_RECORDER_STATE_PAUSED, "resume");
+  require_state(RecorderState::paused, "resume");
   running_since_ = Clock::now();
-  state_ = ACS_RECORDER_STATE_RECORDING;
+  state_ = RecorderState::recording;
 }
 
 bool SequenceRecorder::within_interval(const FrameTime& time) const {
@@ -84,7 +84,7 @@ bool SequenceRecorder::within_interval(const FrameTime& time) const {
 
 bool SequenceRecorder::add_image(const ThermalImage& image) {
   const std::lock_guard lock(mutex_);
-  require_state(ACS_RECORDER_STATE_RECORDING, "add a frame");
+  require_state(RecorderState::recording, "add a frame");
   const CameraInfo& camera = image.data.camera();
   FrameTime time;
   if (camera.capture_time_utc != 0) {
@@ -107,7 +107,7 @@ bool SequenceRecorder::add_image(const ThermalImage& image) {
 
 void SequenceRecorder::add_lost(size_t frames) {
   std::lock_guard lock(mutex_);
-  if (state_ == ACS_RECORDER_STATE_RECORDING) lost_ += frames;
+  if (state_ == RecorderState::recording) lost_ += frames;
 }
 
 size_t SequenceRecorder::frame_count() const {
@@ -121,7 +121,7 @@ size_t SequenceRecorder::lost_frames() const {
 }
 
 SequenceRecorder::Clock::duration SequenceRecorder::elapsed() const {
-  if (state_ != ACS_RECORDER_STATE_RECORDING) return elapsed_before_pause_;
+  if (state_ != RecorderState::recording) return elapsed_before_pause_;
   return elapsed_before_pause_ + (Clock::now() - running_since_);
 }
 
@@ -130,7 +130,7 @@ size_t SequenceRecorder::elapsed_ms() const {
   return static_cast<size_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed()).count());
 }
 
-int32_t SequenceRecorder::state() const {
+RecorderState SequenceRecorder::state() const {
   const std::lock_guard lock(mutex_);
   return state_;
 }

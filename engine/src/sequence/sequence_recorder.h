@@ -31,6 +31,8 @@
 
 namespace quarn {
 
+enum class RecorderState : int32_t { stopped, paused, recording };
+
 class SequenceRecorder {
  public:
   SequenceRecorder() = default;
@@ -58,7 +60,7 @@ class SequenceRecorder {
   size_t lost_frames() const;
   // Time spent recording since start, pauses left out.
   size_t elapsed_ms() const;
-  int32_t state() const;
+  RecorderState state() const;
 
   void set_compression(bool enabled);
   void set_interval_enabled(bool enabled);
@@ -72,12 +74,12 @@ class SequenceRecorder {
     bool captured = false;
     double seconds = 0.0;
   };
-  void require_state(int32_t wanted, const char* action) const;
+  void require_state(RecorderState wanted, const char* action) const;
   bool within_interval(const FrameTime& time) const;
   Clock::duration elapsed() const;
 
   mutable std::mutex mutex_;
-  int32_t state_ = ACS_RECORDER_STATE_STOPPED;
+  RecorderState state_ = RecorderState::stopped;
   std::unique_ptr<RecordingFile> file_;
   size_t frames_ = 0;
   size_t lost_ = 0;
