@@ -40,15 +40,6 @@ ENGINE_ORDER = [
 
 C_INTERFACE_HEADERS = {"atlas_c_sdk.h", "atlas_c_sdk_functions.h"}
 
-# Files outside api/ that still take their types from the C interface's
-# header. The list only shrinks: a file that no longer needs the header is
-# an error here until it is taken off.
-C_INTERFACE_OUTSIDE_API = {
-    "engine/src/isotherm/isotherm_collection.h",
-    "engine/src/isotherm/isotherm_conditions.h",
-    "engine/src/isotherm/isotherm_fill.h",
-}
-
 # The libraries in src/ and the front ends, by the first component of an
 # include path, and the roots each may include from besides its own.
 TOP_LAYERS = {
@@ -81,7 +72,6 @@ def sources(folder):
 def check_engine(root, problems):
     engine_src = root / "engine" / "src"
     rank = {name: i for i, name in enumerate(ENGINE_ORDER)}
-    seen_outside_api = set()
     for folder in sorted(p for p in engine_src.iterdir() if p.is_dir()) if engine_src.is_dir() else []:
         if folder.name not in rank:
             problems.append(f"engine/src/{folder.name}/: folder is not in the documented order")
@@ -94,18 +84,12 @@ def check_engine(root, problems):
                     problems.append(f"{rel}:{line}: relative include \"{target}\"")
                 elif target in C_INTERFACE_HEADERS:
                     if folder.name != "api":
-                        if rel in C_INTERFACE_OUTSIDE_API:
-                            seen_outside_api.add(rel)
-                        else:
-                            problems.append(f"{rel}:{line}: only api/ includes \"{target}\"")
+                        problems.append(f"{rel}:{line}: only api/ includes \"{target}\"")
                 elif first in rank and "/" in target:
                     if rank[first] > rank[folder.name]:
                         problems.append(f"{rel}:{line}: {folder.name}/ includes \"{target}\" from a folder above it")
                 elif (first in LIBRARY_ROOTS - BELOW_ENGINE or first in FRONT_ENDS) and "/" in target:
                     problems.append(f"{rel}:{line}: the engine includes \"{target}\"")
-    for stale in sorted(C_INTERFACE_OUTSIDE_API - seen_outside_api):
-        if (root / stale).exists():
-                problems.append(f"{stale}: no longer includes the C interface header; take it off the list")
 
 
 def check_top_layers(root, problems):

@@ -31,6 +31,8 @@ class IncludeOrder(unittest.TestCase):
             ("engine/src/base/a.h", "api/api_guard.h", True),
             ("engine/src/api/a.cpp", "atlas_c_sdk.h", False),
             ("engine/src/measure/a.h", "atlas_c_sdk.h", True),
+            ("engine/src/isotherm/isotherm_fill.h", "atlas_c_sdk.h", True),
+            ("engine/src/image/view_renderer.cpp", "atlas_c_sdk_functions.h", True),
             ("engine/src/novel/a.cpp", "base/engine_error.h", True),
             ("engine/src/io/a.cpp", "../api/x.h", True),
             ("engine/src/api/a.cpp", "flir_sdk/sdk_loader.h", True),

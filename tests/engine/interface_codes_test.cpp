@@ -9,6 +9,7 @@
 
 #include "api/camera_codes.h"
 #include "api/file_codes.h"
+#include "api/isotherm_codes.h"
 #include "api/render_codes.h"
 #include "api/unit_codes.h"
 #include "atlas_c_sdk.h"
@@ -49,6 +50,9 @@ TEST(InterfaceCodes, EveryEnumMapsOneToOneOntoItsInterfaceRange) {
   expect_one_to_one(color_mode_codes(), ACS_COLOR_MODE_COLOR, ACS_COLOR_MODE_BLACK_AND_WHITE, "colour modes");
   expect_one_to_one(color_space_codes(), ACS_COLOR_SPACE_UNDEFINED, ACS_COLOR_SPACE_GRAY, "colour spaces");
   expect_one_to_one(save_format_codes(), ACS_FILE_FORMAT_JPEG, ACS_FILE_FORMAT_FFF, "file formats");
+  expect_one_to_one(isotherm_kind_codes(), ACS_ISOTHERM_ABOVE, ACS_ISOTHERM_INSULATION, "isotherm types");
+  expect_one_to_one(fill_kind_codes(), ACS_FILLMODE_BLENDED_COLOR, ACS_FILLMODE_PALETTE, "fill types");
+  expect_one_to_one(blending_mode_codes(), ACS_BLENDING_SOLID, ACS_BLENDING_LINKED_Y, "blending modes");
   expect_one_to_one(recorder_state_codes(), ACS_RECORDER_STATE_STOPPED, ACS_RECORDER_STATE_RECORDING,
                     "recorder states");
 }
@@ -91,6 +95,33 @@ TEST(InterfaceCodes, UnknownCodesAreInvalidArgumentsNamingTheCode) {
     }
   }
   EXPECT_FALSE(color_space_from_code(ACS_COLOR_SPACE_GRAY + 1).has_value());
+}
+
+TEST(InterfaceCodes, IsothermTypesAndFillsRoundTripWithTheirNumbers) {
+  ACS_Isotherm_Type interval{};
+  interval.type = ACS_ISOTHERM_INTERVAL;
+  interval.value.interval.min = ACS_ThermalValue{20.0, ACS_CELSIUS, 1};
+  interval.value.interval.max = ACS_ThermalValue{30.0, ACS_CELSIUS, 1};
+  const ACS_Isotherm_Type back = to_interface(isotherm_type_from_interface(interval));
+  EXPECT_EQ(back.type, ACS_ISOTHERM_INTERVAL);
+  EXPECT_EQ(back.value.interval.min.value, 20.0);
+  EXPECT_EQ(back.value.interval.max.value, 30.0);
+  EXPECT_EQ(back.value.interval.max.unit, ACS_CELSIUS);
+
+  ACS_Isotherm_FillMode linked{};
+  linked.type = ACS_FILLMODE_BLENDED_COLOR;
+  linked.value.color.blendingMode = ACS_BLENDING_LINKED_Y;
+  linked.value.color.color = ACS_Ycbcr{10, 20, 30};
+  const ACS_Isotherm_FillMode fill = to_interface(isotherm_fill_from_interface(linked));
+  EXPECT_EQ(fill.type, ACS_FILLMODE_BLENDED_COLOR);
+  EXPECT_EQ(fill.value.color.blendingMode, ACS_BLENDING_LINKED_Y);
+  EXPECT_EQ(fill.value.color.color.cr, 30);
+
+  ACS_Isotherm_Type unsupported{};
+  unsupported.type = ACS_ISOTHERM_UNSUPPORTED;
+  EXPECT_THROW(isotherm_type_from_interface(unsupported), EngineError);
+  linked.value.color.blendingMode = ACS_BLENDING_LINKED_Y + 1;
+  EXPECT_THROW(isotherm_fill_from_interface(linked), EngineError);
 }
 
 TEST(InterfaceCodes, CameraInterfaceMasksNameTheirInterfacesOnly) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "api/isotherm_codes.h"
 #include "atlas_c_sdk.h"
 #include "engine_sample_support.h"
 #include "isotherm/isotherm_record.h"
@@ -160,7 +161,7 @@ TEST(IsothermRecord, DamagedRecordsGiveWhatIsCompleteAndNeverReadOutside) {
   ImagePtr image(ACS_ThermalImage_create(4, 4));
   const auto table = grey_table();
   add_one_of_each(ACS_ThermalImage_getIsotherms(image.get()), table);
-  const auto& collection = *reinterpret_cast<ACS_Isotherms_*>(ACS_ThermalImage_getIsotherms(image.get()));
+  const auto& collection = *quarn::object_of(ACS_ThermalImage_getIsotherms(image.get()));
   const std::vector<uint8_t> record = quarn::isotherm::encode_isotherm_record(collection);
   EXPECT_EQ(quarn::isotherm::decode_isotherm_record(record).size(), 5u);
 

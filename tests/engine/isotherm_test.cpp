@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "api/isotherm_codes.h"
 #include "api/render_codes.h"
 #include "api/thermal_image_object.h"
 #include "atlas_c_sdk.h"
@@ -172,14 +173,17 @@ TEST(IsothermConditions, DerivedTemperaturesMatchHandComputedValues) {
   };
   for (const auto& c : {HumidityCase{50, 80, 20, 9.2552, 12.6172}, HumidityCase{90, 75, 5, 3.4950, 7.6482},
                         HumidityCase{70, 100, 20, 14.3592, 14.3592}}) {
-    const ACS_Isotherm_Type done = completed(humidity(c.rh, c.alarm, c.air));
+    const ACS_Isotherm_Type done =
+        quarn::to_interface(completed(quarn::isotherm_type_from_interface(humidity(c.rh, c.alarm, c.air))));
     EXPECT_NEAR(done.value.humidity.dewPointTemperature.value, c.dew, 0.01);
     EXPECT_NEAR(done.value.humidity.thresholdTemperature.value, c.threshold, 0.01);
     EXPECT_EQ(done.value.humidity.thresholdTemperature.unit, ACS_CELSIUS);
     EXPECT_EQ(done.value.humidity.thresholdTemperature.state, 1);
   }
   // Index 70 % between -5 outside and 20 inside: -5 + 0.7 * 25.
-  EXPECT_NEAR(completed(insulation(20, -5, 70)).value.insulation.insulationTemperature.value, 12.5, 1e-9);
+  EXPECT_NEAR(quarn::to_interface(completed(quarn::isotherm_type_from_interface(insulation(20, -5, 70))))
+                  .value.insulation.insulationTemperature.value,
+              12.5, 1e-9);
 
   // The engine fills the record it hands back.
   auto image = ramp_image();
@@ -196,7 +200,7 @@ TEST(IsothermFill, BlendingModesOnOnePixel) {
   const ACS_Rgb red{200, 0, 0};
   const Rgb8 red_shown = shown(red);
   const auto painted = [&](int32_t blending) {
-    return apply_fill(fill_from_record(fill(red, blending)), grey);
+    return apply_fill(quarn::isotherm_fill_from_interface(fill(red, blending)), grey);
   };
 
   EXPECT_EQ(painted(ACS_BLENDING_SOLID), red_shown);
@@ -220,7 +224,7 @@ TEST(IsothermFill, BlendingModesOnOnePixel) {
   ACS_Isotherm_FillMode palette_fill{};
   palette_fill.type = ACS_FILLMODE_PALETTE;
   palette_fill.value.palette.colors = inverted.data();
-  EXPECT_EQ(apply_fill(fill_from_record(palette_fill), grey), (Rgb8{155, 155, 155}));
+  EXPECT_EQ(apply_fill(quarn::isotherm_fill_from_interface(palette_fill), grey), (Rgb8{155, 155, 155}));
 }
 
 TEST(IsothermFill, LaterIsothermsPaintOverEarlierOnes) {
@@ -249,7 +253,7 @@ TEST(IsothermFill, LaterIsothermsPaintOverEarlierOnes) {
 TEST(IsothermCollection, IdsAreUniqueStableAndNeverReused) {
   auto image = ramp_image();
   ACS_Isotherms* isotherms = ACS_ThermalImage_getIsotherms(image.get());
-  ASSERT_EQ(isotherms, &image->isotherms);
+  ASSERT_EQ(quarn::object_of(isotherms), &image->isotherms);
   EXPECT_EQ(ACS_Isotherms_size(isotherms), 0u);
   std::vector<size_t> ids;
   for (double cutoff : {20.0, 25.0, 30.0})

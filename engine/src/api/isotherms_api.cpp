@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "api/api_guard.h"
+#include "api/isotherm_codes.h"
 #include "api/thermal_image_object.h"
 #include "isotherm/image_isotherms.h"
 #include "render/ycbcr.h"
@@ -17,36 +18,43 @@ extern "C" {
 ACS_API ACS_Isotherms* ACS_ThermalImage_getIsotherms(ACS_ThermalImage* image) {
   return guarded<ACS_Isotherms*>(nullptr, [&] {
     auto& target = require(image, "image");
-    return &quarn::isotherm::loaded(target.isotherms, target.data);
+    return quarn::handle_of(&quarn::isotherm::loaded(target.isotherms, target.data));
   });
 }
 
 ACS_API size_t ACS_Isotherms_size(const ACS_Isotherms* isotherms) {
-  return guarded<size_t>(0, [&] { return require(isotherms, "isotherms").items.size(); });
+  return guarded<size_t>(0, [&] { return require(quarn::object_of(isotherms), "isotherms").items.size(); });
 }
 
 ACS_API ACS_Isotherm* ACS_Isotherms_add(ACS_Isotherms* isotherms, const ACS_Isotherm_Type* type,
                                         const ACS_Isotherm_FillMode* fill) {
   return guarded<ACS_Isotherm*>(nullptr, [&] {
-    return &quarn::isotherm::add(require(isotherms, "isotherms"), require(type, "isotherm type"),
-                                 require(fill, "isotherm fill"));
+    auto& collection = require(quarn::object_of(isotherms), "isotherms");
+    const auto& interface_type = require(type, "isotherm type");
+    const auto& interface_fill = require(fill, "isotherm fill");
+    // The checks in the order callers have always seen them: room, type, fill.
+    quarn::isotherm::require_room(collection);
+    const auto checked = quarn::isotherm_type_from_interface(interface_type);
+    quarn::isotherm::check_type(checked);
+    return quarn::handle_of(
+        &quarn::isotherm::add(collection, checked, quarn::isotherm_fill_from_interface(interface_fill)));
   });
 }
 
 ACS_API ACS_ListIsotherm* ACS_Isotherms_getAll(ACS_Isotherms* isotherms) {
   return guarded<ACS_ListIsotherm*>(nullptr, [&] {
     auto list = std::make_unique<ACS_ListIsotherm_>();
-    list->items = require(isotherms, "isotherms").items;
+    list->items = require(quarn::object_of(isotherms), "isotherms").items;
     return list.release();
   });
 }
 
 ACS_API void ACS_Isotherms_remove(ACS_Isotherms* isotherms, size_t id) {
-  guarded_void([&] { quarn::isotherm::remove(require(isotherms, "isotherms"), id); });
+  guarded_void([&] { quarn::isotherm::remove(require(quarn::object_of(isotherms), "isotherms"), id); });
 }
 
 ACS_API void ACS_Isotherms_clear(ACS_Isotherms* isotherms) {
-  guarded_void([&] { quarn::isotherm::clear(require(isotherms, "isotherms")); });
+  guarded_void([&] { quarn::isotherm::clear(require(quarn::object_of(isotherms), "isotherms")); });
 }
 
 ACS_API size_t ACS_ListIsotherm_size(const ACS_ListIsotherm* list) {
@@ -57,7 +65,7 @@ ACS_API ACS_Isotherm* ACS_ListIsotherm_item(ACS_ListIsotherm* list, size_t index
   return guarded<ACS_Isotherm*>(nullptr, [&] {
     auto& items = require(list, "list").items;
     if (index >= items.size()) throw EngineError(quarn::ErrorCode::out_of_range, "list index out of range");
-    return items[index].get();
+    return quarn::handle_of(items[index].get());
   });
 }
 
@@ -66,26 +74,32 @@ ACS_API void ACS_ListIsotherm_free(ACS_ListIsotherm* list) {
 }
 
 ACS_API size_t ACS_Isotherm_getId(const ACS_Isotherm* isotherm) {
-  return guarded<size_t>(0, [&] { return require(isotherm, "isotherm").id; });
+  return guarded<size_t>(0, [&] { return require(quarn::object_of(isotherm), "isotherm").id; });
 }
 
 ACS_API void ACS_Isotherm_setType(ACS_Isotherm* isotherm, const ACS_Isotherm_Type* type) {
-  guarded_void(
-      [&] { quarn::isotherm::set_type(require(isotherm, "isotherm"), require(type, "isotherm type")); });
+  guarded_void([&] {
+    quarn::isotherm::set_type(require(quarn::object_of(isotherm), "isotherm"),
+                              quarn::isotherm_type_from_interface(require(type, "isotherm type")));
+  });
 }
 
 ACS_API void ACS_Isotherm_setFillMode(ACS_Isotherm* isotherm, const ACS_Isotherm_FillMode* fill) {
-  guarded_void(
-      [&] { quarn::isotherm::set_fill(require(isotherm, "isotherm"), require(fill, "isotherm fill")); });
+  guarded_void([&] {
+    quarn::isotherm::set_fill(require(quarn::object_of(isotherm), "isotherm"),
+                              quarn::isotherm_fill_from_interface(require(fill, "isotherm fill")));
+  });
 }
 
 ACS_API ACS_Isotherm_Type ACS_Isotherm_getType(const ACS_Isotherm* isotherm) {
-  return guarded<ACS_Isotherm_Type>(ACS_Isotherm_Type{}, [&] { return require(isotherm, "isotherm").type; });
+  return guarded<ACS_Isotherm_Type>(ACS_Isotherm_Type{}, [&] {
+    return quarn::to_interface(require(quarn::object_of(isotherm), "isotherm").type);
+  });
 }
 
 ACS_API ACS_Isotherm_FillMode ACS_Isotherm_getFillMode(const ACS_Isotherm* isotherm) {
   return guarded<ACS_Isotherm_FillMode>(ACS_Isotherm_FillMode{}, [&] {
-    return quarn::isotherm::record_of(require(isotherm, "isotherm").fill);
+    return quarn::to_interface(require(quarn::object_of(isotherm), "isotherm").fill);
   });
 }
 

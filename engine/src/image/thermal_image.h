@@ -25,7 +25,7 @@ struct ThermalImage {
   ImageData data;
   render::ViewSettings view;
   measure::Collection measurements;
-  ACS_Isotherms_ isotherms;
+  isotherm::Collection isotherms;
 };
 
 }  // namespace quarn

@@ -10,7 +10,7 @@
 
 namespace quarn::render {
 
-void render_view(const ImageData& data, ViewSettings& view, ACS_Isotherms_& isotherms, RgbaImage& out) {
+void render_view(const ImageData& data, ViewSettings& view, isotherm::Collection& isotherms, RgbaImage& out) {
   const auto frame = thermal_frame(data);
   const Palette& palette = current_palette(data, view);
   const SpanBounds span = rendering_span(data, view);

@@ -14,6 +14,6 @@
 namespace quarn::render {
 
 // Throws EngineError(ErrorCode::no_data) for an image without thermal data.
-void render_view(const ImageData& data, ViewSettings& view, ACS_Isotherms_& isotherms, RgbaImage& out);
+void render_view(const ImageData& data, ViewSettings& view, isotherm::Collection& isotherms, RgbaImage& out);
 
 }  // namespace quarn::render

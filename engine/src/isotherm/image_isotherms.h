@@ -15,18 +15,18 @@
 namespace quarn::isotherm {
 
 // The collection, loaded from `data`'s isotherm record when it was not yet.
-ACS_Isotherms_& loaded(ACS_Isotherms_& collection, const ImageData& data);
+Collection& loaded(Collection& collection, const ImageData& data);
 
 // Empties the collection for a newly opened file (the next use loads again).
-void forget(ACS_Isotherms_& collection);
+void forget(Collection& collection);
 
 // Paints the isotherms over `picture`, the colouring of `frame` (thermal size).
-void paint_isotherms(ACS_Isotherms_& collection, const ImageData& data, const render::ThermalFrame& frame,
+void paint_isotherms(Collection& collection, const ImageData& data, const render::ThermalFrame& frame,
                      render::RgbaImage& picture);
 
 // What saving does with the isotherm record: nothing when the isotherms did
 // not change since the file was read; else the new record, or an empty one
 // meaning "remove the stored record".
-std::optional<std::vector<uint8_t>> record_for_save(const ACS_Isotherms_& collection);
+std::optional<std::vector<uint8_t>> record_for_save(const Collection& collection);
 
 }  // namespace quarn::isotherm

@@ -8,14 +8,14 @@
 #include "base/engine_error.h"
 #include "isotherm/isotherm_conditions.h"
 
-ACS_Isotherms_::~ACS_Isotherms_() {
+namespace quarn::isotherm {
+
+Collection::~Collection() {
   for (auto& item : items) item->owner = nullptr;
 }
-
-namespace quarn::isotherm {
 namespace {
 
-void changed(ACS_Isotherm_& isotherm) {
+void changed(Isotherm& isotherm) {
   if (isotherm.owner == nullptr) return;
   isotherm.owner->modified = true;
   ++isotherm.owner->revision;
@@ -23,14 +23,17 @@ void changed(ACS_Isotherm_& isotherm) {
 
 }  // namespace
 
-ACS_Isotherm_& add(ACS_Isotherms_& collection, const ACS_Isotherm_Type& type,
-                   const ACS_Isotherm_FillMode& fill) {
+void require_room(const Collection& collection) {
   if (collection.items.size() >= kMaxIsotherms)
     throw EngineError(ErrorCode::out_of_range,
                       "an image holds at most " + std::to_string(kMaxIsotherms) + " isotherms");
+}
+
+Isotherm& add(Collection& collection, const IsothermType& type, IsothermFill fill) {
+  require_room(collection);
   check_type(type);
-  auto isotherm = std::make_shared<ACS_Isotherm_>();
-  isotherm->fill = fill_from_record(fill);
+  auto isotherm = std::make_shared<Isotherm>();
+  isotherm->fill = std::move(fill);
   isotherm->type = completed(type);
   isotherm->id = collection.next_id++;
   isotherm->owner = &collection;
@@ -39,18 +42,18 @@ ACS_Isotherm_& add(ACS_Isotherms_& collection, const ACS_Isotherm_Type& type,
   return *isotherm;
 }
 
-void set_type(ACS_Isotherm_& isotherm, const ACS_Isotherm_Type& type) {
+void set_type(Isotherm& isotherm, const IsothermType& type) {
   check_type(type);
   isotherm.type = completed(type);
   changed(isotherm);
 }
 
-void set_fill(ACS_Isotherm_& isotherm, const ACS_Isotherm_FillMode& fill) {
-  isotherm.fill = fill_from_record(fill);
+void set_fill(Isotherm& isotherm, IsothermFill fill) {
+  isotherm.fill = std::move(fill);
   changed(isotherm);
 }
 
-void remove(ACS_Isotherms_& collection, size_t id) {
+void remove(Collection& collection, size_t id) {
   const auto at = std::find_if(collection.items.begin(), collection.items.end(),
                                [id](const auto& item) { return item->id == id; });
   if (at == collection.items.end()) return;
@@ -60,7 +63,7 @@ void remove(ACS_Isotherms_& collection, size_t id) {
   ++collection.revision;
 }
 
-void clear(ACS_Isotherms_& collection) {
+void clear(Collection& collection) {
   if (collection.items.empty()) return;
   for (auto& item : collection.items) item->owner = nullptr;
   collection.items.clear();
@@ -68,14 +71,14 @@ void clear(ACS_Isotherms_& collection) {
   ++collection.revision;
 }
 
-void load(ACS_Isotherms_& collection, std::vector<ACS_Isotherm_> stored) {
+void load(Collection& collection, std::vector<Isotherm> stored) {
   clear(collection);
   if (stored.size() > kMaxIsotherms) stored.resize(kMaxIsotherms);
   std::set<size_t> taken;
   for (const auto& isotherm : stored)
     if (isotherm.id != 0) collection.next_id = std::max(collection.next_id, isotherm.id + 1);
   for (auto& isotherm : stored) {
-    auto item = std::make_shared<ACS_Isotherm_>(std::move(isotherm));
+    auto item = std::make_shared<Isotherm>(std::move(isotherm));
     if (item->id == 0 || !taken.insert(item->id).second) item->id = collection.next_id++;
     item->owner = &collection;
     collection.items.push_back(std::move(item));

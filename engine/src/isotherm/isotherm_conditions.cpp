@@ -16,15 +16,10 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kMagnusLowest = -100.0;
 constexpr double kMagnusHighest = 100.0;
 
-ACS_ThermalValue celsius(double value) noexcept {
-  return ACS_ThermalValue{value, ACS_CELSIUS, 1};
-}
-
-void check_temperature(const ACS_ThermalValue& value, const char* what) {
-  if (!std::isfinite(value.value) || value.value < kAbsoluteZeroCelsius)
-    throw EngineError(
-        ErrorCode::out_of_range,
-        std::string("isotherm ") + what + " " + std::to_string(value.value) + " degC is not a temperature");
+void check_temperature(double value, const char* what) {
+  if (!std::isfinite(value) || value < kAbsoluteZeroCelsius)
+    throw EngineError(ErrorCode::out_of_range, std::string("isotherm ") + what + " " + std::to_string(value) +
+                                                   " degC is not a temperature");
 }
 
 void check_percent(double value, const char* what) {
@@ -53,107 +48,85 @@ double insulation_temperature(double indoor_celsius, double outdoor_celsius, dou
   return outdoor_celsius + factor_percent / 100.0 * (indoor_celsius - outdoor_celsius);
 }
 
-void check_type(const ACS_Isotherm_Type& type) {
-  const ACS_Isotherm_TypeValue& v = type.value;
-  switch (type.type) {
-    case ACS_ISOTHERM_ABOVE:
-      check_temperature(v.above.cutoff, "cutoff");
+void check_type(const IsothermType& type) {
+  switch (type.kind) {
+    case IsothermKind::above:
+    case IsothermKind::below:
+      check_temperature(type.cutoff, "cutoff");
       return;
-    case ACS_ISOTHERM_BELOW:
-      check_temperature(v.below.cutoff, "cutoff");
+    case IsothermKind::interval:
+      check_temperature(type.minimum, "minimum");
+      check_temperature(type.maximum, "maximum");
       return;
-    case ACS_ISOTHERM_INTERVAL:
-      check_temperature(v.interval.min, "minimum");
-      check_temperature(v.interval.max, "maximum");
-      return;
-    case ACS_ISOTHERM_HUMIDITY: {
-      check_percent(v.humidity.airHumidity, "air humidity");
-      check_percent(v.humidity.airHumidityAlarmLevel, "alarm level");
-      const double air = v.humidity.atmosphericTemperature.value;
+    case IsothermKind::humidity: {
+      check_percent(type.air_humidity, "air humidity");
+      check_percent(type.alarm_level, "alarm level");
+      const double air = type.air;
       if (!(air >= kMagnusLowest && air <= kMagnusHighest))
         throw EngineError(ErrorCode::out_of_range, "isotherm air temperature " + std::to_string(air) +
                                                        " degC lies outside -100..100 degC, where the "
                                                        "dew point can be computed");
       return;
     }
-    case ACS_ISOTHERM_INSULATION:
-      check_temperature(v.insulation.indoorAirTemperature, "indoor temperature");
-      check_temperature(v.insulation.outdoorAirTemperature, "outdoor temperature");
-      if (!std::isfinite(v.insulation.insulationFactor))
+    case IsothermKind::insulation:
+      check_temperature(type.indoor, "indoor temperature");
+      check_temperature(type.outdoor, "outdoor temperature");
+      if (!std::isfinite(type.factor))
         throw EngineError(ErrorCode::out_of_range, "isotherm insulation factor is not a number");
       return;
-    default:
-      throw EngineError(ErrorCode::invalid_argument,
-                        "unsupported isotherm type " + std::to_string(type.type));
   }
 }
 
-ACS_Isotherm_Type completed(const ACS_Isotherm_Type& type) noexcept {
-  ACS_Isotherm_Type out{};
-  out.type = type.type;
-  const ACS_Isotherm_TypeValue& v = type.value;
-  switch (type.type) {
-    case ACS_ISOTHERM_ABOVE:
-      out.value.above.cutoff = celsius(v.above.cutoff.value);
+IsothermType completed(const IsothermType& type) noexcept {
+  IsothermType out;
+  out.kind = type.kind;
+  switch (type.kind) {
+    case IsothermKind::above:
+    case IsothermKind::below:
+      out.cutoff = type.cutoff;
       break;
-    case ACS_ISOTHERM_BELOW:
-      out.value.below.cutoff = celsius(v.below.cutoff.value);
+    case IsothermKind::interval:
+      out.minimum = type.minimum;
+      out.maximum = type.maximum;
       break;
-    case ACS_ISOTHERM_INTERVAL:
-      out.value.interval.min = celsius(v.interval.min.value);
-      out.value.interval.max = celsius(v.interval.max.value);
+    case IsothermKind::humidity:
+      out.air_humidity = type.air_humidity;
+      out.alarm_level = type.alarm_level;
+      out.air = type.air;
+      out.dew_point = dew_point(out.air, out.air_humidity);
+      out.threshold = condensation_threshold(out.air, out.air_humidity, out.alarm_level);
       break;
-    case ACS_ISOTHERM_HUMIDITY: {
-      auto& h = out.value.humidity;
-      h.airHumidity = v.humidity.airHumidity;
-      h.airHumidityAlarmLevel = v.humidity.airHumidityAlarmLevel;
-      const double air = v.humidity.atmosphericTemperature.value;
-      h.atmosphericTemperature = celsius(air);
-      h.dewPointTemperature = celsius(dew_point(air, h.airHumidity));
-      h.thresholdTemperature = celsius(condensation_threshold(air, h.airHumidity, h.airHumidityAlarmLevel));
-      break;
-    }
-    case ACS_ISOTHERM_INSULATION: {
-      auto& i = out.value.insulation;
-      i.indoorAirTemperature = celsius(v.insulation.indoorAirTemperature.value);
-      i.outdoorAirTemperature = celsius(v.insulation.outdoorAirTemperature.value);
-      i.insulationFactor = v.insulation.insulationFactor;
-      i.insulationTemperature = celsius(insulation_temperature(
-          i.indoorAirTemperature.value, i.outdoorAirTemperature.value, i.insulationFactor));
-      break;
-    }
-    default:
+    case IsothermKind::insulation:
+      out.indoor = type.indoor;
+      out.outdoor = type.outdoor;
+      out.factor = type.factor;
+      out.insulation_temperature = insulation_temperature(out.indoor, out.outdoor, out.factor);
       break;
   }
   return out;
 }
 
-TemperatureBand band_of(const ACS_Isotherm_Type& type) noexcept {
-  const ACS_Isotherm_TypeValue& v = type.value;
-  switch (type.type) {
-    case ACS_ISOTHERM_ABOVE:
-      return {v.above.cutoff.value, kInfinity, false, false};
-    case ACS_ISOTHERM_BELOW:
-      return {-kInfinity, v.below.cutoff.value, false, false};
-    case ACS_ISOTHERM_INTERVAL:
-      return {std::min(v.interval.min.value, v.interval.max.value),
-              std::max(v.interval.min.value, v.interval.max.value), false, false};
-    case ACS_ISOTHERM_HUMIDITY:
-      return {-kInfinity, v.humidity.thresholdTemperature.value, false, false};
-    case ACS_ISOTHERM_INSULATION: {
+TemperatureBand band_of(const IsothermType& type) noexcept {
+  switch (type.kind) {
+    case IsothermKind::above:
+      return {type.cutoff, kInfinity, false, false};
+    case IsothermKind::below:
+      return {-kInfinity, type.cutoff, false, false};
+    case IsothermKind::interval:
+      return {std::min(type.minimum, type.maximum), std::max(type.minimum, type.maximum), false, false};
+    case IsothermKind::humidity:
+      return {-kInfinity, type.threshold, false, false};
+    case IsothermKind::insulation: {
       // The index falls below the factor on the outdoor side of the
       // insulation temperature, whichever side is warmer; equal indoor and
       // outdoor temperatures give no index at all.
-      const double indoor = v.insulation.indoorAirTemperature.value;
-      const double outdoor = v.insulation.outdoorAirTemperature.value;
-      const double at_factor = v.insulation.insulationTemperature.value;
-      if (indoor > outdoor) return {-kInfinity, at_factor, false, true};
-      if (indoor < outdoor) return {at_factor, kInfinity, true, false};
+      const double at_factor = type.insulation_temperature;
+      if (type.indoor > type.outdoor) return {-kInfinity, at_factor, false, true};
+      if (type.indoor < type.outdoor) return {at_factor, kInfinity, true, false};
       return {1.0, 0.0, false, false};
     }
-    default:
-      return {1.0, 0.0, false, false};
   }
+  return {1.0, 0.0, false, false};
 }
 
 }  // namespace quarn::isotherm

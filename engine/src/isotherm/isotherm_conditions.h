@@ -15,7 +15,7 @@
 // insulation temperature is the surface temperature at the factor.
 #pragma once
 
-#include "atlas_c_sdk.h"
+#include <cstdint>
 
 namespace quarn::isotherm {
 
@@ -41,19 +41,40 @@ struct TemperatureBand {
   }
 };
 
-// Throws EngineError: ErrorCode::invalid_argument for a type outside 1..5,
-// ErrorCode::out_of_range for a value the type cannot use (a temperature that
+enum class IsothermKind : int32_t { above, below, interval, humidity, insulation };
+
+// What an isotherm marks. Temperatures in degrees Celsius; only the fields of
+// its kind count. The derived ones (dew point, threshold, insulation
+// temperature) are filled in by completed().
+struct IsothermType {
+  IsothermKind kind = IsothermKind::above;
+  double cutoff = 0.0;   // above, below
+  double minimum = 0.0;  // interval
+  double maximum = 0.0;
+  float air_humidity = 0.0f;  // humidity, percent
+  float alarm_level = 0.0f;
+  double air = 0.0;
+  double dew_point = 0.0;
+  double threshold = 0.0;
+  double indoor = 0.0;  // insulation
+  double outdoor = 0.0;
+  float factor = 0.0f;
+  double insulation_temperature = 0.0;
+
+  bool operator==(const IsothermType&) const = default;
+};
+
+// Throws EngineError: ErrorCode::out_of_range for a value the type cannot use (a temperature that
 // is not finite or below absolute zero, a humidity or alarm level outside
 // (0, 100], an air temperature outside Magnus's range, a factor that is not
 // finite).
-void check_type(const ACS_Isotherm_Type& type);
+void check_type(const IsothermType& type);
 
-// The record with its temperatures marked Celsius and valid, and the derived
-// fields (dew point, threshold, insulation temperature) computed. The type
-// must have passed check_type.
-ACS_Isotherm_Type completed(const ACS_Isotherm_Type& type) noexcept;
+// The type with only its kind's fields kept and the derived ones computed.
+// The type must have passed check_type.
+IsothermType completed(const IsothermType& type) noexcept;
 
 // The band a checked and completed type marks, in degrees Celsius.
-TemperatureBand band_of(const ACS_Isotherm_Type& type) noexcept;
+TemperatureBand band_of(const IsothermType& type) noexcept;
 
 }  // namespace quarn::isotherm

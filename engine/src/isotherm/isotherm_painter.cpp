@@ -37,7 +37,7 @@ TemperatureBand in_unit(TemperatureBand band, TemperatureUnit unit) noexcept {
 
 // The fills of the marked isotherms in painting order; a solid one hides
 // everything before it.
-IsothermPainter::PaintSet IsothermPainter::paint_set(const ACS_Isotherms_& isotherms,
+IsothermPainter::PaintSet IsothermPainter::paint_set(const Collection& isotherms,
                                                      const std::vector<uint64_t>& marks) {
   PaintSet set;
   for (size_t i = 0; i < isotherms.items.size(); ++i) {
@@ -54,7 +54,7 @@ IsothermPainter::PaintSet IsothermPainter::paint_set(const ACS_Isotherms_& isoth
   return set;
 }
 
-void IsothermPainter::rebuild(const ACS_Isotherms_& isotherms, const render::ThermalFrame& frame,
+void IsothermPainter::rebuild(const Collection& isotherms, const render::ThermalFrame& frame,
                               TemperatureUnit unit) {
   std::vector<TemperatureBand> bands;
   for (const auto& item : isotherms.items) bands.push_back(in_unit(band_of(item->type), unit));
@@ -96,7 +96,7 @@ void IsothermPainter::rebuild(const ACS_Isotherms_& isotherms, const render::The
   }
 }
 
-void IsothermPainter::paint(const ACS_Isotherms_& isotherms, const render::ThermalFrame& frame,
+void IsothermPainter::paint(const Collection& isotherms, const render::ThermalFrame& frame,
                             TemperatureUnit unit, render::RgbaImage& picture) {
   if (isotherms.items.empty()) return;
   const size_t count = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);

@@ -19,20 +19,20 @@
 #include "render/rgba_image.h"
 #include "render/thermal_frame.h"
 
-struct ACS_Isotherms_;
-
 namespace quarn::isotherm {
+
+struct Collection;
 
 class IsothermPainter {
  public:
   // `picture` is `frame` coloured pixel for pixel (its size, not rotated).
   // The frame's table is in `unit`.
-  void paint(const ACS_Isotherms_& isotherms, const render::ThermalFrame& frame, TemperatureUnit unit,
+  void paint(const Collection& isotherms, const render::ThermalFrame& frame, TemperatureUnit unit,
              render::RgbaImage& picture);
 
  private:
   struct Key {
-    const ACS_Isotherms_* isotherms = nullptr;
+    const Collection* isotherms = nullptr;
     uint64_t isotherms_revision = 0;
     const double* table = nullptr;
     uint64_t table_revision = 0;
@@ -46,8 +46,8 @@ class IsothermPainter {
     uint32_t color = 0;  // the packed result when constant
   };
 
-  void rebuild(const ACS_Isotherms_& isotherms, const render::ThermalFrame& frame, TemperatureUnit unit);
-  static PaintSet paint_set(const ACS_Isotherms_& isotherms, const std::vector<uint64_t>& marks);
+  void rebuild(const Collection& isotherms, const render::ThermalFrame& frame, TemperatureUnit unit);
+  static PaintSet paint_set(const Collection& isotherms, const std::vector<uint64_t>& marks);
 
   bool built_ = false;
   Key key_;

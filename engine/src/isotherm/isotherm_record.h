@@ -16,11 +16,11 @@ inline constexpr uint16_t kIsothermRecordType = 0x5149;
 inline constexpr uint32_t kIsothermRecordVersion = 1;
 
 // The isotherms in collection order; derived temperatures are not stored.
-std::vector<uint8_t> encode_isotherm_record(const ACS_Isotherms_& collection);
+std::vector<uint8_t> encode_isotherm_record(const Collection& collection);
 
 // The stored isotherms, completed. A record that is not ours or of another
 // layout version gives none; entries cut short end the list; an entry whose
 // type or fill this engine cannot take is skipped.
-std::vector<ACS_Isotherm_> decode_isotherm_record(std::span<const uint8_t> record);
+std::vector<Isotherm> decode_isotherm_record(std::span<const uint8_t> record);
 
 }  // namespace quarn::isotherm
