@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
 #include <tuple>
 
 #include "engine_sample_support.h"
@@ -92,6 +94,23 @@ TEST(SequencePlayer, ADamagedFrameFailsAloneAndTheImageKeepsThePreviousFrame) {
   EXPECT_NE(std::string(ACS_getLastErrorMessage()).find("frame 1"), std::string::npos);
   EXPECT_EQ(raw_of(image), frame_counts(kMixedFrames[0]));
   EXPECT_NE(ACS_ThermalSequencePlayer_getFrame(player.get(), 2), nullptr);
+}
+
+// Frames are read from the file when asked for, so a file cut while open
+// loses those frames only: an error, never a crash.
+TEST(SequencePlayer, AFileCutWhileOpenFailsForTheFramesItLost) {
+  const auto frames = frames_of(kMixedFrames);
+  const auto path = write_scratch_file(sequence_scratch("cut-while-open") / "cut.seq", concatenated(frames));
+  const PlayerPtr player = open_player(path);
+  ASSERT_NE(player, nullptr);
+  ASSERT_EQ(ACS_ThermalSequencePlayer_frameCount(player.get()), 3u);
+  std::filesystem::resize_file(path, frames[0].size() + frames[1].size() + 10);
+  ACS_ThermalImage* image = ACS_ThermalSequencePlayer_getFrame(player.get(), 1);
+  ASSERT_NE(image, nullptr) << ACS_getLastErrorMessage();
+  EXPECT_EQ(ACS_ThermalSequencePlayer_getFrame(player.get(), 2), nullptr);
+  EXPECT_EQ(ACS_getLastErrorCode(), ACS_ERR_FILE_READ);
+  EXPECT_NE(std::string(ACS_getLastErrorMessage()).find("frame 2"), std::string::npos);
+  EXPECT_EQ(raw_of(image), frame_counts(kMixedFrames[1]));
 }
 
 TEST(SequencePlayer, SelectionMovesWithinTheFramesAndRefusesIndicesPastTheEnd) {

@@ -82,6 +82,20 @@ FileDescriptor open_regular_file(const std::filesystem::path& path, uint64_t& si
   return file;
 }
 
+size_t read_at(const FileDescriptor& file, uint64_t offset, std::span<uint8_t> out,
+               const std::filesystem::path& path) {
+  size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t got =
+        ::pread(file.get(), out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw EngineError(ErrorCode::file_read, describe(path, errno));
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return done;
+}
+
 std::vector<uint8_t> read_whole_file(const std::filesystem::path& path) {
   uint64_t size = 0;
   const FileDescriptor file = open_regular_file(path, size);

@@ -18,6 +18,12 @@ inline constexpr uint64_t kMaxInputFileSize = uint64_t{1} << 31;
 // ErrorCode::file_read when it cannot be read (a folder, a device, no permission).
 FileDescriptor open_regular_file(const std::filesystem::path& path, uint64_t& size);
 
+// Reads up to out.size() bytes at `offset` of `file`; returns how many it
+// read (fewer only at the end of the file). Throws
+// EngineError(ErrorCode::file_read) naming `path`.
+size_t read_at(const FileDescriptor& file, uint64_t offset, std::span<uint8_t> out,
+               const std::filesystem::path& path);
+
 // Throws EngineError: ErrorCode::file_not_found when nothing is at the path,
 // ErrorCode::file_read when it cannot be read (a folder, no permission, too large).
 std::vector<uint8_t> read_whole_file(const std::filesystem::path& path);

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -28,6 +27,11 @@ std::string describe(const std::filesystem::path& path, int error) {
 MappedFile MappedFile::open(const std::filesystem::path& path) {
   uint64_t file_size = 0;
   const FileDescriptor file = open_regular_file(path, file_size);
+  return map(file, file_size, path);
+}
+
+MappedFile MappedFile::map(const FileDescriptor& file, uint64_t file_size,
+                           const std::filesystem::path& path) {
   if (file_size == 0) return MappedFile{};
   if (file_size > std::numeric_limits<size_t>::max()) {
     throw EngineError(ErrorCode::file_read, path.string() + ": file too large");
@@ -36,17 +40,6 @@ MappedFile MappedFile::open(const std::filesystem::path& path) {
   void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.get(), 0);
   if (data == MAP_FAILED) throw EngineError(ErrorCode::file_read, describe(path, errno));
   return MappedFile(static_cast<const uint8_t*>(data), size);
-}
-
-void MappedFile::release_pages(uint64_t offset, uint64_t length) const noexcept {
-  if (data_ == nullptr || offset >= size_) return;
-  const auto page = static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
-  // Whole pages inside the range only: the pages at its ends may hold
-  // bytes of the neighbouring frames.
-  const uint64_t start = (offset + page - 1) / page * page;
-  const uint64_t end = std::min<uint64_t>(offset + length, size_) / page * page;
-  if (end <= start) return;
-  ::madvise(const_cast<uint8_t*>(data_) + start, end - start, MADV_DONTNEED);
 }
 
 MappedFile::MappedFile(MappedFile&& other) noexcept

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <span>
 
+#include "io/file_descriptor.h"
+
 namespace quarn {
 
 class MappedFile {
@@ -21,6 +23,9 @@ class MappedFile {
   // ErrorCode::file_read when it cannot be read or mapped (a folder, a device,
   // no permission). An empty file maps to no bytes.
   static MappedFile open(const std::filesystem::path& path);
+  // Maps `size` bytes of a file already open (see open_regular_file); the
+  // mapping stays valid after `file` is closed. `path` names it in errors.
+  static MappedFile map(const FileDescriptor& file, uint64_t size, const std::filesystem::path& path);
 
   MappedFile(MappedFile&& other) noexcept;
   MappedFile& operator=(MappedFile&& other) noexcept;
@@ -30,11 +35,6 @@ class MappedFile {
 
   std::span<const uint8_t> bytes() const noexcept { return {data_, size_}; }
   uint64_t size() const noexcept { return size_; }
-
-  // Takes the pages of [offset, offset + length) out of this process's
-  // resident memory once their bytes have been copied; they stay in the
-  // system's file cache, and touching them again reads them back.
-  void release_pages(uint64_t offset, uint64_t length) const noexcept;
 
  private:
   MappedFile(const uint8_t* data, size_t size) noexcept : data_(data), size_(size) {}

@@ -1,8 +1,6 @@
 #include "sequence/sequence_player.h"
 
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -51,20 +49,10 @@ uint16_t camera_frame_rate(ByteView frame) {
 
 // Headers are read with pread rather than through the mapping: a page fault
 // per frame is most of the cost of opening a recording of thousands of them.
-std::vector<FrameLocation> index_frames(const std::filesystem::path& path, ByteView bytes) {
-  uint64_t size = 0;
-  const FileDescriptor file = open_regular_file(path, size);
+std::vector<FrameLocation> index_frames(const FileDescriptor& file, const std::filesystem::path& path,
+                                        ByteView bytes) {
   return index_fff_frames(bytes, [&](uint64_t offset, std::span<uint8_t> out) -> size_t {
-    size_t done = 0;
-    while (done < out.size()) {
-      const ssize_t got =
-          ::pread(file.get(), out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) throw EngineError(ErrorCode::file_read, path.string() + ": " + std::strerror(errno));
-      if (got == 0) break;
-      done += static_cast<size_t>(got);
-    }
-    return done;
+    return read_at(file, offset, out, path);
   });
 }
 
@@ -76,13 +64,16 @@ std::string describe_index(size_t index, size_t count) {
 }  // namespace
 
 SequencePlayer::SequencePlayer(const std::filesystem::path& path, std::unique_ptr<ThermalImage> image)
-    : file_(MappedFile::open(path)), image_(std::move(image)) {
+    : path_(path), image_(std::move(image)) {
+  uint64_t size = 0;
+  reader_ = open_regular_file(path, size);
+  file_ = MappedFile::map(reader_, size, path);
   const ByteView bytes(file_.bytes());
   if (looks_like_jpeg(bytes)) {
     jpeg_ = true;
     frames_.push_back({0, bytes.size()});
   } else if (looks_like_fff(bytes)) {
-    frames_ = index_frames(path, bytes);
+    frames_ = index_frames(reader_, path, bytes);
     if (frames_.empty()) {
       throw EngineError(ErrorCode::corrupt, path.string() + ": the first frame is damaged or cut off");
     }
@@ -100,22 +91,24 @@ void SequencePlayer::wait_for_ahead() noexcept {
   if (ahead_job_.valid()) ahead_job_.wait();
 }
 
-ByteView SequencePlayer::frame_bytes(size_t index, std::vector<uint8_t>& padded) const {
+ByteView SequencePlayer::read_frame(size_t index, std::vector<uint8_t>& buffer) const {
   const FrameLocation& at = frames_[index];
-  const ByteView held = ByteView(file_.bytes()).sub_view(at.offset, at.length);
-  if (at.missing_padding == 0) return held;
-  padded.assign(held.bytes().begin(), held.bytes().end());
-  padded.resize(padded.size() + at.missing_padding, 0);
-  return ByteView(padded);
+  buffer.resize(at.length + at.missing_padding);
+  const size_t got = read_at(reader_, at.offset, std::span(buffer).first(at.length), path_);
+  if (got < at.length) {
+    throw EngineError(ErrorCode::file_read, path_.string() + ": the file was cut short after it was opened");
+  }
+  std::fill(buffer.begin() + static_cast<ptrdiff_t>(at.length), buffer.end(), uint8_t{0});
+  return ByteView(buffer);
 }
 
 double SequencePlayer::rate_from_frames() {
   if (frames_.size() > 1) {
-    const auto first = capture_time(frame_bytes(0, padded_));
-    const auto last = capture_time(frame_bytes(frames_.size() - 1, padded_));
+    const auto first = capture_time(read_frame(0, frame_buffer_));
+    const auto last = capture_time(read_frame(frames_.size() - 1, frame_buffer_));
     if (first && last && *last > *first) return static_cast<double>(frames_.size() - 1) / (*last - *first);
   }
-  const uint16_t camera_rate = camera_frame_rate(frame_bytes(0, padded_));
+  const uint16_t camera_rate = camera_frame_rate(read_frame(0, frame_buffer_));
   return camera_rate > 0 ? camera_rate : kDefaultRate;
 }
 
@@ -170,31 +163,10 @@ void SequencePlayer::decode_into_scratch(size_t index) {
   // A worker still busy with another frame writes only its own buffers.
   if (!taken) {
     const auto start = std::chrono::steady_clock::now();
-    decode_fff_into(frame_bytes(index, padded_), scratch_);
+    decode_fff_into(read_frame(index, frame_buffer_), scratch_);
     decode_time_ = std::chrono::steady_clock::now() - start;
   }
   scratch_.source.kind = SourceKind::fff;
-  release_pages_of(index);
-}
-
-void SequencePlayer::release_pages_of(size_t index) {
-  const uint64_t begin = frames_[index].offset;
-  const uint64_t end = begin + frames_[index].length;
-  if (unreleased_begin_ == unreleased_end_) {
-    unreleased_begin_ = begin;
-    unreleased_end_ = end;
-  } else if (begin == unreleased_end_) {
-    unreleased_end_ = end;
-  } else if (end == unreleased_begin_) {
-    unreleased_begin_ = begin;
-  } else {
-    file_.release_pages(unreleased_begin_, unreleased_end_ - unreleased_begin_);
-    unreleased_begin_ = begin;
-    unreleased_end_ = end;
-  }
-  if (unreleased_end_ - unreleased_begin_ < kReleaseBatch) return;
-  file_.release_pages(unreleased_begin_, unreleased_end_ - unreleased_begin_);
-  unreleased_begin_ = unreleased_end_ = 0;
 }
 
 void SequencePlayer::decode_ahead(size_t index) {
@@ -204,12 +176,10 @@ void SequencePlayer::decode_ahead(size_t index) {
   // Never wait here for a guess that went wrong: the next frame asked for
   // may well be the one still being decoded.
   if (ahead_job_.valid() && ahead_job_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-  // A frame cut short is padded in the worker's own buffer.
-  const ByteView bytes = frame_bytes(index, ahead_padded_);
   ahead_index_ = index;
-  ahead_job_ = std::async(std::launch::async, [this, bytes] {
+  ahead_job_ = std::async(std::launch::async, [this, index] {
     const auto start = std::chrono::steady_clock::now();
-    decode_fff_into(bytes, ahead_);
+    decode_fff_into(read_frame(index, ahead_buffer_), ahead_);
     ahead_time_ = std::chrono::steady_clock::now() - start;
   });
 }

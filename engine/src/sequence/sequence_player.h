@@ -3,7 +3,11 @@
 //
 // The file is memory-mapped, never read whole, and indexed on open from the
 // frames' headers and directories (sequence/frame_index.h), so the frame
-// count is known at once. Frames are decoded on demand into one image object
+// count is known at once. A frame's bytes are read with pread into a buffer
+// the player reuses: on a virtual machine, copying out of freshly touched
+// mapped pages ran at a tenth of pread's speed (the page faults), which
+// halved the rate of uncompressed frames. A file cut short while open is
+// then an error for the frames it lost, not a SIGBUS. Frames are decoded on demand into one image object
 // that the player owns and hands out again and again: the handle stays the
 // same, its content is the frame last asked for (with that frame's own camera
 // information, time and parameters; the unit and view settings chosen on it
@@ -14,9 +18,8 @@
 // in the direction of the last move (at either end, the one before it) on a
 // worker thread of its own, into a second set of buffers, while the caller
 // renders the frame it got. A step then costs the swap of buffers instead of
-// a JPEG-LS decode. The worker only reads the mapping and writes its own
-// buffers (a frame the file cut short is padded in a buffer of its own); it
-// never touches the image.
+// a JPEG-LS decode. The worker reads the file into its own buffers and
+// decodes there; it never touches the image.
 //
 // Used by one thread at a time.
 #pragma once
@@ -31,6 +34,7 @@
 
 #include "core/image_data.h"
 #include "image/thermal_image.h"
+#include "io/file_descriptor.h"
 #include "io/mapped_file.h"
 #include "sequence/frame_index.h"
 
@@ -75,40 +79,37 @@ class SequencePlayer {
   static constexpr double kDefaultRate = 30.0;
 
  private:
-  // The frame's bytes, padded in `padded` when the file cut it short.
-  ByteView frame_bytes(size_t index, std::vector<uint8_t>& padded) const;
+  // Reads the frame's bytes into `buffer`, with the zero padding restored
+  // that the file lacks. Safe on any thread. Throws
+  // EngineError(ErrorCode::file_read) when the file no longer holds them.
+  ByteView read_frame(size_t index, std::vector<uint8_t>& buffer) const;
   double rate_from_frames();
   // Decodes frame `index` into scratch_, from the frame decoded ahead when it
   // is that one.
   void decode_into_scratch(size_t index);
   void decode_ahead(size_t after);
   void wait_for_ahead() noexcept;
-  // Frames next to each other are released together: a call per frame was a
-  // tenth of the cost of an uncompressed frame.
-  void release_pages_of(size_t index);
 
+  std::filesystem::path path_;
+  FileDescriptor reader_;
   MappedFile file_;
   std::vector<FrameLocation> frames_;
   bool jpeg_ = false;  // a radiometric JPEG: one frame, the whole file
   size_t selected_ = 0;
   double rate_ = kDefaultRate;
   std::unique_ptr<ThermalImage> image_;
-  std::optional<size_t> decoded_;  // the frame the image holds
-  DecodedFile scratch_;            // buffers for the next frame
-  std::vector<uint8_t> padded_;    // a last frame with its missing padding restored
-  // Frames read whose pages are still resident, one run of the file.
-  static constexpr uint64_t kReleaseBatch = uint64_t{8} << 20;
-  uint64_t unreleased_begin_ = 0;
-  uint64_t unreleased_end_ = 0;
+  std::optional<size_t> decoded_;      // the frame the image holds
+  DecodedFile scratch_;                // buffers for the next frame
+  std::vector<uint8_t> frame_buffer_;  // its bytes as read from the file
 
   // The frame being decoded ahead, and its buffers (the worker's alone until
   // its future is ready). Declared last, so the worker is waited for before
-  // the mapping it reads goes away.
+  // the file it reads is closed.
   static constexpr std::chrono::microseconds kWorthDecodingAhead{1000};
   std::chrono::steady_clock::duration decode_time_{};  // of the frame last decoded
   std::optional<size_t> ahead_index_;
   DecodedFile ahead_;
-  std::vector<uint8_t> ahead_padded_;
+  std::vector<uint8_t> ahead_buffer_;
   std::chrono::steady_clock::duration ahead_time_{};
   std::future<void> ahead_job_;
 };
