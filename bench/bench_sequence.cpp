@@ -8,6 +8,8 @@
 //                       matrices, frame after frame (target 2,000 frames/s)
 //   JpegLsFrames        the 1024 x 768 JPEG-LS frames of the CSQ recording to
 //                       full temperature matrices (target 30 frames/s)
+// Frame rates are by the clock: JPEG-LS frames are decoded ahead on a second
+// thread, which the calling thread's CPU time would leave out.
 // The synthetic recordings are written once into the build's bench-tmp
 // folder, never into the project. The benchmarks skip when a sample or the
 // engine library is absent.
@@ -167,13 +169,13 @@ void UncompressedFrames(benchmark::State& state) {
   if (!ready(state, kSeq)) return;
   read_frames(state, repeated_recording(kSeq, "uncompressed.seq", 100'000'000));
 }
-BENCHMARK(UncompressedFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(UncompressedFrames)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void JpegLsFrames(benchmark::State& state) {
   if (!ready(state, kCsq)) return;
   read_frames(state, kCsq);
 }
-BENCHMARK(JpegLsFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpegLsFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
