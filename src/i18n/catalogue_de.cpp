@@ -53,7 +53,7 @@ std::span<const CatalogueEntry> builtin_entries_de() {
       {"label.max_temp", "Max. Temperatur"},
       {"label.meas_avg", "Mittel"},
       {"label.meas_ellipse", "Ellipse"},
-      {"label.meas_label", "Bezeichnung"},
+      {"label.meas_label", "Name"},
       {"label.meas_line", "Linie"},
       {"label.meas_max", "Max"},
       {"label.meas_min", "Min"},

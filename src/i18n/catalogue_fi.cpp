@@ -51,7 +51,7 @@ std::span<const CatalogueEntry> builtin_entries_fi() {
       {"label.image_size", "Kuvan koko"},
       {"label.lens", "Objektiivi"},
       {"label.max_temp", "Maksimilämpötila"},
-      {"label.meas_avg", "Keskiarvo"},
+      {"label.meas_avg", "Ka."},
       {"label.meas_ellipse", "Ellipsi"},
       {"label.meas_label", "Nimike"},
       {"label.meas_line", "Viiva"},
