@@ -84,7 +84,7 @@ std::vector<fs::path> _default_sdk_dirs(const std::optional<fs::path>& executabl
   if (executable_dir && is_inside(*executable_dir, fs::path(QUARN_BUILD_DIR)))
     candidates.emplace_back(QUARN_BUILD_ENGINE_DIR);
   candidates.emplace_back(QUARN_INSTALL_ENGINE_DIR);
-  if (executable_dir) candidates.push_back(*executable_dir / ".." / "lib" / "quarn-thermal" / "engine");
+  if (executable_dir) candidates.push_back((*executable_dir / QUARN_ENGINE_FROM_BINDIR).lexically_normal());
   return candidates;
 }
 

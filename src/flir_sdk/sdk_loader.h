@@ -17,7 +17,7 @@ std::filesystem::path _find_sdk_dir();
 // (the folder of /proc/self/exe): the build tree's engine first, but only
 // when the program itself lies inside that build tree; then the installed
 // engine (<libdir>/quarn-thermal/engine) and the one beside a relocated
-// installation (<exe>/../lib/quarn-thermal/engine).
+// installation (<libdir>/quarn-thermal/engine beside the program's <bindir>).
 std::vector<std::filesystem::path> _default_sdk_dirs(
     const std::optional<std::filesystem::path>& executable_dir);
 

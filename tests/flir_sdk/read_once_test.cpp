@@ -110,7 +110,8 @@ TEST(SdkLoaderSearch, BuildTreeOnlyForProgramsInsideIt) {
        {fs::path("/usr/bin"), fs::path("/opt/quarn/bin"), build_dir.parent_path()}) {
     const auto places = _default_sdk_dirs(installed);
     EXPECT_EQ(std::find(places.begin(), places.end(), build_engine), places.end()) << installed;
-    EXPECT_EQ(places.back(), installed / ".." / "lib" / "quarn-thermal" / "engine");
+    // A moved installation: the engine where install puts it beside bin/.
+    EXPECT_EQ(places.back(), installed.parent_path() / QUARN_INSTALL_LIBDIR / "quarn-thermal" / "engine");
   }
   const auto unknown = _default_sdk_dirs(std::nullopt);
   EXPECT_EQ(std::find(unknown.begin(), unknown.end(), build_engine), unknown.end());
