@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "image_canvas.h"
+#include "shape_overlay.h"
 #include "side_panel_format.h"
 #include "theme.h"
 #include "viewer_text.h"
@@ -69,8 +70,11 @@ QImage compose_report_picture(const ReportPictureInput& input) {
   const QFontMetrics caption_metrics(font);
   const int caption_height = caption_metrics.height() + 2 * kCaptionPadding;
 
+  // Measurement lines are drawn by the overlay on screen, so here too.
+  ShapeOverlay lines(&canvas);
   QImage shapes(canvas.size(), QImage::Format_RGBA8888);
   canvas.render(&shapes);
+  lines.render(&shapes, QPoint(), QRegion(), QWidget::RenderFlags());
 
   QImage report(canvas.width() + scale_width, canvas.height() + caption_height, QImage::Format_RGBA8888);
   report.fill(qcolor("bg_canvas"));

@@ -134,8 +134,9 @@ TEST_F(ReportExportTest, MenuItemsWriteThroughTheirDialogs) {
   EXPECT_FALSE(QFile::exists(missing));
 }
 
-TEST_F(ReportExportTest, ReportPictureHoldsThePictureScaleAndShapes) {
+TEST_F(ReportExportTest, ReportPictureHoldsThePictureScaleShapesAndLines) {
   window->_thermal_image->add_rectangle(10, 10, 100, 50);
+  window->_thermal_image->add_polyline({{100, 120}, {200, 120}}, false, false);
   window->_update_panel();
   const QImage report = report_picture_of(*window);
   const QImage& picture = *window->_rendered_image;
@@ -146,9 +147,12 @@ TEST_F(ReportExportTest, ReportPictureHoldsThePictureScaleAndShapes) {
   EXPECT_GT(report.height(), 2 * picture.height() + 2 * margin + 10);
   // A pixel away from the shape shows the picture's own colour...
   EXPECT_EQ(report.pixelColor(margin + 2 * 200, margin + 2 * 200), picture.pixelColor(200, 200));
-  // ...and the rectangle's outline is drawn in white over it.
-  const QColor outline = report.pixelColor(margin + 2 * 60, margin + 2 * 10);
-  EXPECT_GT(outline.lightness(), 200) << outline.name().toStdString();
+  // ...and the rectangle's outline and the line are drawn in white over it.
+  for (const QPoint at : {QPoint(60, 10), QPoint(150, 120)}) {
+    const QColor outline = report.pixelColor(margin + 2 * at.x(), margin + 2 * at.y());
+    EXPECT_GT(outline.lightness(), 200) << at.x() << "," << at.y() << " " << outline.name().toStdString();
+    EXPECT_NE(outline, picture.pixelColor(at)) << at.x() << "," << at.y();
+  }
   // The scale's bar shows the palette: next to its top is the hottest colour.
   const int bar_x = margin * 2 + 2 * picture.width() + 6 + 8;
   const QColor hottest = window->_colour_scale->state().colors.back();
