@@ -3,16 +3,18 @@
 //
 // The file is memory-mapped, never read whole, and indexed on open from the
 // frames' headers and directories (sequence/frame_index.h), so the frame
-// count is known at once. A frame's bytes are read with pread into a buffer
-// the player reuses: on a virtual machine, copying out of freshly touched
-// mapped pages ran at a tenth of pread's speed (the page faults), which
-// halved the rate of uncompressed frames. A file cut short while open is
-// then an error for the frames it lost, not a SIGBUS. Frames are decoded on demand into one image object
+// count is known at once. Frames are decoded on demand into one image object
 // that the player owns and hands out again and again: the handle stays the
 // same, its content is the frame last asked for (with that frame's own camera
 // information, time and parameters; the unit and view settings chosen on it
 // stay). A frame that fails to decode is an error for that frame only; the
 // image then keeps the frame it held.
+//
+// A frame's bytes are read with pread into a buffer the player reuses: on a
+// virtual machine, copying out of freshly touched mapped pages ran at a tenth
+// of pread's speed (the page faults), which halved the rate of uncompressed
+// frames. A file cut short while open is then an error for the frames it
+// lost, not a SIGBUS.
 //
 // Decoding ahead: after handing out a frame, the player decodes the next one
 // in the direction of the last move (at either end, the one before it) on a
