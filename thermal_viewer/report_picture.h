@@ -1,7 +1,8 @@
 // The report picture: the rendered picture with the measurement shapes and
-// their labels as the viewer draws them (the canvas and its line overlay), the colour scale beside it, and a
-// caption line (file, date taken, emissivity) underneath. Small sensors are
-// enlarged by a whole factor so that labels and caption stay legible.
+// their labels as the viewer draws them (the canvas and its line overlay),
+// the colour scale beside it, and a caption line (file, date taken,
+// emissivity) underneath. Small sensors are enlarged by a whole factor so
+// that labels and caption stay legible.
 #pragma once
 
 #include <QImage>
