@@ -14,6 +14,8 @@
 #include <string>
 #include <system_error>
 
+#include "format_core/creation_mask.h"
+
 namespace quarn_tool {
 namespace fs = std::filesystem;
 namespace {
@@ -110,9 +112,7 @@ Attributes target_attributes(const fs::path& target) {
     a.owner = info.st_uid;
     a.group = info.st_gid;
   } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    a.mode = 0666 & ~mask;
+    a.mode = quarn::new_file_mode();
   }
   return a;
 }

@@ -32,7 +32,8 @@ void add_folder(const fs::path& folder, bool recursive, ExpandedInputs& out) {
   if (ec) out.skipped.push_back(folder.string() + ": not fully read: " + ec.message());
   std::sort(found.begin(), found.end());
   for (const fs::path& path : found) {
-    if (looks_like_thermal_file(path))
+    // An unreadable file stays an input: its work fails with the reason.
+    if (sniff_file(path) != SniffedKind::other)
       out.inputs.push_back({path, path.lexically_relative(folder)});
     else
       out.skipped.push_back(path.string() + ": skipped, not a thermal image");

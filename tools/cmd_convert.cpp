@@ -124,6 +124,7 @@ FileOutcome convert_one(const std::string& input, const std::string& output, con
 
 int run_convert(const Options& options) {
   FileCommand command;
+  command.checks_own_input = true;
   command.extension = options.format == flir_sdk::FileFormat::FFF ? ".fff" : ".jpg";
   command.process = [&](const std::string& input, const std::optional<std::string>& output) {
     return convert_one(input, *output, options);

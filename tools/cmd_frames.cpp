@@ -11,6 +11,7 @@
 
 #include "atomic_file.h"
 #include "commands.h"
+#include "file_identity.h"
 #include "flir_sdk/sequence_player.h"
 #include "flir_sdk/temperature_csv.h"
 #include "image_setup.h"
@@ -105,6 +106,7 @@ int run_frames(const Options& options) {
     return 1;
   }
   const std::string stem = fs::path(input).stem().string();
+  const InputFiles input_file({input});
   const size_t every = static_cast<size_t>(choice.every);
   const size_t total = (last - first) / every + 1;
   ProgressBar progress(total, error_output_is_terminal(), stderr, "frames");
@@ -121,6 +123,11 @@ int run_frames(const Options& options) {
       return 1;
     }
     const fs::path path = frame_path(folder, stem, index, choice.format);
+    if (const auto refusal = input_file.overwrite_refusal(path.string())) {
+      progress.finish();
+      report_failure(path.string(), *refusal);
+      return kUsageExit;
+    }
     try {
       export_frame(*frame, path, choice.format);
     } catch (const std::exception& e) {

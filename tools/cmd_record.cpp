@@ -44,11 +44,9 @@ std::vector<flir_sdk::SequencePlayer> open_inputs(const std::vector<std::string>
 
 int run_record(const Options& options) {
   const std::string& output = *options.output;
-  for (const std::string& input : options.files) {
-    if (same_file(input, output)) {
-      report_failure(output, "refusing to record over the input " + input + "; choose another output");
-      return kUsageExit;
-    }
+  if (const auto refusal = InputFiles(options.files).overwrite_refusal(output)) {
+    report_failure(output, *refusal);
+    return kUsageExit;
   }
   size_t total = 0;
   std::vector<flir_sdk::SequencePlayer> players;

@@ -57,9 +57,6 @@ FileOutcome render_one(const std::string& input, const std::string& output, cons
   std::vector<uint8_t> png;
   try {
     flir_sdk::ThermalImage image = open_prepared_image(input, options);
-    if (same_file(input, output))
-      return FileOutcome::failure(
-          output, "refusing to write the picture over the input image; choose another output", kUsageExit);
     if (const std::string problem = name_problem(output); !problem.empty())
       return FileOutcome::failure(output, problem, kUsageExit);
     if (const std::string problem = mode_problem(image, options.render); !problem.empty())

@@ -11,6 +11,7 @@
 #include "atomic_file.h"
 #include "batch_inputs.h"
 #include "commands.h"
+#include "file_identity.h"
 #include "image_setup.h"
 #include "interrupt_gate.h"
 #include "ordered_runner.h"
@@ -69,6 +70,12 @@ int run_one(const Options& options, const FileCommand& command) {
   if (output && names_folder(*output)) {
     const std::vector<BatchInput> inputs{{input, fs::path(input).filename()}};
     output = output_paths(inputs, *output, command.extension).front().string();
+  }
+  if (output && !command.checks_own_input) {
+    if (const auto refusal = InputFiles({input}).overwrite_refusal(*output)) {
+      report_failure(*output, *refusal);
+      return kUsageExit;
+    }
   }
   const FileOutcome outcome = command.process(input, output);
   report_all(outcome);
@@ -188,6 +195,10 @@ int run_file_command(const Options& options, const FileCommand& command) {
     }
   }
 
+  std::vector<std::string> input_paths;
+  for (const BatchInput& input : inputs) input_paths.push_back(input.path.string());
+  const InputFiles input_files(input_paths);
+
   std::vector<FileOutcome> outcomes(inputs.size());
   size_t done = 0, failed = 0;
   bool output_failed = false;
@@ -202,6 +213,12 @@ int run_file_command(const Options& options, const FileCommand& command) {
     const auto work = [&](size_t i) {
       std::optional<std::string> output;
       if (to_folder) output = outputs[i].string();
+      if (output && !command.checks_own_input) {
+        if (const auto refusal = input_files.overwrite_refusal(*output)) {
+          outcomes[i] = FileOutcome::failure(*output, *refusal, kUsageExit);
+          return;
+        }
+      }
       try {
         outcomes[i] = command.process(inputs[i].path.string(), output);
       } catch (const std::exception& e) {

@@ -44,6 +44,9 @@ struct FileCommand {
   // info: results without -o go to the standard output, one JSON object or an
   // array of them. Without it, several inputs need -o FOLDER.
   bool json_to_standard_output = false;
+  // convert may save a still in place in its own format (it checks the rest
+  // itself); every other command refuses an output that is an input.
+  bool checks_own_input = false;
   // Works on one input; writes to `output` when given. Runs on worker threads.
   std::function<FileOutcome(const std::string& input, const std::optional<std::string>& output)> process;
 };

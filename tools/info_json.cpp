@@ -170,6 +170,7 @@ Json image_info(const std::string& file, flir_sdk::ThermalImage& image, std::vec
     info["frames"] = static_cast<uint64_t>(recording->frames);
     info["frame_rate"] = recording->frame_rate;
     info["frame"] = static_cast<uint64_t>(recording->frame);
+    info["frames_lost"] = static_cast<uint64_t>(recording->frames_lost);
   }
   info["width"] = image.width();
   info["height"] = image.height();

@@ -68,11 +68,24 @@ double to_celsius(double value, TemperatureUnit unit) {
   return value;
 }
 
+// Far above what any thermal camera measures; a bound keeps every later
+// sum (unit conversions, the insulation index) finite.
+constexpr double kHighestCelsius = 10000.0;
+
 double temperature(const std::string& spec, const std::string& text, TemperatureUnit unit) {
   const double celsius = to_celsius(number(spec, text), unit);
   if (celsius < kAbsoluteZeroCelsius)
     throw UsageError("--isotherm " + spec + ": " + text + " lies below absolute zero");
+  if (!std::isfinite(celsius) || celsius > kHighestCelsius)
+    throw UsageError("--isotherm " + spec + ": " + text + " lies above 10000 °C");
   return celsius;
+}
+
+double factor_percent(const std::string& spec, const std::string& text) {
+  const double value = number(spec, text);
+  if (!(value >= 0.0 && value <= 100.0))
+    throw UsageError("--isotherm " + spec + ": insulation factor " + text + " % must be 0 to 100");
+  return value;
 }
 
 double percent(const std::string& spec, const std::string& text) {
@@ -127,7 +140,7 @@ IsothermSpec parse_isotherm_spec(const std::string& text, TemperatureUnit unit) 
     default:
       v.indoor_temp = temperature(text, parts[1], unit);
       v.outdoor_temp = temperature(text, parts[2], unit);
-      v.insulation_factor = number(text, parts[3]);
+      v.insulation_factor = factor_percent(text, parts[3]);
       break;
   }
   return spec;

@@ -112,17 +112,25 @@ uint32_t parse_interfaces(const std::string& text) {
   return mask;
 }
 
+// Durations become clock time points in nanoseconds, which end 292 years
+// after the clock's start: ten years keeps every sum far from overflow.
+constexpr double kLongestSeconds = 10.0 * 365 * 24 * 3600;
+
 double parse_seconds(const std::string& text) {
   const std::optional<double> value = whole<double>(text);
-  if (!value || !std::isfinite(*value) || *value <= 0.0)
-    throw UsageError("--seconds expects a number of seconds above 0, got '" + text + "'");
+  if (!value || !std::isfinite(*value) || *value <= 0.0 || *value > kLongestSeconds)
+    throw UsageError("--seconds expects a number of seconds above 0 and at most " +
+                     std::to_string(static_cast<int64_t>(kLongestSeconds)) + " (ten years), got '" + text +
+                     "'");
   return *value;
 }
 
 int64_t parse_milliseconds(const std::string& text) {
   const std::optional<int64_t> value = whole<int64_t>(text);
-  if (!value || *value < 1)
-    throw UsageError("--every-ms expects milliseconds (1 or more), got '" + text + "'");
+  constexpr auto kLongest = static_cast<int64_t>(kLongestSeconds) * 1000;
+  if (!value || *value < 1 || *value > kLongest)
+    throw UsageError("--every-ms expects milliseconds (1 to " + std::to_string(kLongest) + "), got '" + text +
+                     "'");
   return *value;
 }
 

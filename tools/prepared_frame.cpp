@@ -16,7 +16,8 @@ PreparedFrame::PreparedFrame(const std::string& path, const Options& options)
   }
   if (frames == 1) return;
   player_.emplace(path);
-  recording_ = RecordingFacts{player_->frame_count(), player_->playback_rate(), wanted};
+  recording_ =
+      RecordingFacts{player_->frame_count(), player_->playback_rate(), wanted, still_.damaged_frame_count()};
   if (wanted == 0) return;
   frame_ = player_->get_frame(wanted);
   prepare_image(*frame_, options);

@@ -27,6 +27,7 @@ struct RecordingFacts {
   size_t frames = 0;
   double frame_rate = 0.0;  // frames per second
   size_t frame = 0;         // the frame read
+  size_t frames_lost = 0;   // damaged frames, counted in `frames`
 };
 
 class PreparedFrame {

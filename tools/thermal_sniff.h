@@ -5,9 +5,14 @@
 
 namespace quarn_tool {
 
-// True for an FFF file (.fff, .seq, .csq all start with the FFF magic) and for
-// a JPEG whose leading segments hold a FLIR APP1 segment. Reads at most the
-// first 256 KiB; an unreadable file is not thermal.
-bool looks_like_thermal_file(const std::filesystem::path& path);
+enum class SniffedKind {
+  thermal,     // an FFF file (.fff, .seq, .csq start with the FFF magic) or a
+               // JPEG whose leading segments hold a FLIR APP1 segment
+  other,       // readable, but not a thermal file
+  unreadable,  // a regular file that could not be opened or read
+};
+
+// Reads at most the first 256 KiB. Anything but a regular file is `other`.
+SniffedKind sniff_file(const std::filesystem::path& path);
 
 }  // namespace quarn_tool

@@ -10,6 +10,11 @@
 namespace fff_parser {
 
 FlirImageRecords parse_flir_bytes(std::span<const std::uint8_t> file_bytes) {
+  // An FFF file is the block itself; searching its pixels for a JPEG marker
+  // would find one by chance and lose the records.
+  if (file_bytes.size() >= _FFF_MAGIC.size() &&
+      std::equal(_FFF_MAGIC.begin(), _FFF_MAGIC.end(), file_bytes.begin()))
+    return _parse_fff_records(file_bytes);
   constexpr std::array<std::uint8_t, 2> start_of_image{JPEG_MARKER_PREFIX, JPEG_MARKER_SOI};
   const auto soi =
       std::search(file_bytes.begin(), file_bytes.end(), start_of_image.begin(), start_of_image.end());

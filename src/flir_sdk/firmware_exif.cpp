@@ -1,6 +1,5 @@
 #include "flir_sdk/firmware_exif.h"
 
-#include <fstream>
 #include <iterator>
 #include <string_view>
 #include <vector>
@@ -69,18 +68,6 @@ std::optional<std::string> firmware_from_embedded_jpeg(std::span<const uint8_t> 
     if (!tiff) return std::nullopt;
     return software_text(*tiff);
   } catch (const quarn::FormatError&) {
-    return std::nullopt;
-  }
-}
-
-std::optional<std::string> firmware_from_file(const std::filesystem::path& path) {
-  try {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return firmware_from_embedded_jpeg(bytes);
-  } catch (...) {
     return std::nullopt;
   }
 }

@@ -5,7 +5,6 @@
 // starts after the record's 32-byte header. Never throws: malformed or
 // missing data gives nothing.
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,6 +12,5 @@
 namespace flir_sdk {
 
 std::optional<std::string> firmware_from_embedded_jpeg(std::span<const uint8_t> file_bytes);
-std::optional<std::string> firmware_from_file(const std::filesystem::path& path);
 
 }  // namespace flir_sdk

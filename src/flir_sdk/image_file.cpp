@@ -1,7 +1,6 @@
 #include "flir_sdk/image_file.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,9 +9,11 @@
 #include <cstring>
 #include <utility>
 
-#include "fff_parser/fff_frames.h"
 #include "flir_sdk/errors.h"
 #include "flir_sdk/firmware_exif.h"
+#include "format_core/fff_directory.h"
+#include "format_core/fff_frame_walk.h"
+#include "format_core/jpeg_segments.h"
 
 namespace flir_sdk {
 namespace {
@@ -38,46 +39,87 @@ struct Descriptor {
   int fd;
 };
 
+size_t read_at(int fd, uint64_t offset, std::span<uint8_t> out) {
+  size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t got = ::pread(fd, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) fail(errno);
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return done;
+}
+
 }  // namespace
 
-FileBytes::FileBytes(FileBytes&& other) noexcept
-    : held_(std::move(other.held_)),
-      mapped_(std::exchange(other.mapped_, nullptr)),
-      mapped_size_(std::exchange(other.mapped_size_, 0)) {}
-
-FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
-  if (this != &other) {
-    if (mapped_ != nullptr) ::munmap(const_cast<uint8_t*>(mapped_), mapped_size_);
-    held_ = std::move(other.held_);
-    mapped_ = std::exchange(other.mapped_, nullptr);
-    mapped_size_ = std::exchange(other.mapped_size_, 0);
+// Fills a FileBytes from a file of `size` bytes read through `read`.
+class FrameIndexer {
+ public:
+  static FileBytes index(uint64_t size, const quarn::FffReadAt& read) {
+    FileBytes file;
+    std::vector<uint8_t> start(std::min<uint64_t>(size, quarn::kFffHeaderSize));
+    start.resize(read(0, start));
+    if (quarn::looks_like_jpeg(quarn::ByteView(start))) {
+      if (size > quarn::kMaxRadiometricJpegBytes)
+        throw FLIRSDKError("a JPEG of " + std::to_string(size >> 20) +
+                           " MiB is too large to be a radiometric image");
+      file.bytes_.resize(size);
+      file.bytes_.resize(read(0, file.bytes_));
+      file.frame_count_ = 1;
+      return file;
+    }
+    if (!quarn::looks_like_fff(quarn::ByteView(start))) {
+      // Not thermal: the engine tells so from these bytes.
+      file.bytes_ = std::move(start);
+      return file;
+    }
+    const quarn::FffFrameWalk walk = quarn::walk_fff_frames(size, read);
+    file.frame_count_ = walk.frames.size();
+    for (size_t i = 0; i < walk.frames.size(); ++i)
+      if (walk.frames[i].damaged) file.damaged_frames_.push_back(i);
+    file.frames_end_early_ = walk.stop_reason;
+    // The engine decodes the first frame; a damaged or missing one it is
+    // given as far as its header, and reports.
+    uint64_t length = quarn::kFffHeaderSize, padding = 0;
+    if (!walk.frames.empty() && !walk.frames.front().damaged) {
+      length = walk.frames.front().length;
+      padding = walk.frames.front().missing_padding;
+    }
+    file.bytes_.resize(std::min(length, size));
+    file.bytes_.resize(read(0, file.bytes_));
+    file.bytes_.resize(file.bytes_.size() + padding, 0);
+    return file;
   }
-  return *this;
+};
+
+FileBytes::FileBytes(std::vector<uint8_t> whole_file) {
+  const std::vector<uint8_t> whole = std::move(whole_file);
+  *this = FrameIndexer::index(whole.size(), [&](uint64_t offset, std::span<uint8_t> out) -> size_t {
+    if (offset >= whole.size()) return 0;
+    const size_t count = std::min<uint64_t>(whole.size() - offset, out.size());
+    std::copy_n(whole.begin() + static_cast<ptrdiff_t>(offset), count, out.begin());
+    return count;
+  });
 }
 
-FileBytes::~FileBytes() {
-  if (mapped_ != nullptr) ::munmap(const_cast<uint8_t*>(mapped_), mapped_size_);
-}
-
-FileBytes FileBytes::map(const std::string& path) {
-  const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+FileBytes FileBytes::read(const std::string& path) {
+  // O_NONBLOCK: opening a FIFO for reading would wait for a writer forever.
+  const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (file.fd < 0) fail(errno);
   struct stat info {};
   if (::fstat(file.fd, &info) != 0) fail(errno);
   if (S_ISDIR(info.st_mode)) fail(EISDIR);
   if (!S_ISREG(info.st_mode)) throw FLIRSDKError("not a regular file");
-  FileBytes bytes;
-  if (info.st_size <= 0) return bytes;
-  const auto size = static_cast<size_t>(info.st_size);
-  void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.fd, 0);
-  if (data == MAP_FAILED) fail(errno);
-  bytes.mapped_ = static_cast<const uint8_t*>(data);
-  bytes.mapped_size_ = size;
-  return bytes;
+  const uint64_t size = info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
+  // Frame headers lie a frame apart: read-ahead would fetch the pixels between.
+  ::posix_fadvise(file.fd, 0, 0, POSIX_FADV_RANDOM);
+  return FrameIndexer::index(
+      size, [&](uint64_t offset, std::span<uint8_t> out) { return read_at(file.fd, offset, out); });
 }
 
 FileBytes read_regular_file(const std::string& path) {
-  return FileBytes::map(path);
+  return FileBytes::read(path);
 }
 
 FileBytes read_image_file(const std::string& path) {
@@ -91,21 +133,20 @@ ScopedFileReader::~ScopedFileReader() {
   installed_reader() = std::move(saved_);
 }
 
-ImageFileFacts ImageFileFacts::from_bytes(std::span<const uint8_t> file_bytes) noexcept {
+ImageFileFacts ImageFileFacts::from_file(const FileBytes& file) noexcept {
   ImageFileFacts facts;
   try {
-    facts.frame_count = fff_parser::count_fff_frames(file_bytes);
-    if (file_bytes.size() >= 2 && file_bytes[0] == 0xFF && file_bytes[1] == 0xD8) {
+    facts.frame_count = file.frame_count();
+    facts.damaged_frames = file.damaged_frames();
+    facts.frames_end_early = file.frames_end_early();
+    const std::span<const uint8_t> bytes = file.span();
+    if (quarn::looks_like_jpeg(quarn::ByteView(bytes))) {
       facts.container = FileFormat::JPEG;
-    } else if (file_bytes.size() >= 4 && std::equal(file_bytes.begin(), file_bytes.begin() + 4, "FFF")) {
+    } else if (quarn::looks_like_fff(quarn::ByteView(bytes))) {
       facts.container = FileFormat::FFF;
-      // The image is the first frame; the frames after it are not searched.
-      if (facts.frame_count > 0)
-        file_bytes =
-            file_bytes.first(std::min<uint64_t>(file_bytes.size(), fff_parser::fff_block_size(file_bytes)));
     }
-    facts.firmware = firmware_from_embedded_jpeg(file_bytes);
-    auto records = fff_parser::parse_flir_bytes(file_bytes);
+    facts.firmware = firmware_from_embedded_jpeg(bytes);
+    auto records = fff_parser::parse_flir_bytes(bytes);
     facts.text_annotations = std::move(records.first);
     facts.meterlink = std::move(records.second);
   } catch (...) {

@@ -1,9 +1,8 @@
 #pragma once
-// An image file is read once per open: ThermalImage maps its bytes through
-// read_image_file, hands them to the engine (ACS_ThermalImage_openFromMemory,
-// which takes only the first frame of a recording)
-// and keeps what the access layer takes from them itself (ImageFileFacts),
-// so no later call goes back to the file.
+// An image file is read once per open: ThermalImage reads what it needs
+// through read_image_file, hands the bytes to the engine
+// (ACS_ThermalImage_openFromMemory) and keeps what the access layer takes
+// from them itself (ImageFileFacts), so no later call goes back to the file.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -17,37 +16,48 @@
 
 namespace flir_sdk {
 
-// A file's bytes: held in memory, or mapped read-only so that only the pages
-// touched are read (a recording of gigabytes opens as fast as its first
-// frame). Movable, not copyable.
+// What an open needs of a file, read once: the bytes the engine decodes (a
+// radiometric JPEG whole; of an FFF file its first frame alone, so a
+// recording of gigabytes opens as fast as a still) and where the frames lie.
+// Read with pread, never mapped: a file cut short while open cannot raise
+// SIGBUS. Movable, not copyable.
 class FileBytes {
  public:
   FileBytes() = default;
-  // Bytes already in memory (test readers hand these).
-  FileBytes(std::vector<uint8_t> bytes) : held_(std::move(bytes)) {}  // NOLINT: implicit on purpose
-  FileBytes(FileBytes&& other) noexcept;
-  FileBytes& operator=(FileBytes&& other) noexcept;
+  // A whole file already in memory (test readers hand these): indexed the
+  // same way, then cut to what a file read would hold.
+  FileBytes(std::vector<uint8_t> whole_file);  // NOLINT: implicit on purpose
+  FileBytes(FileBytes&&) noexcept = default;
+  FileBytes& operator=(FileBytes&&) noexcept = default;
   FileBytes(const FileBytes&) = delete;
   FileBytes& operator=(const FileBytes&) = delete;
-  ~FileBytes();
 
-  // Maps the regular file at `path`. Throws FLIRSDKError "<reason>" (the
-  // system's text: missing, no permission, a folder or other non-regular file).
-  static FileBytes map(const std::string& path);
+  // Reads the regular file at `path`. Throws FLIRSDKError "<reason>" (the
+  // system's text: missing, no permission, a folder or other non-regular
+  // file; a JPEG too large to be radiometric).
+  static FileBytes read(const std::string& path);
 
-  std::span<const uint8_t> span() const {
-    return mapped_ ? std::span(mapped_, mapped_size_) : std::span(held_);
-  }
-  const uint8_t* data() const { return span().data(); }
-  size_t size() const { return span().size(); }
+  std::span<const uint8_t> span() const { return bytes_; }
+  const uint8_t* data() const { return bytes_.data(); }
+  size_t size() const { return bytes_.size(); }
+
+  // FFF frames in the file: 1 for a JPEG or a single FFF, more for a
+  // .seq/.csq recording, 0 for anything else.
+  size_t frame_count() const { return frame_count_; }
+  // Frames of a recording whose directory or records cannot be read.
+  const std::vector<size_t>& damaged_frames() const { return damaged_frames_; }
+  // Why the frames end before the file does (a frame cut off or damaged).
+  const std::string& frames_end_early() const { return frames_end_early_; }
 
  private:
-  std::vector<uint8_t> held_;
-  const uint8_t* mapped_ = nullptr;
-  size_t mapped_size_ = 0;
+  std::vector<uint8_t> bytes_;
+  size_t frame_count_ = 0;
+  std::vector<size_t> damaged_frames_;
+  std::string frames_end_early_;
+  friend class FrameIndexer;
 };
 
-// The regular file at `path`, mapped (FileBytes::map).
+// The regular file at `path` (FileBytes::read).
 FileBytes read_regular_file(const std::string& path);
 
 // Reads through the installed reader (read_regular_file unless a test
@@ -75,14 +85,15 @@ struct ImageFileFacts {
   std::optional<std::string> firmware;
   std::vector<fff_parser::TextAnnotation> text_annotations;
   std::vector<fff_parser::MeterLinkReading> meterlink;
-  // FFF frames in the file (fff_parser::count_fff_frames): 1 for a JPEG or
-  // a single FFF, more for a .seq/.csq recording, 0 when unknown.
+  // As FileBytes tells them.
   size_t frame_count = 0;
+  std::vector<size_t> damaged_frames;
+  std::string frames_end_early;
   // The container: JPEG (radiometric JPEG) or FFF (.fff, .seq, .csq).
   std::optional<FileFormat> container;
 
   // Never throws: malformed parts are left empty.
-  static ImageFileFacts from_bytes(std::span<const uint8_t> file_bytes) noexcept;
+  static ImageFileFacts from_file(const FileBytes& file) noexcept;
 };
 
 }  // namespace flir_sdk

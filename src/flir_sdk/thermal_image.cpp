@@ -29,7 +29,7 @@ ThermalImage::ThermalImage(const std::optional<std::string>& file_path, int32_t 
       }
       sdk().ACS_ThermalImage_openFromMemory(_ptr, bytes.data(), bytes.size());
       _check_error("Opening " + *file_path);
-      _file_facts = ImageFileFacts::from_bytes(bytes.span());
+      _file_facts = ImageFileFacts::from_file(bytes);
     } catch (...) {
       _release_handles();  // a failed construction leaves nothing behind
       throw;
@@ -183,6 +183,13 @@ std::vector<std::string> ThermalImage::warnings() {
     if (end > start) lines.push_back(all.substr(start, end - start));
     start = end + 1;
   }
+  // The recording's own damage, found when its frames were indexed.
+  for (const size_t frame : _file_facts.damaged_frames)
+    lines.push_back("frame " + std::to_string(frame) + " of " + std::to_string(_file_facts.frame_count) +
+                    " is damaged (its record directory or records cannot be read)");
+  if (!_file_facts.frames_end_early.empty() && _file_facts.frame_count > 0)
+    lines.push_back("the frames end before the file does, after frame " +
+                    std::to_string(_file_facts.frame_count - 1) + ": " + _file_facts.frames_end_early);
   return lines;
 }
 

@@ -74,6 +74,8 @@ class ThermalImage {
   // FFF frames of the opened file (1 for a still, more for a .seq/.csq
   // recording, whose first frame is the image); 0 for a created image.
   size_t frame_count() const { return _file_facts.frame_count; }
+  // Frames of a recording that are damaged (an error when asked for).
+  size_t damaged_frame_count() const { return _file_facts.damaged_frames.size(); }
   // The opened file's container (JPEG or FFF); nothing for a created image.
   std::optional<FileFormat> source_format() const { return _file_facts.container; }
   // Damage found in the file that did not stop the open (records failing

@@ -113,7 +113,8 @@ std::vector<FileCase> file_cases() {
        {}},
       {"bytes before the start of image",
        fff_test::concat({Bytes(100, 0x42), fff_test::flir_jpeg(big_block)}), ROOM, READINGS},
-      {"FFF block on its own", big_block, {}, {}},
+      // An .fff file is the block itself: its records are read from it.
+      {"FFF block on its own", big_block, ROOM, READINGS},
       {"no start-of-image marker", Bytes(500, 0x00), {}, {}},
       {"JPEG without FLIR segments", fff_test::jpeg_with_segments({}), {}, {}},
       {"truncated in the middle of the segments", truncated, {}, {}},

@@ -177,7 +177,7 @@ TEST(RenderCommand, NeverWritesOverTheInputOrIntoAMissingFolder) {
   const std::string before = read_file(copy);
   const RunResult over = run_tool({"render", copy.string(), "-o", copy.string()});
   EXPECT_EQ(over.exit_code, 2);
-  EXPECT_NE(over.err.find("refusing to write the picture over the input"), std::string::npos) << over.err;
+  EXPECT_NE(over.err.find("refusing to write over an input file"), std::string::npos) << over.err;
   EXPECT_EQ(read_file(copy), before);
   const fs::path nowhere = dir / "missing" / "out.png";
   const RunResult missing = run_tool({"render", copy.string(), "-o", nowhere.string()});

@@ -64,11 +64,13 @@ fs::path sample(const std::string& name) {
 
 namespace {
 
-RunResult run_command(const std::vector<std::string>& args, const std::string& stdout_path) {
+RunResult run_command(const std::vector<std::string>& args, const std::string& stdout_path,
+                      const std::string& launcher = "") {
   static int counter = 0;
   const fs::path err_file = fs::temp_directory_path() /
                             ("quarn_tool_err_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
-  std::string command = shell_quote(QUARN_TOOL_PATH);
+  std::string command =
+      launcher.empty() ? shell_quote(QUARN_TOOL_PATH) : launcher + " " + shell_quote(QUARN_TOOL_PATH);
   for (const auto& a : args) command += " " + shell_quote(a);
   command += " 2>" + shell_quote(err_file.string());
   if (!stdout_path.empty()) command += " >" + shell_quote(stdout_path);
@@ -80,6 +82,8 @@ RunResult run_command(const std::vector<std::string>& args, const std::string& s
   while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
   const int status = pclose(pipe);
   result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  // The shell reports a program killed by a signal as 128 + the signal.
+  if (!launcher.empty() && result.exit_code > 128) result.signal = result.exit_code - 128;
   result.err = read_file(err_file);
   fs::remove(err_file);
   return result;
@@ -93,6 +97,10 @@ RunResult run_tool(const std::vector<std::string>& args) {
 
 RunResult run_tool_to(const std::vector<std::string>& args, const std::string& stdout_path) {
   return run_command(args, stdout_path);
+}
+
+RunResult run_tool_under(const std::string& launcher, const std::vector<std::string>& args) {
+  return run_command(args, "", launcher);
 }
 
 }  // namespace quarn_tool_test

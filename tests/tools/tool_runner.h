@@ -12,6 +12,7 @@ struct RunResult {
   int exit_code = -1;
   std::string out;
   std::string err;
+  int signal = 0;  // run_tool_under: the signal that ended the program
 };
 
 RunResult run_tool(const std::vector<std::string>& args);
@@ -19,6 +20,10 @@ RunResult run_tool(const std::vector<std::string>& args);
 // The same with standard output sent to `stdout_path` (a file, /dev/full);
 // RunResult::out stays empty.
 RunResult run_tool_to(const std::vector<std::string>& args, const std::string& stdout_path);
+
+// The same started through `launcher`, a shell command line the program's
+// own follows (such as "timeout 20" or "umask 077 &&").
+RunResult run_tool_under(const std::string& launcher, const std::vector<std::string>& args);
 
 // `text` as one word of a shell command line.
 std::string shell_quote(const std::string& text);

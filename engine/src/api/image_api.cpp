@@ -8,9 +8,9 @@
 #include "api/thermal_image_object.h"
 #include "api/unit_codes.h"
 #include "atlas_c_sdk.h"
+#include "container/frame_file.h"
 #include "core/image_loader.h"
 #include "format_core/byte_view.h"
-#include "io/mapped_file.h"
 #include "isotherm/image_isotherms.h"
 
 using quarn::EngineError;
@@ -59,12 +59,12 @@ void copy_area(const quarn::ImageData& data, const ReadArea& area, Value* out, C
   }
 }
 
-// A mapped file's image: only the pages of what is decoded are read (the
-// first frame of a recording).
+// Only what is decoded is read: a JPEG whole, of an FFF file its first frame.
 quarn::ImageData load_image_file(const char* path) {
-  const quarn::MappedFile file = quarn::MappedFile::open(path);
+  const quarn::FrameFile file(path, 1);
+  std::vector<uint8_t> bytes;
   try {
-    return quarn::load_image(file.bytes());
+    return quarn::load_image(file.read(0, bytes).bytes());
   } catch (const EngineError& error) {
     if (error.code() != quarn::ErrorCode::file_read) throw;
     throw EngineError(error.code(), std::string(path) + ": " + error.what());

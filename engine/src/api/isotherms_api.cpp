@@ -50,7 +50,11 @@ ACS_API ACS_ListIsotherm* ACS_Isotherms_getAll(ACS_Isotherms* isotherms) {
 }
 
 ACS_API void ACS_Isotherms_remove(ACS_Isotherms* isotherms, size_t id) {
-  guarded_void([&] { quarn::isotherm::remove(require(quarn::object_of(isotherms), "isotherms"), id); });
+  guarded_void([&] {
+    auto& collection = require(quarn::object_of(isotherms), "isotherms");
+    // Ids are 32 bits: a wider one names no isotherm.
+    if (id <= UINT32_MAX) quarn::isotherm::remove(collection, static_cast<uint32_t>(id));
+  });
 }
 
 ACS_API void ACS_Isotherms_clear(ACS_Isotherms* isotherms) {

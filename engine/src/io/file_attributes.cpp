@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/engine_error.h"
+#include "format_core/creation_mask.h"
 #include "io/file_descriptor.h"
 
 namespace quarn {
@@ -22,9 +23,7 @@ TargetAttributes target_attributes(const std::filesystem::path& path) {
     target.owner = info.st_uid;
     target.group = info.st_gid;
   } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    target.mode = 0666 & ~mask;
+    target.mode = new_file_mode();
   }
   return target;
 }

@@ -68,7 +68,9 @@ std::string link_anonymous(int fd, const std::string& pattern, const std::filesy
 }  // namespace
 
 FileDescriptor open_regular_file(const std::filesystem::path& path, uint64_t& size) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // O_NONBLOCK: opening a FIFO or a device for reading may wait forever;
+  // it is cleared once the file is known to be a regular one.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (!file.valid()) {
     const int error = errno;
     const ErrorCode code =
@@ -78,6 +80,9 @@ FileDescriptor open_regular_file(const std::filesystem::path& path, uint64_t& si
   struct stat info {};
   if (::fstat(file.get(), &info) != 0) throw EngineError(ErrorCode::file_read, describe(path, errno));
   if (!S_ISREG(info.st_mode)) throw EngineError(ErrorCode::file_read, path.string() + ": not a regular file");
+  const int flags = ::fcntl(file.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+    throw EngineError(ErrorCode::file_read, describe(path, errno));
   size = info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
   return file;
 }

@@ -23,7 +23,7 @@ namespace quarn::isotherm {
 struct Collection;
 
 struct Isotherm {
-  size_t id = 0;
+  uint32_t id = 0;    // 32 bits in the file's record; unique in its collection
   IsothermType type;  // checked and completed (isotherm_conditions.h)
   IsothermFill fill;
   Collection* owner = nullptr;  // nullptr once removed
@@ -36,7 +36,7 @@ struct Collection {
   ~Collection();
 
   std::vector<std::shared_ptr<Isotherm>> items;
-  size_t next_id = 1;
+  uint32_t next_id = 1;   // 0 once the counter is spent
   bool loaded = false;    // read from the file's isotherm record
   bool modified = false;  // changed since then (saving writes the record anew)
   uint64_t revision = 1;  // changes with every change that alters painting
@@ -58,7 +58,7 @@ void set_type(Isotherm& isotherm, const IsothermType& type);
 void set_fill(Isotherm& isotherm, IsothermFill fill);
 
 // An id no isotherm has: nothing happens.
-void remove(Collection& collection, size_t id);
+void remove(Collection& collection, uint32_t id);
 void clear(Collection& collection);
 
 // Fills the collection with stored isotherms (the first kMaxIsotherms),

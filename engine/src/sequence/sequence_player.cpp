@@ -13,7 +13,6 @@
 #include "container/fff_reader.h"
 #include "core/image_loader.h"
 #include "format_core/jpeg_segments.h"
-#include "io/file_io.h"
 #include "records/camera_info_decoder.h"
 
 namespace quarn {
@@ -47,15 +46,6 @@ uint16_t camera_frame_rate(ByteView frame) {
   }
 }
 
-// Headers are read with pread rather than through the mapping: a page fault
-// per frame is most of the cost of opening a recording of thousands of them.
-std::vector<FrameLocation> index_frames(const FileDescriptor& file, const std::filesystem::path& path,
-                                        ByteView bytes) {
-  return index_fff_frames(bytes, [&](uint64_t offset, std::span<uint8_t> out) -> size_t {
-    return read_at(file, offset, out, path);
-  });
-}
-
 std::string describe_index(size_t index, size_t count) {
   return "frame " + std::to_string(index) + " is past the last frame (the sequence has " +
          std::to_string(count) + (count == 1 ? " frame)" : " frames)");
@@ -64,23 +54,8 @@ std::string describe_index(size_t index, size_t count) {
 }  // namespace
 
 SequencePlayer::SequencePlayer(const std::filesystem::path& path, std::unique_ptr<ThermalImage> image)
-    : path_(path), image_(std::move(image)) {
-  uint64_t size = 0;
-  reader_ = open_regular_file(path, size);
-  file_ = MappedFile::map(reader_, size, path);
-  const ByteView bytes(file_.bytes());
-  if (looks_like_jpeg(bytes)) {
-    jpeg_ = true;
-    frames_.push_back({0, bytes.size()});
-  } else if (looks_like_fff(bytes)) {
-    frames_ = index_frames(reader_, path, bytes);
-    if (frames_.empty()) {
-      throw EngineError(ErrorCode::corrupt, path.string() + ": the first frame is damaged or cut off");
-    }
-    rate_ = rate_from_frames();
-  } else {
-    throw EngineError(ErrorCode::not_thermal, path.string() + ": neither a thermal sequence nor an FFF file");
-  }
+    : file_(path), image_(std::move(image)) {
+  if (!file_.is_jpeg()) rate_ = rate_from_frames();
 }
 
 SequencePlayer::~SequencePlayer() {
@@ -92,32 +67,32 @@ void SequencePlayer::wait_for_ahead() noexcept {
 }
 
 ByteView SequencePlayer::read_frame(size_t index, std::vector<uint8_t>& buffer) const {
-  const FrameLocation& at = frames_[index];
-  buffer.resize(at.length + at.missing_padding);
-  const size_t got = read_at(reader_, at.offset, std::span(buffer).first(at.length), path_);
-  if (got < at.length) {
-    throw EngineError(ErrorCode::file_read, path_.string() + ": the file was cut short after it was opened");
-  }
-  std::fill(buffer.begin() + static_cast<ptrdiff_t>(at.length), buffer.end(), uint8_t{0});
-  return ByteView(buffer);
+  return file_.read(index, buffer);
 }
 
 double SequencePlayer::rate_from_frames() {
-  if (frames_.size() > 1) {
-    const auto first = capture_time(read_frame(0, frame_buffer_));
-    const auto last = capture_time(read_frame(frames_.size() - 1, frame_buffer_));
-    if (first && last && *last > *first) return static_cast<double>(frames_.size() - 1) / (*last - *first);
+  const size_t count = frame_count();
+  // A damaged first or last frame has no time stamp to give.
+  const auto time_of = [&](size_t index) -> std::optional<double> {
+    if (file_.frames()[index].damaged) return std::nullopt;
+    return capture_time(read_frame(index, frame_buffer_));
+  };
+  if (count > 1) {
+    const auto first = time_of(0);
+    const auto last = time_of(count - 1);
+    if (first && last && *last > *first) return static_cast<double>(count - 1) / (*last - *first);
   }
+  if (file_.frames()[0].damaged) return kDefaultRate;
   const uint16_t camera_rate = camera_frame_rate(read_frame(0, frame_buffer_));
   return camera_rate > 0 ? camera_rate : kDefaultRate;
 }
 
 ThermalImage& SequencePlayer::frame(size_t index) {
-  if (index >= frames_.size())
-    throw EngineError(ErrorCode::out_of_range, describe_index(index, frames_.size()));
+  if (index >= frame_count())
+    throw EngineError(ErrorCode::out_of_range, describe_index(index, frame_count()));
   if (decoded_ == index) return *image_;
-  if (jpeg_) {
-    image_->data = load_image(file_.bytes());
+  if (file_.is_jpeg()) {
+    image_->data = load_image(read_frame(0, frame_buffer_).bytes());
   } else {
     try {
       decode_into_scratch(index);
@@ -132,13 +107,13 @@ ThermalImage& SequencePlayer::frame(size_t index) {
   image_->measurements = measure::Collection{};
   const std::optional<size_t> before = decoded_;
   decoded_ = index;
-  if (!jpeg_) {
+  if (!file_.is_jpeg()) {
     // The next frame in the direction of the last move; at either end of
     // the recording the only way on is back.
     const bool backwards = before && *before > index;
     if (backwards && index > 0) {
       decode_ahead(index - 1);
-    } else if (index + 1 < frames_.size()) {
+    } else if (index + 1 < frame_count()) {
       decode_ahead(index + 1);
     } else if (index > 0) {
       decode_ahead(index - 1);
@@ -170,7 +145,7 @@ void SequencePlayer::decode_into_scratch(size_t index) {
 }
 
 void SequencePlayer::decode_ahead(size_t index) {
-  if (index >= frames_.size() || ahead_index_ == index) return;
+  if (index >= frame_count() || ahead_index_ == index) return;
   // Uncompressed frames decode faster than a thread starts.
   if (decode_time_ < kWorthDecodingAhead) return;
   // Never wait here for a guess that went wrong: the next frame asked for
@@ -185,13 +160,13 @@ void SequencePlayer::decode_ahead(size_t index) {
 }
 
 void SequencePlayer::select(size_t index) {
-  if (index >= frames_.size())
-    throw EngineError(ErrorCode::out_of_range, describe_index(index, frames_.size()));
+  if (index >= frame_count())
+    throw EngineError(ErrorCode::out_of_range, describe_index(index, frame_count()));
   selected_ = index;
 }
 
 bool SequencePlayer::next() noexcept {
-  if (selected_ + 1 >= frames_.size()) return false;
+  if (selected_ + 1 >= frame_count()) return false;
   ++selected_;
   return true;
 }

@@ -1,9 +1,10 @@
 // Plays a recording (.seq: FFF frames with uncompressed counts; .csq: FFF
 // frames with JPEG-LS counts; any FFF file or radiometric JPEG as one frame).
 //
-// The file is memory-mapped, never read whole, and indexed on open from the
-// frames' headers and directories (sequence/frame_index.h), so the frame
-// count is known at once. Frames are decoded on demand into one image object
+// The file is never read whole: it is indexed on open from the frames'
+// headers and directories (container/frame_file.h), so the frame count is
+// known at once. A damaged frame in the middle is an error when asked for;
+// the frames after it still play. Frames are decoded on demand into one image object
 // that the player owns and hands out again and again: the handle stays the
 // same, its content is the frame last asked for (with that frame's own camera
 // information, time and parameters; the unit and view settings chosen on it
@@ -14,7 +15,7 @@
 // virtual machine, copying out of freshly touched mapped pages ran at a tenth
 // of pread's speed (the page faults), which halved the rate of uncompressed
 // frames. A file cut short while open is then an error for the frames it
-// lost, not a SIGBUS.
+// lost, not a SIGBUS; a radiometric JPEG is read the same way.
 //
 // Decoding ahead: after handing out a frame, the player decodes the next one
 // in the direction of the last move (at either end, the one before it) on a
@@ -34,19 +35,17 @@
 #include <optional>
 #include <vector>
 
+#include "container/frame_file.h"
 #include "core/image_data.h"
 #include "image/thermal_image.h"
-#include "io/file_descriptor.h"
-#include "io/mapped_file.h"
-#include "sequence/frame_index.h"
 
 namespace quarn {
 
 class SequencePlayer {
  public:
-  // Throws EngineError: the file errors of MappedFile::open, ErrorCode::not_thermal
-  // for a file that is neither FFF nor radiometric JPEG, ErrorCode::corrupt when
-  // not even the first frame is complete.
+  // Throws EngineError as FrameFile does: the file's errors,
+  // ErrorCode::not_thermal for a file that is neither FFF nor radiometric
+  // JPEG, ErrorCode::corrupt when not even the first frame is complete.
   // `image` is the object the frames are decoded into (the C interface
   // passes its own handle object).
   explicit SequencePlayer(const std::filesystem::path& path,
@@ -55,7 +54,8 @@ class SequencePlayer {
   SequencePlayer(const SequencePlayer&) = delete;
   SequencePlayer& operator=(const SequencePlayer&) = delete;
 
-  size_t frame_count() const noexcept { return frames_.size(); }
+  size_t frame_count() const noexcept { return file_.frames().size(); }
+  size_t damaged_frames() const noexcept { return file_.damaged_frames(); }
 
   // The frame decoded into the player's image. Throws EngineError:
   // ErrorCode::out_of_range past the last frame, the decoder's errors for a
@@ -67,7 +67,7 @@ class SequencePlayer {
   // Throws EngineError(ErrorCode::out_of_range) past the last frame.
   void select(size_t index);
   void first() noexcept { selected_ = 0; }
-  void last() noexcept { selected_ = frames_.size() - 1; }
+  void last() noexcept { selected_ = frame_count() - 1; }
   // False, leaving the selection, when there is no next (previous) frame.
   bool next() noexcept;
   bool previous() noexcept;
@@ -92,11 +92,7 @@ class SequencePlayer {
   void decode_ahead(size_t after);
   void wait_for_ahead() noexcept;
 
-  std::filesystem::path path_;
-  FileDescriptor reader_;
-  MappedFile file_;
-  std::vector<FrameLocation> frames_;
-  bool jpeg_ = false;  // a radiometric JPEG: one frame, the whole file
+  FrameFile file_;
   size_t selected_ = 0;
   double rate_ = kDefaultRate;
   std::unique_ptr<ThermalImage> image_;

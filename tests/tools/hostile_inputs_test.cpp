@@ -1,0 +1,109 @@
+// The tool against inputs and outputs that once cost users their files or
+// hung it: parallel jobs under a strict umask, an output that names an input,
+// a FIFO named as an input, lengths that point far past a file's bytes.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/fff_fixture.h"
+#include "tool_runner.h"
+
+namespace quarn_tool_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+void write_bytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+mode_t mode_of(const fs::path& path) {
+  struct stat info {};
+  EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 07777;
+}
+
+// Many jobs over many small files: before, each job set the umask to 0 for a
+// moment to learn it, and two jobs interleaving left it 0 for the rest of
+// the run (about half the outputs came out 0666).
+TEST(HostileOutputs, ParallelJobsKeepTheUmask) {
+  const auto dir = scratch_dir("umask_jobs");
+  const fs::path inputs = dir / "in";
+  fs::create_directories(inputs);
+  constexpr int kFiles = 400;
+  const std::vector<uint8_t> fff = quarn::test::valid_fff();
+  for (int i = 0; i < kFiles; ++i) write_bytes(inputs / ("f" + std::to_string(i) + ".fff"), fff);
+  for (const std::string command : {"temps", "convert", "render"}) {
+    const fs::path out = dir / command / "nested";
+    const RunResult r =
+        run_tool_under("umask 077 &&", {command, "--jobs", "4", inputs.string(), "-o", out.string()});
+    ASSERT_EQ(r.exit_code, 0) << command << ": " << r.err;
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(dir / command)) {
+      if (entry.is_directory()) {
+        EXPECT_EQ(mode_of(entry.path()), 0700u) << entry.path();
+      } else {
+        ++files;
+        EXPECT_EQ(mode_of(entry.path()), 0600u) << entry.path();
+      }
+    }
+    EXPECT_EQ(files, kFiles) << command;
+  }
+}
+
+struct OverwriteCase {
+  std::vector<std::string> args;  // INPUT and ALIAS stand for the paths
+};
+
+// One check in every command: an output that is an input, by name or through
+// another link, is refused before anything is written.
+TEST(HostileOutputs, NoCommandWritesOverItsInput) {
+  const auto dir = scratch_dir("overwrite_input");
+  const fs::path input = dir / "x.fff";
+  const fs::path alias = dir / "alias.csv";
+  write_bytes(input, quarn::test::valid_fff());
+  fs::create_hard_link(input, alias);
+  const std::string original = read_file(input);
+  for (const OverwriteCase& c : {
+           OverwriteCase{{"info", "INPUT", "-o", "INPUT"}},
+           OverwriteCase{{"temps", "INPUT", "-o", "INPUT"}},
+           OverwriteCase{{"temps", "INPUT", "-o", "ALIAS"}},
+           OverwriteCase{{"render", "INPUT", "-o", "INPUT"}},
+           OverwriteCase{{"record", "INPUT", "-o", "INPUT"}},
+       }) {
+    std::vector<std::string> args;
+    for (const std::string& a : c.args)
+      args.push_back(a == "INPUT" ? input.string() : a == "ALIAS" ? alias.string() : a);
+    const RunResult r = run_tool(args);
+    EXPECT_EQ(r.exit_code, 2) << args[0] << " " << args.back() << ": " << r.err;
+    EXPECT_NE(r.err.find("refusing to write over an input file"), std::string::npos) << r.err;
+    EXPECT_EQ(read_file(input), original) << args[0];
+  }
+}
+
+// A FIFO never gets a writer here: opening it for reading once waited forever.
+TEST(HostileInputs, AFifoIsAClearErrorNotAHang) {
+  const auto dir = scratch_dir("fifo_input");
+  const fs::path fifo = dir / "pipe.jpg";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"info", fifo.string()},
+           {"temps", fifo.string()},
+           {"render", fifo.string(), "-o", (dir / "p.png").string()},
+           {"frames", fifo.string(), "-o", (dir / "frames").string()},
+       }) {
+    const RunResult r = run_tool_under("timeout 20", args);
+    EXPECT_NE(r.exit_code, 124) << args[0] << " still waited on the FIFO";
+    EXPECT_EQ(r.exit_code, 1) << args[0] << ": " << r.err;
+    EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << args[0] << ": " << r.err;
+  }
+}
+
+}  // namespace
+}  // namespace quarn_tool_test
