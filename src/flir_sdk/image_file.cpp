@@ -75,14 +75,17 @@ class FrameIndexer {
       return file;
     }
     const quarn::FffFrameWalk walk = quarn::walk_fff_frames(size, read);
+    if (walk.frames.empty())
+      throw FLIRSDKError(
+          "Corrupt or truncated file (the first frame is damaged or cut off: " + walk.stop_reason + ")");
     file.frame_count_ = walk.frames.size();
     for (size_t i = 0; i < walk.frames.size(); ++i)
       if (walk.frames[i].damaged) file.damaged_frames_.push_back(i);
     file.frames_end_early_ = walk.stop_reason;
-    // The engine decodes the first frame; a damaged or missing one it is
-    // given as far as its header, and reports.
+    // The engine decodes the first frame; a damaged one it is given as far
+    // as its header, and reports.
     uint64_t length = quarn::kFffHeaderSize, padding = 0;
-    if (!walk.frames.empty() && !walk.frames.front().damaged) {
+    if (!walk.frames.front().damaged) {
       length = walk.frames.front().length;
       padding = walk.frames.front().missing_padding;
     }

@@ -107,3 +107,45 @@ TEST(HostileInputs, AFifoIsAClearErrorNotAHang) {
 
 }  // namespace
 }  // namespace quarn_tool_test
+
+namespace quarn_tool_test {
+namespace {
+
+// A little-endian frame of the fixture camera with its total length stated.
+std::vector<uint8_t> recording_frame() {
+  using namespace quarn::test;
+  CameraFixture camera;
+  camera.order = quarn::ByteOrder::little;
+  auto frame = fff_block(
+      quarn::ByteOrder::little,
+      {{0x20, 0, camera_info_record(camera)},
+       {0x01, 2, raw_record(RawEncoding::uncompressed, quarn::ByteOrder::little, 4, 3, fixture_counts())}},
+      2);
+  const auto length = static_cast<uint32_t>(frame.size());
+  for (int i = 0; i < 4; ++i) frame[0x34 + i] = static_cast<uint8_t>(length >> (8 * i));
+  return frame;
+}
+
+TEST(HostileInputs, InfoCountsADamagedFrameAsLostAndWarns) {
+  const auto dir = scratch_dir("damaged_recording");
+  std::vector<uint8_t> file;
+  for (int i = 0; i < 4; ++i) {
+    auto frame = recording_frame();
+    if (i == 2) frame[0x18] = 0xF0, frame[0x1B] = 0x7F;  // its directory lies outside the file
+    file.insert(file.end(), frame.begin(), frame.end());
+  }
+  write_bytes(dir / "d.seq", file);
+  const RunResult r = run_tool({"info", (dir / "d.seq").string()});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const auto info = json_output(r);
+  EXPECT_EQ(info["frames"], 4);
+  EXPECT_EQ(info["frames_lost"], 1);
+  EXPECT_NE(info["warnings"].dump().find("frame 2 of 4 is damaged"), std::string::npos) << info["warnings"];
+  const RunResult asked = run_tool({"temps", (dir / "d.seq").string(), "--frame", "2"});
+  EXPECT_EQ(asked.exit_code, 1);
+  EXPECT_NE(asked.err.find("damaged"), std::string::npos) << asked.err;
+  EXPECT_EQ(run_tool({"temps", (dir / "d.seq").string(), "--frame", "3"}).exit_code, 0);
+}
+
+}  // namespace
+}  // namespace quarn_tool_test
