@@ -76,14 +76,15 @@ void on_lost(const ACS_Identity* identity, void* context) {
 // The engine holds the reason in the thread's last error during this call.
 void on_error(uint32_t comm_interface, ACS_Error error, void* context) {
   auto* search = static_cast<InterfaceSearch*>(context);
-  const char* detail = flir_sdk::sdk().ACS_getLastErrorMessage();
+  // Copied at once: the next call into the engine clears the last error.
+  const std::string detail = flir_sdk::decode_utf8_lossy(flir_sdk::sdk().ACS_getLastErrorMessage());
   std::string text;
   if (ACS_String* message = flir_sdk::sdk().ACS_getErrorMessage(error); message != nullptr) {
     text = flir_sdk::decode_utf8_lossy(flir_sdk::sdk().ACS_String_get(message));
     flir_sdk::sdk().ACS_String_free(message);
   }
   std::string line = interface_name(comm_interface) + ": " + (text.empty() ? "search failed" : text);
-  if (detail != nullptr) line += " (" + flir_sdk::decode_utf8_lossy(detail) + ")";
+  if (!detail.empty()) line += " (" + detail + ")";
   std::lock_guard lock(search->state->mutex);
   search->state->errors.push_back(std::move(line));
   search->state->failed |= comm_interface;

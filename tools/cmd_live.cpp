@@ -47,13 +47,14 @@ struct LiveEvents {
 };
 
 std::string disconnect_reason(ACS_Error error) {
+  // Read first: the next call into the engine clears the last error.
+  const std::string detail = flir_sdk::decode_utf8_lossy(flir_sdk::sdk().ACS_getLastErrorMessage());
   std::string reason;
   if (ACS_String* text = flir_sdk::sdk().ACS_getErrorMessage(error); text != nullptr) {
     reason = flir_sdk::decode_utf8_lossy(flir_sdk::sdk().ACS_String_get(text));
     flir_sdk::sdk().ACS_String_free(text);
   }
-  if (const char* detail = flir_sdk::sdk().ACS_getLastErrorMessage(); detail != nullptr)
-    reason += (reason.empty() ? "" : ": ") + flir_sdk::decode_utf8_lossy(detail);
+  if (!detail.empty()) reason += (reason.empty() ? "" : ": ") + detail;
   return reason.empty() ? "code " + std::to_string(error.code) : reason;
 }
 

@@ -33,16 +33,34 @@ SequenceHandle open_sequence(const std::filesystem::path& path) {
   return {std::move(state), text};
 }
 
-std::shared_ptr<ImageHandle> frame_at(SequenceHandle& sequence, py::ssize_t index) {
+bool is_open(SequenceHandle& sequence) {
+  py::gil_scoped_release released;
+  const std::lock_guard lock(sequence.state->mutex);
+  return sequence.state->is_open();
+}
+
+// Any integer Python has: one past what fits 64 bits is out of range like
+// any other, not a TypeError.
+std::shared_ptr<ImageHandle> frame_at(SequenceHandle& sequence, const py::object& key) {
+  const py::int_ number = py::reinterpret_steal<py::int_>(PyNumber_Index(key.ptr()));
+  if (!number) throw py::error_already_set();
+  int overflow = 0;
+  long long index = PyLong_AsLongLongAndOverflow(number.ptr(), &overflow);
   SequenceState& state = *sequence.state;
-  const auto count = static_cast<py::ssize_t>(state.frame_count);
+  if (!is_open(sequence)) throw py::value_error("I/O operation on closed sequence");
+  const auto count = static_cast<long long>(state.frame_count);
   if (index < 0) index += count;
-  if (index < 0 || index >= count) throw py::index_error("frame index out of range");
+  if (overflow != 0 || index < 0 || index >= count) throw py::index_error("frame index out of range");
   const auto at = static_cast<size_t>(index);
   if (auto known = state.frames[at].lock()) return known;
   auto frame = std::make_shared<ImageHandle>(sequence.state, at, sequence.path);
   state.frames[at] = frame;
   return frame;
+}
+
+size_t frame_count(SequenceHandle& sequence) {
+  if (!is_open(sequence)) throw py::value_error("I/O operation on closed sequence");
+  return sequence.state->frame_count;
 }
 
 void close(SequenceHandle& sequence) {
@@ -71,7 +89,7 @@ recording, so its frames render alike. The engine holds one frame at a
 time: moving between frames decodes the one asked for.)")
       .def_property_readonly(
           "path", [](const SequenceHandle& s) { return s.path; }, "The path the recording was opened from.")
-      .def("__len__", [](const SequenceHandle& s) { return s.state->frame_count; })
+      .def("__len__", &frame_count, "Frames of the recording; ValueError once it is closed.")
       .def("__getitem__", &frame_at, py::arg("index"), "The frame at `index` as an Image.")
       .def("close", &close, "Closes the recording; its frames refuse work afterwards.")
       .def_property_readonly("closed", &is_closed, "True once the recording is closed.")

@@ -1,5 +1,7 @@
 """Recordings frame by frame: frames are Images, valid while the sequence is
 open, each keeping its own unit and parameters."""
+import faulthandler
+import os
 from concurrent.futures import ThreadPoolExecutor
 
 import numpy as np
@@ -80,3 +82,27 @@ def test_closed_sequence_and_bad_files(samples, tmp_path):
     bad.write_bytes(b"FFF\x00" + b"\x00" * 100)
     with pytest.raises(quarn_thermal.ThermalError):
         quarn_thermal.open_sequence(bad)
+
+
+def test_closed_length_huge_indexes_and_fifos(samples, tmp_path):
+    seq = quarn_thermal.open_sequence(samples / "sc660_SampleSEQ.seq")
+    for index in (2**63, -(2**63) - 1, 2**200, 2):
+        with pytest.raises(IndexError):
+            seq[index]
+    with pytest.raises(TypeError):
+        seq["1"]
+    seq.close()
+    with pytest.raises(ValueError, match="closed"):
+        len(seq)
+    with pytest.raises(ValueError, match="closed"):
+        seq[0]
+    # A FIFO never gets a writer here: opening it once waited forever.
+    fifo = tmp_path / "pipe.seq"
+    os.mkfifo(fifo)
+    faulthandler.dump_traceback_later(60, exit=True)
+    try:
+        for opener in (quarn_thermal.open_sequence, quarn_thermal.open):
+            with pytest.raises(quarn_thermal.ThermalError, match="not a regular file"):
+                opener(fifo)
+    finally:
+        faulthandler.cancel_dump_traceback_later()

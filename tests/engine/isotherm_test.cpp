@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "api/isotherm_codes.h"
@@ -285,6 +286,32 @@ TEST(IsothermCollection, IdsAreUniqueStableAndNeverReused) {
   ACS_Isotherms_clear(isotherms);
   EXPECT_EQ(ACS_Isotherms_size(isotherms), 0u);
   EXPECT_EQ(ACS_Isotherm_getId(add_to(isotherms, above(10), fill({1, 2, 3}))), 5u);
+}
+
+// Ids are 32 bits in the file's record: a stored id at the top of that
+// range once pushed the next one past it, and saving truncated it.
+TEST(IsothermCollection, IdsStayThirtyTwoBitsAndUniqueAfterTheLargestStoredOne) {
+  auto image = ramp_image();
+  ACS_Isotherms* isotherms = ACS_ThermalImage_getIsotherms(image.get());
+  add_to(isotherms, above(20), fill({1, 2, 3}));
+  quarn::isotherm::Isotherm model = *image->isotherms.items.front();
+  std::vector<quarn::isotherm::Isotherm> stored;
+  for (uint32_t id : {UINT32_MAX, 7u, 7u, 0u, 1u}) {
+    stored.push_back(model);
+    stored.back().id = id;
+  }
+  quarn::isotherm::load(image->isotherms, stored);
+  std::set<size_t> ids;
+  for (int i = 0; i < 3; ++i) add_to(isotherms, above(30), fill({1, 2, 3}));
+  for (const auto& item : image->isotherms.items) {
+    EXPECT_LE(item->id, UINT32_MAX);
+    EXPECT_NE(item->id, 0u);
+    EXPECT_TRUE(ids.insert(item->id).second) << "id " << item->id << " twice";
+  }
+  EXPECT_EQ(ids.size(), 8u);
+  EXPECT_TRUE(ids.contains(UINT32_MAX) && ids.contains(7) && ids.contains(1)) << "stored ids are kept";
+  ACS_Isotherms_remove(isotherms, size_t{UINT32_MAX} + 1);  // names none: nothing happens
+  EXPECT_EQ(ACS_Isotherms_size(isotherms), 8u);
 }
 
 TEST(IsothermCollection, RefusedValuesChangeNothing) {

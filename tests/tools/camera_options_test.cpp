@@ -62,6 +62,10 @@ TEST(CameraOptions, UsageErrorsNameTheProblem) {
       {{"cameras", "--interfaces", "network,"}, "--interfaces expects"},
       {{"cameras", "--seconds", "0"}, "--seconds expects a number of seconds above 0"},
       {{"cameras", "--seconds", "soon"}, "--seconds expects"},
+      // Beyond ten years the end time overflowed and the run ended at once.
+      {{"cameras", "--seconds", "1e18"}, "at most 315360000"},
+      {{"live", "--seconds", "1e10"}, "at most 315360000"},
+      {{"live", "--record", "o.seq", "--every-ms", "100000000000000"}, "--every-ms expects milliseconds"},
       {{"cameras", "127.0.0.2"}, "cameras takes no arguments"},
       {{"cameras", "--record", "x.seq"}, "not an option of cameras"},
       {{"cameras", "--json=yes"}, "--json takes no value"},

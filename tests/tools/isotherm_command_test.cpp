@@ -160,8 +160,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, IsothermUsage,
                                            UsageCase{"above:30:red", "colour 'red' is not RRGGBB"},
                                            UsageCase{"below:-300", "below absolute zero"},
                                            UsageCase{"humidity:0:80:20", "must be above 0 and at most 100"},
-                                           UsageCase{"humidity:50:101:20",
-                                                     "must be above 0 and at most 100"}));
+                                           UsageCase{"humidity:50:101:20", "must be above 0 and at most 100"},
+                                           UsageCase{"above:20000", "lies above 10000"},
+                                           UsageCase{"insulation:20:-10:1e300", "must be 0 to 100"}));
+
+// A value finite in the unit given may not be once converted.
+TEST(IsothermCommand, ValuesAreCheckedAfterTheUnitIsApplied) {
+  const RunResult r =
+      run_tool({"render", "a.jpg", "-o", "b.png", "--unit", "F", "--isotherm", "above:1.7e308"});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.err.find("lies above 10000"), std::string::npos) << r.err;
+}
 
 TEST(IsothermCommand, OnlyRenderAndConvertTakeIt) {
   const RunResult r = run_tool({"info", "a.jpg", "--isotherm", "above:30"});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,18 @@ TEST_F(LoopbackLiveCommand, LiveWhereNoCameraAnswersFails) {
   const RunResult r = run_tool({"live", "127.0.0.200", "--seconds", "1"});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.err.find("Camera connect failed"), std::string::npos) << r.err;
+}
+
+// The reason the emulator gave once came out as "()": it was read after the
+// next call into the engine had cleared it.
+TEST_F(LoopbackLiveCommand, AnEmulatorThatCannotStartSaysWhy) {
+  const fs::path bad = scratch_dir("emulator_reason") / "bad.seq";
+  std::ofstream(bad, std::ios::binary) << std::string("FFF\0", 4) << std::string(100, '\0');
+  const RunResult r = run_tool({"live", "--emulator", bad.string(), "--seconds", "1"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err.find("()"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("emulator: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(bad.string()), std::string::npos) << r.err;
 }
 
 }  // namespace
