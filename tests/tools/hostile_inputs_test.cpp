@@ -149,3 +149,34 @@ TEST(HostileInputs, InfoCountsADamagedFrameAsLostAndWarns) {
 
 }  // namespace
 }  // namespace quarn_tool_test
+
+namespace quarn_tool_test {
+namespace {
+
+// An unreadable file in a folder was passed over as "not a thermal image"
+// and the run ended 0: it is a failure, with the system's reason.
+TEST(HostileInputs, AnUnreadableFileInAFolderFailsTheRun) {
+  std::string launcher;
+  if (::geteuid() == 0) {
+    // root reads every file: run as nobody.
+    const std::string setpriv = find_program("setpriv");
+    if (setpriv.empty()) GTEST_SKIP() << "tool not installed: setpriv";
+    launcher = setpriv + " --reuid=65534 --regid=65534 --clear-groups";
+  }
+  std::string pattern = (fs::temp_directory_path() / "quarn_unreadable_XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
+  fs::permissions(dir, fs::perms::all);
+  write_bytes(dir / "a.fff", quarn::test::valid_fff());
+  write_bytes(dir / "b.fff", quarn::test::valid_fff());
+  fs::permissions(dir / "a.fff", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir / "b.fff", fs::perms::none);
+  const RunResult r = run_tool_under(launcher, {"temps", dir.string(), "-o", (dir / "out").string()});
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  EXPECT_NE(r.err.find("Permission denied"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("1 done, 1 failed"), std::string::npos) << r.err;
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace quarn_tool_test
