@@ -13,8 +13,10 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "format_core/creation_mask.h"
+#include "format_core/stale_temporaries.h"
 
 namespace quarn_tool {
 namespace fs = std::filesystem;
@@ -157,65 +159,90 @@ void sync_folder(const fs::path& folder, const fs::path& target) {
 
 }  // namespace
 
-void write_atomically(const fs::path& target, const std::function<void(OutputSink&)>& write,
-                      const AtomicWriteOptions& options) {
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+TemporaryOutput::TemporaryOutput(const fs::path& target, const std::function<void(OutputSink&)>& write,
+                                 bool allow_unnamed)
+    : target_(target), folder_(target.has_parent_path() ? target.parent_path() : fs::path(".")) {
   std::error_code ec;
-  if (!fs::is_directory(folder, ec))
-    throw std::runtime_error("output folder does not exist: " + folder.string());
-  const std::string prefix = (folder / ("." + target.filename().string() + ".")).string();
+  if (!fs::is_directory(folder_, ec))
+    throw std::runtime_error("output folder does not exist: " + folder_.string());
+  prefix_ = (folder_ / ("." + target.filename().string() + ".")).string();
   const Attributes attributes = target_attributes(target);
-
-  Descriptor file;
-  std::string named;  // the temporary's name once it has one
-  const auto remove_named = [&] {
-    if (named.empty()) return;
-    ::unlink(named.c_str());
-    unregister_temporary();
-    named.clear();
-  };
   try {
-    const bool unnamed = options.allow_unnamed && ::access("/proc/self/fd", X_OK) == 0;
-    if (unnamed) file.reset(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
-    if (file.get() < 0) {
+    const bool unnamed = allow_unnamed && ::access("/proc/self/fd", X_OK) == 0;
+    if (unnamed) fd_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd_ < 0) {
       const int error = unnamed ? errno : EOPNOTSUPP;
       if (error != EOPNOTSUPP && error != EISDIR && error != EINVAL) throw failure(target, error);
       const Held held;  // the name is registered before a signal can act
-      std::string pattern = prefix + "XXXXXX";
-      file.reset(::mkostemp(pattern.data(), O_CLOEXEC));
-      if (file.get() < 0) throw failure(target, errno);
-      named = pattern;
-      register_temporary(named);
+      std::string pattern = prefix_ + "XXXXXX";
+      fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+      if (fd_ < 0) throw failure(target, errno);
+      named_ = pattern;
+      register_temporary(named_);
     }
-    FileSink sink(file.get(), target);
+    FileSink sink(fd_, target);
     write(sink);
-    apply(file.get(), attributes);
-    if (::fsync(file.get()) != 0) throw failure(target, errno);
-    const Held held;  // naming and renaming finish before a signal acts
-    if (named.empty()) {
-      const std::string source = "/proc/self/fd/" + std::to_string(file.get());
-      for (int attempt = 0; attempt < 100 && named.empty(); ++attempt) {
-        const std::string candidate = prefix + random_letters();
-        // linkat never follows or replaces what is at the new name.
-        if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-          named = candidate;
-        } else if (errno != EEXIST) {
-          throw failure(target, errno);
-        }
-      }
-      if (named.empty()) throw failure(target, EEXIST);
-      register_temporary(named);
-    }
-    if (file.close() != 0) throw failure(target, errno);
-    if (::rename(named.c_str(), target.c_str()) != 0) throw failure(target, errno);
-    unregister_temporary();
-    named.clear();
+    apply(fd_, attributes);
   } catch (...) {
-    const Held held;
-    remove_named();
+    drop();
     throw;
   }
+}
+
+TemporaryOutput::~TemporaryOutput() {
+  drop();
+}
+
+void TemporaryOutput::drop() noexcept {
+  const Held held;
+  if (!named_.empty()) {
+    ::unlink(named_.c_str());
+    unregister_temporary();
+    named_.clear();
+  }
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+void TemporaryOutput::put_in_place() {
+  try {
+    const Held held;  // naming and renaming finish before a signal acts
+    if (named_.empty()) {
+      const std::string source = "/proc/self/fd/" + std::to_string(fd_);
+      for (int attempt = 0; attempt < 100 && named_.empty(); ++attempt) {
+        const std::string candidate = prefix_ + random_letters();
+        // linkat never follows or replaces what is at the new name.
+        if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+          named_ = candidate;
+        } else if (errno != EEXIST) {
+          throw failure(target_, errno);
+        }
+      }
+      if (named_.empty()) throw failure(target_, EEXIST);
+      register_temporary(named_);
+    }
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0) throw failure(target_, errno);
+    if (::rename(named_.c_str(), target_.c_str()) != 0) throw failure(target_, errno);
+    unregister_temporary();
+    named_.clear();
+  } catch (...) {
+    drop();
+    throw;
+  }
+}
+
+void sync_output_folder(const fs::path& folder, const fs::path& target) {
   sync_folder(folder, target);
+}
+
+void write_atomically(const fs::path& target, const std::function<void(OutputSink&)>& write,
+                      const AtomicWriteOptions& options) {
+  quarn::remove_stale_temporaries(target);
+  TemporaryOutput output(target, write, options.allow_unnamed);
+  if (::fsync(output.fd()) != 0) throw failure(target, errno);
+  output.put_in_place();
+  sync_folder(output.folder(), target);
 }
 
 void install_cleanup_handlers() {

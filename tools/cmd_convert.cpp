@@ -126,7 +126,8 @@ int run_convert(const Options& options) {
   FileCommand command;
   command.checks_own_input = true;
   command.extension = options.format == flir_sdk::FileFormat::FFF ? ".fff" : ".jpg";
-  command.process = [&](const std::string& input, const std::optional<std::string>& output) {
+  // The engine saves each still itself, durably.
+  command.process = [&](const std::string& input, const std::optional<std::string>& output, OutputWriter&) {
     return convert_one(input, *output, options);
   };
   return run_file_command(options, command);

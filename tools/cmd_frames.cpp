@@ -3,9 +3,11 @@
 // the picture as PNG (the frame's stored palette and span), or radiometric
 // JPEG/FFF stills. Each file is written atomically. A damaged frame ends the
 // export with a message (exit 1); the files before it stay.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <system_error>
 
@@ -14,7 +16,9 @@
 #include "file_identity.h"
 #include "flir_sdk/sequence_player.h"
 #include "flir_sdk/temperature_csv.h"
+#include "format_core/stale_temporaries.h"
 #include "image_setup.h"
+#include "output_batch.h"
 #include "png_encoder.h"
 #include "progress_bar.h"
 
@@ -24,6 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kUsageExit = 2;
+constexpr size_t kHeldOutputs = 256;
 
 const char* extension_of(FramesFormat format) {
   switch (format) {
@@ -44,21 +49,22 @@ fs::path frame_path(const fs::path& folder, const std::string& stem, size_t inde
   return folder / (stem + number + extension_of(format));
 }
 
-void write_bytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
-  write_atomically(path, [&](OutputSink& out) {
+void write_bytes(OutputWriter& writer, const fs::path& path, const std::vector<uint8_t>& bytes) {
+  writer.write(path, [&](OutputSink& out) {
     out.put(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   });
 }
 
-void export_frame(flir_sdk::ThermalImage& frame, const fs::path& path, FramesFormat format) {
+void export_frame(flir_sdk::ThermalImage& frame, const fs::path& path, FramesFormat format,
+                  OutputWriter& writer) {
   switch (format) {
     case FramesFormat::CSV: {
       const flir_sdk::TemperatureMatrix matrix = frame.get_temperature_matrix();
-      write_atomically(path, [&](OutputSink& out) { out.put(flir_sdk::temperature_csv_text(matrix)); });
+      writer.write(path, [&](OutputSink& out) { out.put(flir_sdk::temperature_csv_text(matrix)); });
       break;
     }
     case FramesFormat::PNG:
-      write_bytes(path, encode_png(frame.render_to_picture()));
+      write_bytes(writer, path, encode_png(frame.render_to_picture()));
       break;
     case FramesFormat::JPEG:
     case FramesFormat::FFF: {
@@ -109,6 +115,23 @@ int run_frames(const Options& options) {
   const InputFiles input_file({input});
   const size_t every = static_cast<size_t>(choice.every);
   const size_t total = (last - first) / every + 1;
+  std::set<std::string> names;
+  for (size_t index = first; index <= last; index += every)
+    names.insert(frame_path(folder, stem, index, choice.format).filename().string());
+  quarn::remove_stale_temporaries(folder,
+                                  [&](std::string_view name) { return names.contains(std::string(name)); });
+  // CSV and PNG frames are made durable together (output_batch.h); the
+  // engine saves each JPEG or FFF still itself.
+  OutputBatch batch;
+  auto last_flush = std::chrono::steady_clock::now();
+  size_t flushed = 0;  // frames whose files are in place
+  const auto flush = [&]() -> bool {
+    const auto failures = batch.flush();
+    last_flush = std::chrono::steady_clock::now();
+    if (failures.empty()) return true;
+    report_failure(failures.begin()->first.string(), failures.begin()->second);
+    return false;
+  };
   ProgressBar progress(total, error_output_is_terminal(), stderr, "frames");
   size_t done = 0;
   for (size_t index = first; index <= last; index += every) {
@@ -118,6 +141,7 @@ int run_frames(const Options& options) {
       prepare_image(*frame, options);
     } catch (const std::exception& e) {
       progress.finish();
+      flush();
       report_failure(input, "frame " + std::to_string(index) + " is damaged, stopping after " +
                                 std::to_string(done) + " written: " + e.what());
       return 1;
@@ -129,15 +153,29 @@ int run_frames(const Options& options) {
       return kUsageExit;
     }
     try {
-      export_frame(*frame, path, choice.format);
+      export_frame(*frame, path, choice.format, batch);
     } catch (const std::exception& e) {
       progress.finish();
+      flush();
       report_failure(path.string(), e.what());
       return 1;
     }
-    progress.advance();
     ++done;
+    if (batch.held() >= kHeldOutputs ||
+        std::chrono::steady_clock::now() - last_flush > std::chrono::seconds(1)) {
+      if (!flush()) {
+        progress.finish();
+        return 1;
+      }
+      progress.advance(done - flushed);
+      flushed = done;
+    }
   }
+  if (!flush()) {
+    progress.finish();
+    return 1;
+  }
+  progress.advance(done - flushed);
   return 0;
 }
 

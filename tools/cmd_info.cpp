@@ -9,10 +9,10 @@
 namespace quarn_tool {
 namespace {
 
-FileOutcome describe(const std::string& file, const std::optional<std::string>& output,
+FileOutcome describe(const std::string& file, const std::optional<std::string>& output, OutputWriter& writer,
                      const Options& options) {
   return text_result(
-      file, output,
+      file, output, writer,
       [&](FileOutcome& outcome) {
         PreparedFrame input(file, options);
         std::vector<std::string> failures;
@@ -31,9 +31,8 @@ int run_info(const Options& options) {
   FileCommand command;
   command.extension = ".json";
   command.json_to_standard_output = true;
-  command.process = [&](const std::string& file, const std::optional<std::string>& output) {
-    return describe(file, output, options);
-  };
+  command.process = [&](const std::string& file, const std::optional<std::string>& output,
+                        OutputWriter& writer) { return describe(file, output, writer, options); };
   return run_file_command(options, command);
 }
 

@@ -53,7 +53,8 @@ std::string name_problem(const std::string& output) {
               : "");
 }
 
-FileOutcome render_one(const std::string& input, const std::string& output, const Options& options) {
+FileOutcome render_one(const std::string& input, const std::string& output, OutputWriter& writer,
+                       const Options& options) {
   std::vector<uint8_t> png;
   try {
     flir_sdk::ThermalImage image = open_prepared_image(input, options);
@@ -67,7 +68,7 @@ FileOutcome render_one(const std::string& input, const std::string& output, cons
     return FileOutcome::failure(input, e.what(), 1);
   }
   try {
-    write_atomically(output, [&](OutputSink& out) {
+    writer.write(output, [&](OutputSink& out) {
       out.put(std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
     });
   } catch (const std::exception& e) {
@@ -81,9 +82,8 @@ FileOutcome render_one(const std::string& input, const std::string& output, cons
 int run_render(const Options& options) {
   FileCommand command;
   command.extension = ".png";
-  command.process = [&](const std::string& input, const std::optional<std::string>& output) {
-    return render_one(input, *output, options);
-  };
+  command.process = [&](const std::string& input, const std::optional<std::string>& output,
+                        OutputWriter& writer) { return render_one(input, *output, writer, options); };
   return run_file_command(options, command);
 }
 

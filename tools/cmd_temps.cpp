@@ -9,8 +9,8 @@ namespace quarn_tool {
 namespace {
 
 FileOutcome temperatures(const std::string& file, const std::optional<std::string>& output,
-                         const Options& options) {
-  return text_result(file, output, [&](FileOutcome&) {
+                         OutputWriter& writer, const Options& options) {
+  return text_result(file, output, writer, [&](FileOutcome&) {
     PreparedFrame input(file, options);
     return flir_sdk::temperature_csv_text(input.image().get_temperature_matrix());
   });
@@ -21,9 +21,8 @@ FileOutcome temperatures(const std::string& file, const std::optional<std::strin
 int run_temps(const Options& options) {
   FileCommand command;
   command.extension = ".csv";
-  command.process = [&](const std::string& file, const std::optional<std::string>& output) {
-    return temperatures(file, output, options);
-  };
+  command.process = [&](const std::string& file, const std::optional<std::string>& output,
+                        OutputWriter& writer) { return temperatures(file, output, writer, options); };
   return run_file_command(options, command);
 }
 

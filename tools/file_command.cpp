@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <map>
+#include <set>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -12,6 +16,7 @@
 #include "batch_inputs.h"
 #include "commands.h"
 #include "file_identity.h"
+#include "format_core/stale_temporaries.h"
 #include "image_setup.h"
 #include "interrupt_gate.h"
 #include "ordered_runner.h"
@@ -24,6 +29,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kUsageExit = 2;
+constexpr size_t kHeldOutputs = 256;
 
 std::string indented(const std::string& text) {
   std::string out = "  ";
@@ -77,7 +83,8 @@ int run_one(const Options& options, const FileCommand& command) {
       return kUsageExit;
     }
   }
-  const FileOutcome outcome = command.process(input, output);
+  ImmediateOutputs writer;
+  const FileOutcome outcome = command.process(input, output, writer);
   report_all(outcome);
   if (!outcome.text.empty()) {
     if (!put_standard_output(command.json_to_standard_output ? outcome.text + '\n' : outcome.text)) return 1;
@@ -126,7 +133,8 @@ FileOutcome FileOutcome::failure(const std::string& file, const std::string& rea
 }
 
 FileOutcome text_result(const std::string& input, const std::optional<std::string>& output,
-                        const std::function<std::string(FileOutcome&)>& read, const char* file_ending) {
+                        OutputWriter& writer, const std::function<std::string(FileOutcome&)>& read,
+                        const char* file_ending) {
   FileOutcome outcome;
   try {
     outcome.text = read(outcome);
@@ -137,7 +145,7 @@ FileOutcome text_result(const std::string& input, const std::optional<std::strin
   }
   if (output) {
     try {
-      write_atomically(*output, [&](OutputSink& out) {
+      writer.write(*output, [&](OutputSink& out) {
         out.put(outcome.text);
         out.put(file_ending);
       });
@@ -199,6 +207,20 @@ int run_file_command(const Options& options, const FileCommand& command) {
   for (const BatchInput& input : inputs) input_paths.push_back(input.path.string());
   const InputFiles input_files(input_paths);
 
+  // One look for stale temporaries of this run's outputs, not one per output.
+  std::set<fs::path> output_folders;
+  std::set<std::string> output_names;
+  for (const fs::path& output : outputs) {
+    output_folders.insert(output.parent_path());
+    output_names.insert(output.filename().string());
+  }
+  for (const fs::path& folder : output_folders)
+    quarn::remove_stale_temporaries(
+        folder, [&](std::string_view name) { return output_names.contains(std::string(name)); });
+  OutputBatch batch;
+  ImmediateOutputs immediate;
+  OutputWriter& writer = to_folder ? static_cast<OutputWriter&>(batch) : immediate;
+
   std::vector<FileOutcome> outcomes(inputs.size());
   size_t done = 0, failed = 0;
   bool output_failed = false;
@@ -220,15 +242,27 @@ int run_file_command(const Options& options, const FileCommand& command) {
         }
       }
       try {
-        outcomes[i] = command.process(inputs[i].path.string(), output);
+        outcomes[i] = command.process(inputs[i].path.string(), output, writer);
       } catch (const std::exception& e) {
         outcomes[i].exit_code = 1;
         outcomes[i].failures.push_back({inputs[i].path.string(), e.what()});
       }
     };
-    const auto deliver = [&](size_t i) {
+    // Outputs written but not yet in place fail late: an input is reported
+    // once its output is flushed and renamed.
+    std::vector<size_t> waiting;
+    std::map<fs::path, std::string> late_failures;
+    auto last_flush = std::chrono::steady_clock::now();
+    const auto report = [&](size_t i) {
       FileOutcome outcome = std::move(outcomes[i]);
       outcomes[i] = FileOutcome();
+      if (to_folder) {
+        if (const auto late = late_failures.find(outputs[i]); late != late_failures.end()) {
+          outcome.failures.push_back({outputs[i].string(), late->second});
+          outcome.exit_code = 1;
+          late_failures.erase(late);
+        }
+      }
       if (const std::string lines = report_lines(outcome); !lines.empty()) progress.message(lines);
       if (json_array && !outcome.text.empty() && !output_failed) {
         progress.hide();
@@ -239,7 +273,23 @@ int run_file_command(const Options& options, const FileCommand& command) {
       ++(outcome.exit_code == 0 ? done : failed);
       progress.advance();
     };
+    const auto flush_waiting = [&] {
+      late_failures.merge(batch.flush());
+      for (const size_t i : waiting) report(i);
+      waiting.clear();
+      last_flush = std::chrono::steady_clock::now();
+    };
+    const auto deliver = [&](size_t i) {
+      if (!to_folder) return report(i);
+      waiting.push_back(i);
+      // Held open until flushed: a bound on descriptors, and progress shown
+      // at least every second.
+      if (waiting.size() >= kHeldOutputs ||
+          std::chrono::steady_clock::now() - last_flush > std::chrono::seconds(1))
+        flush_waiting();
+    };
     run_in_order(inputs.size(), options.jobs.value_or(default_jobs()), work, deliver, gate.stop_requested());
+    flush_waiting();
     progress.finish();
     interrupted = gate.signal_number() != 0;
     if (json_array && !output_failed)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli_options.h"
+#include "output_batch.h"
 
 namespace quarn_tool {
 
@@ -33,10 +34,11 @@ struct FileOutcome {
 // The common course of commands whose result is text (info, temps): `read`
 // makes the text of `input` (it throws when the input cannot be read and may
 // add failures of parts to the outcome); the text then goes to `output`,
-// written atomically and followed by `file_ending`, when one is given, else
+// through `writer` and followed by `file_ending`, when one is given, else
 // it stays in the outcome.
 FileOutcome text_result(const std::string& input, const std::optional<std::string>& output,
-                        const std::function<std::string(FileOutcome&)>& read, const char* file_ending = "");
+                        OutputWriter& writer, const std::function<std::string(FileOutcome&)>& read,
+                        const char* file_ending = "");
 
 struct FileCommand {
   // Extension of the output written for each input into an output folder.
@@ -47,8 +49,12 @@ struct FileCommand {
   // convert may save a still in place in its own format (it checks the rest
   // itself); every other command refuses an output that is an input.
   bool checks_own_input = false;
-  // Works on one input; writes to `output` when given. Runs on worker threads.
-  std::function<FileOutcome(const std::string& input, const std::optional<std::string>& output)> process;
+  // Works on one input; writes to `output` through `writer` when given. Runs
+  // on worker threads. The outputs of a run into a folder are batched
+  // (output_batch.h): an input counts as done once its output is in place.
+  std::function<FileOutcome(const std::string& input, const std::optional<std::string>& output,
+                            OutputWriter& writer)>
+      process;
 };
 
 // Runs `command` over the inputs of `options` and returns the exit code.

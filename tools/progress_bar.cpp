@@ -53,8 +53,8 @@ std::string ProgressBar::line(size_t done, size_t total, double elapsed_seconds,
   return text + numbers;
 }
 
-void ProgressBar::advance() {
-  ++done_;
+void ProgressBar::advance(size_t count) {
+  done_ += count;
   if (!enabled_) return;
   const auto now = std::chrono::steady_clock::now();
   if (!shown_ || done_ == total_ || now - last_draw_ >= kRedrawInterval) draw();

@@ -19,8 +19,8 @@ class ProgressBar {
   ProgressBar(const ProgressBar&) = delete;
   ProgressBar& operator=(const ProgressBar&) = delete;
 
-  // One more item finished; redraws at most ten times a second.
-  void advance();
+  // `count` more items finished; redraws at most ten times a second.
+  void advance(size_t count = 1);
   // Writes `text` (whole lines) above the bar.
   void message(const std::string& text);
   // Takes the bar off the line until the next advance() (before other

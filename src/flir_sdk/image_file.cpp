@@ -11,6 +11,7 @@
 
 #include "flir_sdk/errors.h"
 #include "flir_sdk/firmware_exif.h"
+#include "flir_sdk/sdk_api.h"
 #include "format_core/fff_directory.h"
 #include "format_core/fff_frame_walk.h"
 #include "format_core/jpeg_segments.h"
@@ -56,7 +57,9 @@ size_t read_at(int fd, uint64_t offset, std::span<uint8_t> out) {
 // Fills a FileBytes from a file of `size` bytes read through `read`.
 class FrameIndexer {
  public:
-  static FileBytes index(uint64_t size, const quarn::FffReadAt& read) {
+  // `in_memory`: bytes a test reader handed, given to the engine whole when
+  // no frame is found in them.
+  static FileBytes index(uint64_t size, const quarn::FffReadAt& read, bool in_memory) {
     FileBytes file;
     std::vector<uint8_t> start(std::min<uint64_t>(size, quarn::kFffHeaderSize));
     start.resize(read(0, start));
@@ -75,9 +78,19 @@ class FrameIndexer {
       return file;
     }
     const quarn::FffFrameWalk walk = quarn::walk_fff_frames(size, read);
-    if (walk.frames.empty())
-      throw FLIRSDKError(
-          "Corrupt or truncated file (the first frame is damaged or cut off: " + walk.stop_reason + ")");
+    if (walk.frames.empty() && !in_memory) {
+      // Nothing is read past what the walk checked: the engine would only
+      // be told less.
+      throw FLIRSDKError("Corrupt or truncated file (details: the first frame is damaged or cut off: " +
+                             walk.stop_reason + ", code: " + std::to_string(ACS_ERR_CORRUPT) + ")",
+                         ACS_ERR_CORRUPT);
+    }
+    if (walk.frames.empty()) {
+      file.bytes_.resize(size);
+      file.bytes_.resize(read(0, file.bytes_));
+      file.frames_end_early_ = walk.stop_reason;
+      return file;
+    }
     file.frame_count_ = walk.frames.size();
     for (size_t i = 0; i < walk.frames.size(); ++i)
       if (walk.frames[i].damaged) file.damaged_frames_.push_back(i);
@@ -98,12 +111,15 @@ class FrameIndexer {
 
 FileBytes::FileBytes(std::vector<uint8_t> whole_file) {
   const std::vector<uint8_t> whole = std::move(whole_file);
-  *this = FrameIndexer::index(whole.size(), [&](uint64_t offset, std::span<uint8_t> out) -> size_t {
-    if (offset >= whole.size()) return 0;
-    const size_t count = std::min<uint64_t>(whole.size() - offset, out.size());
-    std::copy_n(whole.begin() + static_cast<ptrdiff_t>(offset), count, out.begin());
-    return count;
-  });
+  *this = FrameIndexer::index(
+      whole.size(),
+      [&](uint64_t offset, std::span<uint8_t> out) -> size_t {
+        if (offset >= whole.size()) return 0;
+        const size_t count = std::min<uint64_t>(whole.size() - offset, out.size());
+        std::copy_n(whole.begin() + static_cast<ptrdiff_t>(offset), count, out.begin());
+        return count;
+      },
+      true);
 }
 
 FileBytes FileBytes::read(const std::string& path) {
@@ -118,7 +134,7 @@ FileBytes FileBytes::read(const std::string& path) {
   // Frame headers lie a frame apart: read-ahead would fetch the pixels between.
   ::posix_fadvise(file.fd, 0, 0, POSIX_FADV_RANDOM);
   return FrameIndexer::index(
-      size, [&](uint64_t offset, std::span<uint8_t> out) { return read_at(file.fd, offset, out); });
+      size, [&](uint64_t offset, std::span<uint8_t> out) { return read_at(file.fd, offset, out); }, false);
 }
 
 FileBytes read_regular_file(const std::string& path) {

@@ -25,7 +25,7 @@ ThermalImage::ThermalImage(const std::optional<std::string>& file_path, int32_t 
       try {
         bytes = read_image_file(*file_path);
       } catch (const FLIRSDKError& e) {
-        throw FLIRSDKError("Opening " + *file_path + ": " + e.what());
+        throw FLIRSDKError("Opening " + *file_path + ": " + e.what(), e.code());
       }
       sdk().ACS_ThermalImage_openFromMemory(_ptr, bytes.data(), bytes.size());
       _check_error("Opening " + *file_path);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -176,6 +177,93 @@ TEST(HostileInputs, AnUnreadableFileInAFolderFailsTheRun) {
   EXPECT_NE(r.err.find("Permission denied"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("1 done, 1 failed"), std::string::npos) << r.err;
   fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace quarn_tool_test
+
+namespace quarn_tool_test {
+namespace {
+
+// A save killed between naming its temporary and renaming it leaves
+// ".NAME.XXXXXX"; the next save to NAME removes those older than its run.
+TEST(HostileOutputs, StaleTemporariesOfATargetGoAtItsNextSave) {
+  const auto dir = scratch_dir("stale_temporaries");
+  write_bytes(dir / "x.fff", quarn::test::valid_fff());
+  const fs::path stale = dir / ".x.csv.AbC123";
+  const fs::path fresh = dir / ".x.csv.XyZ789";  // another run's, still being written
+  const fs::path other = dir / ".y.csv.AbC123";  // another target's
+  for (const fs::path& path : {stale, fresh, other}) write_bytes(path, {1, 2, 3});
+  const auto past = fs::file_time_type::clock::now() - std::chrono::hours(2);
+  fs::last_write_time(stale, past);
+  fs::last_write_time(other, past);
+  fs::last_write_time(fresh, fs::file_time_type::clock::now() + std::chrono::hours(1));
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"temps", (dir / "x.fff").string(), "-o", (dir / "x.csv").string()},
+           {"temps", dir.string(), "-o", dir.string()},
+       }) {
+    const RunResult r = run_tool(args);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(fresh));
+    EXPECT_TRUE(fs::exists(other));
+    write_bytes(stale, {1, 2, 3});
+    fs::last_write_time(stale, past);
+  }
+}
+
+// Outputs of a run are flushed together and renamed after: a run killed at
+// any moment leaves complete files under their names. (A SIGKILL between a
+// temporary's naming and its rename leaves it named, complete; the next
+// save to that name removes it.)
+TEST(HostileOutputs, AKilledBatchLeavesOnlyCompleteFiles) {
+  const auto dir = scratch_dir("killed_batch");
+  const fs::path in = dir / "in";
+  const fs::path out = dir / "out";
+  fs::create_directories(in);
+  std::vector<uint8_t> recording;
+  const auto frame = quarn::test::valid_fff(quarn::ByteOrder::little);
+  for (int i = 0; i < 20000; ++i) recording.insert(recording.end(), frame.begin(), frame.end());
+  write_bytes(in / "long.seq", recording);
+  const std::string expected = run_tool({"temps", (in / "long.seq").string()}).out;
+  ASSERT_FALSE(expected.empty());
+  // Killed once the first files are in place, in the middle of the run.
+  const std::string script =
+      shell_quote(QUARN_TOOL_PATH) + " frames " + shell_quote((in / "long.seq").string()) + " -o " +
+      shell_quote(out.string()) + " 2>/dev/null & pid=$!; " + "while ! ls " + shell_quote(out.string()) +
+      " 2>/dev/null | grep -q csv; do sleep 0.01; done; " + "kill -9 $pid; wait $pid; echo $?";
+  FILE* shell = popen(("sh -c " + shell_quote(script)).c_str(), "r");
+  ASSERT_NE(shell, nullptr);
+  char status[16] = {};
+  ASSERT_NE(fgets(status, sizeof status, shell), nullptr);
+  pclose(shell);
+  EXPECT_EQ(std::string(status), "137\n") << "the run ended by itself";
+  size_t complete = 0;
+  for (const auto& entry : fs::directory_iterator(out)) {
+    EXPECT_EQ(read_file(entry.path()), expected) << entry.path();
+    if (entry.path().filename().string().front() != '.') ++complete;
+  }
+  EXPECT_GT(complete, 0u);
+}
+
+}  // namespace
+}  // namespace quarn_tool_test
+
+namespace quarn_tool_test {
+namespace {
+
+// A folder at the output's name was found only after every frame was
+// recorded, and left a full-size temporary beside it.
+TEST(HostileOutputs, RecordRefusesAFolderBeforeRecording) {
+  const auto dir = scratch_dir("record_into_folder");
+  write_bytes(dir / "in.fff", quarn::test::valid_fff());
+  fs::create_directories(dir / "out.seq");
+  const RunResult r = run_tool({"record", (dir / "in.fff").string(), "-o", (dir / "out.seq").string()});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("is a folder"), std::string::npos) << r.err;
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir)) ++entries;
+  EXPECT_EQ(entries, 2u) << "no temporary is left";
 }
 
 }  // namespace

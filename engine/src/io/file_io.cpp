@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "base/engine_error.h"
+#include "format_core/stale_temporaries.h"
 #include "io/file_attributes.h"
 #include "io/file_descriptor.h"
 
@@ -120,6 +121,7 @@ std::vector<uint8_t> read_whole_file(const std::filesystem::path& path) {
 
 void write_file_atomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
   if (path.empty()) throw EngineError(ErrorCode::file_write, "empty path");
+  remove_stale_temporaries(path);
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
   const std::string name_pattern = (folder / ("." + path.filename().string() + ".")).string();
   const TargetAttributes target = target_attributes(path);

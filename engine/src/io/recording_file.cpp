@@ -1,6 +1,7 @@
 #include "io/recording_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,6 +27,14 @@ std::filesystem::path folder_of(const std::filesystem::path& path) {
 
 RecordingFile::RecordingFile(const std::filesystem::path& target) : target_(target) {
   if (target.empty() || !target.has_filename()) throw EngineError(ErrorCode::file_write, "empty path");
+  // Checked before the first frame: a folder at the name was found only when
+  // the finished recording could not be renamed over it.
+  struct stat existing {};
+  if (::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+    throw EngineError(
+        ErrorCode::file_write,
+        target.string() + (S_ISDIR(existing.st_mode) ? ": is a folder; a recording needs a file name"
+                                                     : ": not a regular file"));
   temporary_ = (folder_of(target) / ("." + target.filename().string() + ".XXXXXX")).string();
   file_ = FileDescriptor(::mkostemp(temporary_.data(), O_CLOEXEC));
   if (!file_.valid()) fail(target, errno);

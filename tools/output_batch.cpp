@@ -1,0 +1,89 @@
+#include "output_batch.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <set>
+#include <stdexcept>
+#include <utility>
+
+namespace quarn_tool {
+namespace fs = std::filesystem;
+
+void ImmediateOutputs::write(const fs::path& target, const std::function<void(OutputSink&)>& write) {
+  write_atomically(target, write);
+}
+
+OutputBatch::~OutputBatch() = default;
+
+void OutputBatch::write(const fs::path& target, const std::function<void(OutputSink&)>& write) {
+  auto output = std::make_unique<TemporaryOutput>(target, write);
+  if (!output->is_unnamed()) {
+    // A named temporary is put in place at once: the signal handler removes
+    // one name only, so no more than one may be waiting.
+    if (::fsync(output->fd()) != 0)
+      throw std::runtime_error("cannot write " + target.string() + ": " + std::strerror(errno));
+    output->put_in_place();
+    sync_output_folder(output->folder(), target);
+    return;
+  }
+  const std::lock_guard lock(mutex_);
+  held_.push_back(std::move(output));
+}
+
+size_t OutputBatch::held() const {
+  const std::lock_guard lock(mutex_);
+  return held_.size();
+}
+
+std::map<fs::path, std::string> OutputBatch::flush() {
+  std::vector<std::unique_ptr<TemporaryOutput>> outputs;
+  {
+    const std::lock_guard lock(mutex_);
+    outputs.swap(held_);
+  }
+  std::map<fs::path, std::string> failed;
+  // One flush per file system instead of one per file.
+  std::map<dev_t, std::string> unflushed;
+  std::set<dev_t> flushed;
+  for (const auto& output : outputs) {
+    struct stat info {};
+    if (::fstat(output->fd(), &info) != 0) {
+      unflushed[0] = std::strerror(errno);
+      continue;
+    }
+    if (flushed.contains(info.st_dev) || unflushed.contains(info.st_dev)) continue;
+    if (::syncfs(output->fd()) == 0)
+      flushed.insert(info.st_dev);
+    else
+      unflushed[info.st_dev] = std::strerror(errno);
+  }
+  std::map<fs::path, fs::path> folders;  // each folder once, with a target in it for messages
+  for (auto& output : outputs) {
+    try {
+      struct stat info {};
+      if (::fstat(output->fd(), &info) != 0 || !flushed.contains(info.st_dev)) {
+        const auto reason = unflushed.find(::fstat(output->fd(), &info) == 0 ? info.st_dev : 0);
+        throw std::runtime_error("cannot write " + output->target().string() + ": " +
+                                 (reason != unflushed.end() ? reason->second : std::string("not flushed")));
+      }
+      output->put_in_place();
+      folders.emplace(output->folder(), output->target());
+    } catch (const std::exception& e) {
+      failed[output->target()] = e.what();
+    }
+  }
+  outputs.clear();
+  for (const auto& [folder, target] : folders) {
+    try {
+      sync_output_folder(folder, target);
+    } catch (const std::exception& e) {
+      failed[target] = e.what();
+    }
+  }
+  return failed;
+}
+
+}  // namespace quarn_tool
