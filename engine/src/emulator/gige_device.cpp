@@ -216,21 +216,22 @@ bool GigeDevice::streaming() {
 
 void GigeDevice::stop_streaming() {
   frame_.reset();
-  destination_.reset();
 }
 
 void GigeDevice::send_frame() {
+  // The destination as the client set it now: a client that restarts its
+  // stream between two frames gives a new port.
+  const uint32_t host = read_register(gvcp::kStreamChannelDestination);
+  const uint32_t port = read_register(gvcp::kStreamChannelPort) & 0xFFFF;
+  // The register map admits only loopback destinations; checked again here.
+  if (!loopback(host) || port == 0) return;
+  sockaddr_in destination{};
+  destination.sin_family = AF_INET;
+  destination.sin_addr.s_addr = htonl(host);
+  destination.sin_port = htons(static_cast<uint16_t>(port));
   if (!frame_) {
-    const uint32_t host = read_register(gvcp::kStreamChannelDestination);
-    const uint32_t port = read_register(gvcp::kStreamChannelPort) & 0xFFFF;
     const size_t payload = arv_fake_camera_get_payload(camera_.get());
-    // The register map admits only loopback destinations; checked again here.
-    if (!loopback(host) || port == 0 || payload == 0) return;
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_addr.s_addr = htonl(host);
-    to.sin_port = htons(static_cast<uint16_t>(port));
-    destination_ = to;
+    if (payload == 0) return;
     frame_.reset(arv_buffer_new(payload, nullptr));
     frame_size_ = payload;
   }
@@ -244,7 +245,7 @@ void GigeDevice::send_frame() {
   const auto block_id = static_cast<uint16_t>(arv_buffer_get_frame_id(frame_.get()));
   const auto send = [&](const ByteWriter& packet) {
     ::sendto(stream_.fd(), packet.bytes().data(), packet.size(), MSG_DONTWAIT,
-             reinterpret_cast<const sockaddr*>(&*destination_), sizeof(sockaddr_in));
+             reinterpret_cast<const sockaddr*>(&destination), sizeof destination);
   };
 
   ByteWriter leader(ByteOrder::big);

@@ -72,7 +72,6 @@ class GigeDevice {
   int64_t controller_heard_us_ = 0;
   camera::GObjectPtr<ArvBuffer> frame_;
   size_t frame_size_ = 0;
-  std::optional<sockaddr_in> destination_;
 };
 
 }  // namespace quarn::emulator
