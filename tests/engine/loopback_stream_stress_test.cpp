@@ -107,9 +107,24 @@ struct Frames {
   }
 };
 
+// A thousand cycles take about 20 s; under ThreadSanitizer they took 74 s,
+// so there 300 (about 30 s) keep the camera group within its time.
+// QUARN_STRESS_CYCLES sets another count.
+#if defined(__SANITIZE_THREAD__)
+constexpr int kDefaultCycles = 300;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr int kDefaultCycles = 300;
+#else
+constexpr int kDefaultCycles = 1000;
+#endif
+#else
+constexpr int kDefaultCycles = 1000;
+#endif
+
 int stress_cycles() {
   const char* text = std::getenv("QUARN_STRESS_CYCLES");
-  return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : 1000;
+  return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : kDefaultCycles;
 }
 
 class LoopbackStreamStress : public quarn::test::LoopbackOnlyTest {
