@@ -80,12 +80,22 @@ void Camera::connect(const ACS_Identity* identity, OnDisconnected on_disconnecte
   // Every later call clears the SDK's last error, so the connect call's own
   // reason is kept for the message.
   const LastError connect_error = last_error();
-  for (int check = 0; check < kConnectChecks; ++check) {
+  const auto deadline = std::chrono::steady_clock::now() + kConnectWait;
+  LastError error;
+  while (true) {
     if (sdk().ACS_Camera_isConnected(camera)) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(kConnectIntervalMs));
+    error = last_error();
+    // Anything but "still connecting" ends the connect: failed, or cancelled.
+    if (error.code != ACS_ERR_WRONG_STATE) break;
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) {
+      sdk().ACS_Camera_disconnect(camera);
+      error.detail += " (gave up after " + std::to_string(kConnectWait.count()) + " ms)";
+      break;
+    }
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kConnectPoll, deadline - now));
   }
-  LastError error = last_error();
-  if (error.code == 0 && connect_error.code != 0) error = connect_error;
+  if (connect_error.code != 0) error = connect_error;
   throw FLIRSDKError("Camera connect failed: " + error.detail + " (code " + std::to_string(error.code) + ")",
                      error.code);
 }

@@ -16,6 +16,7 @@
 // not copyable.
 #include <atlas_c_sdk.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -33,10 +34,10 @@ class Camera {
  public:
   using OnDisconnected = std::function<void(ACS_Error error)>;
 
-  // How connect waits for the camera: `checks` questions, `interval` apart
-  // (after the last one too), about 2 s in all.
-  static constexpr int kConnectChecks = 20;
-  static constexpr int kConnectIntervalMs = 100;
+  // How long connect waits for the camera, and how often it asks the engine
+  // meanwhile (the C interface offers no wait of its own).
+  static constexpr std::chrono::milliseconds kConnectWait{2000};
+  static constexpr std::chrono::milliseconds kConnectPoll{10};
 
   // Raises FLIRSDKError "Failed to allocate Camera".
   Camera();
@@ -47,9 +48,11 @@ class Camera {
   Camera& operator=(const Camera&) = delete;
 
   // Asks the SDK to connect and waits until it reports the camera connected,
-  // blocking the caller for the engine's connect call plus at most about 2 s.
-  // Raises FLIRSDKError "Camera connect failed: {detail} (code {code})" when
-  // the camera is not connected within the wait.
+  // blocking the caller for the engine's connect call plus at most
+  // kConnectWait. Raises FLIRSDKError "Camera connect failed: {detail} (code
+  // {code})" as soon as the connect fails, or when the wait is over; then the
+  // connect is cancelled (disconnected), so a camera that answers later does
+  // not connect after all.
   void connect(const ACS_Identity* identity, OnDisconnected on_disconnected = {});
   // Returns an AUTH_STATUS_* code; an SDK failure is not raised. The
   // certificate folder defaults to ~/.quarn_thermal/certs/ and is created

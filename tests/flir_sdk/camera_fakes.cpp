@@ -68,12 +68,17 @@ void install_camera_fakes() {
     c.on_disconnected = on_disconnected;
     c.disconnect_context = context;
     c.connect_reserved2 = reserved2;
+    c.cancelled = false;
   };
   api.ACS_Camera_isConnected = [](const ACS_Camera*) {
     fake().record("ACS_Camera_isConnected");
     CameraFake& c = camera_fake();
     ++c.connected_checks;
-    return c.connected_after_checks > 0 && c.connected_checks >= c.connected_after_checks;
+    if (c.cancelled) return false;
+    if (c.answers_now || (c.connected_after_checks > 0 && c.connected_checks >= c.connected_after_checks))
+      return true;
+    if (c.still_connecting) fake().error_code = ACS_ERR_WRONG_STATE;
+    return false;
   };
   api.ACS_Camera_authenticate = [](ACS_Camera*, const ACS_Identity*, const char* folder, const char* base,
                                    const char* common, int32_t timeout) {
@@ -85,7 +90,10 @@ void install_camera_fakes() {
     c.auth_timeout = timeout;
     return ACS_AuthenticationResponse{c.auth_status};
   };
-  api.ACS_Camera_disconnect = [](ACS_Camera*) { fake().record("ACS_Camera_disconnect"); };
+  api.ACS_Camera_disconnect = [](ACS_Camera*) {
+    fake().record("ACS_Camera_disconnect");
+    camera_fake().cancelled = true;
+  };
   api.ACS_Camera_getStreamCount = [](const ACS_Camera*) -> size_t { return 2; };
   api.ACS_Camera_getStream = [](ACS_Camera*, size_t index) -> ACS_Stream* {
     fake().record("ACS_Camera_getStream");

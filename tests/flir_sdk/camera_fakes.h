@@ -30,6 +30,11 @@ struct CameraFake {
   bool camera_null = false;
   int connected_after_checks = 1;  // isConnected answers true from this check on; 0: never
   int connected_checks = 0;
+  // Until then isConnected answers "still connecting" (ACS_ERR_WRONG_STATE)
+  // as the engine does, or, when false, nothing (a failed or cancelled connect).
+  bool still_connecting = true;
+  bool answers_now = false;  // the camera answers: connected unless cancelled
+  bool cancelled = false;    // disconnect was called
   const void* connect_reserved = reinterpret_cast<const void*>(1);
   const void* connect_reserved2 = reinterpret_cast<const void*>(1);
   ACS_OnDisconnected on_disconnected = nullptr;

@@ -55,7 +55,7 @@ TEST_F(CameraTest, ConnectReturnsAtOnceAndAlwaysPassesACallback) {
   Camera camera;
   const auto begin = std::chrono::steady_clock::now();
   camera.connect(identity);
-  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(Camera::kConnectIntervalMs));
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, Camera::kConnectWait);
   EXPECT_EQ(fake().count("ACS_Camera_isConnected"), 1u);
   EXPECT_EQ(camera_fake().connect_reserved, nullptr);
   EXPECT_EQ(camera_fake().connect_reserved2, nullptr);
@@ -80,10 +80,10 @@ TEST_F(CameraTest, ADisconnectionReachesTheCallerFromTheEngineThread) {
   EXPECT_NE(reported_on, std::this_thread::get_id());
 }
 
-// A camera that never connects: 20 questions, each followed by 0.1 s, then
-// the reason the engine gave, kept from the connect call when later calls
-// cleared it.
-TEST_F(CameraTest, ConnectGivesUpAfterTwentyChecks) {
+// A camera that never connects: connect waits out its deadline, cancels the
+// connect, and names the reason the engine gave, kept from the connect call
+// when later calls cleared it.
+TEST_F(CameraTest, ConnectGivesUpAtItsDeadlineAndCancels) {
   camera_fake().connected_after_checks = 0;
   fake().failing_function = "ACS_Camera_connect";
   fake().failing_code = ACS_ERR_FILE_READ;
@@ -96,12 +96,36 @@ TEST_F(CameraTest, ConnectGivesUpAfterTwentyChecks) {
   } catch (const FLIRSDKError& e) {
     EXPECT_EQ(std::string(e.what()), "Camera connect failed: no camera answers at 127.0.0.9 (code 4)");
   }
-  EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(2000));
-  EXPECT_EQ(fake().count("ACS_Camera_isConnected"), 20u);
+  EXPECT_GE(std::chrono::steady_clock::now() - begin, Camera::kConnectWait);
+  EXPECT_EQ(fake().count("ACS_Camera_disconnect"), 1u);
+}
+
+// The camera answers just after the deadline (as one at 2.1 s would): the
+// connect was reported failed, so it must not connect after all.
+TEST_F(CameraTest, ACameraAnsweringAfterTheDeadlineDoesNotConnect) {
+  camera_fake().connected_after_checks = 0;
+  Camera camera;
+  EXPECT_THROW(camera.connect(identity), FLIRSDKError);
+  camera_fake().answers_now = true;
+  EXPECT_FALSE(camera.is_connected());
+}
+
+// A connect that fails is reported at once, not at the deadline.
+TEST_F(CameraTest, AFailedConnectIsReportedWithoutWaitingOutTheDeadline) {
+  camera_fake().connected_after_checks = 0;
+  camera_fake().still_connecting = false;
+  fake().failing_function = "ACS_Camera_connect";
+  fake().failing_code = ACS_ERR_CAMERA_UNREACHABLE;
+  fake().error_detail = "no camera answers at 127.0.0.9";
+  Camera camera;
+  const auto begin = std::chrono::steady_clock::now();
+  EXPECT_THROW(camera.connect(identity), FLIRSDKError);
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, Camera::kConnectWait);
 }
 
 TEST_F(CameraTest, ConnectFailureWithoutAReasonSaysUnknown) {
   camera_fake().connected_after_checks = 0;
+  camera_fake().still_connecting = false;
   fake().error_detail = std::nullopt;
   Camera camera;
   try {

@@ -1,18 +1,37 @@
 #include "api/camera_object.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "base/engine_error.h"
 
 ACS_Camera_::~ACS_Camera_() {
   disconnect();
+  std::vector<Connector> connectors;
+  {
+    std::lock_guard lock(mutex_);
+    connectors.swap(connectors_);
+  }
+  for (auto& connector : connectors) connector.thread.join();
 }
 
 void ACS_Camera_::connect(const quarn::camera::CameraIdentity& identity,
                           quarn::camera::DisconnectCallback on_disconnected) {
   disconnect();
+  std::vector<Connector> finished;
   std::lock_guard lock(mutex_);
+  const auto ended = std::partition(connectors_.begin(), connectors_.end(),
+                                    [](const Connector& connector) { return !*connector.done; });
+  std::move(ended, connectors_.end(), std::back_inserter(finished));
+  connectors_.erase(ended, connectors_.end());
+  for (auto& connector : finished) connector.thread.join();  // they have ended
+
   state_ = State::connecting;
+  const uint64_t attempt = ++attempt_;
   target_ = identity.address.empty() ? identity.device_id : identity.address;
-  connector_ = std::thread([this, identity, on_disconnected = std::move(on_disconnected)]() mutable {
+  Connector& connector = connectors_.emplace_back();
+  connector.thread = std::thread([this, attempt, identity, done = connector.done,
+                                  on_disconnected = std::move(on_disconnected)]() mutable {
     std::unique_ptr<quarn::camera::CameraSession> opened;
     auto code = quarn::ErrorCode::none;
     std::string message;
@@ -26,30 +45,30 @@ void ACS_Camera_::connect(const quarn::camera::CameraIdentity& identity,
       code = quarn::ErrorCode::internal;
       message = e.what();
     }
-    std::lock_guard done(mutex_);
-    if (state_ != State::connecting) return;  // disconnected meanwhile; `opened` closes
-    if (opened) {
-      session_ = std::move(opened);
-      state_ = State::connected;
-    } else {
-      state_ = State::failed;
-      failure_code_ = code;
-      failure_message_ = message;
+    {
+      std::lock_guard settled(mutex_);
+      if (attempt == attempt_ && state_ == State::connecting) {
+        if (opened) {
+          session_ = std::move(opened);
+          state_ = State::connected;
+        } else {
+          state_ = State::failed;
+          failure_code_ = code;
+          failure_message_ = message;
+        }
+      }
     }
+    opened.reset();  // a cancelled attempt closes what it opened
+    *done = true;
   });
 }
 
 void ACS_Camera_::disconnect() {
-  std::thread connector;
-  {
-    std::lock_guard lock(mutex_);
-    state_ = State::idle;
-    connector = std::move(connector_);
-  }
-  if (connector.joinable()) connector.join();
   std::unique_ptr<quarn::camera::CameraSession> session;
   {
     std::lock_guard lock(mutex_);
+    state_ = State::idle;
+    ++attempt_;  // a connect under way is cancelled
     session = std::move(session_);
   }
   if (!session) return;

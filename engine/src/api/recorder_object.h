@@ -1,9 +1,12 @@
-// The object behind an ACS_ThermalSequenceRecorder handle (a live stream
-// feeds the recorder attached to it).
+// The object behind an ACS_ThermalSequenceRecorder handle. A live stream
+// feeds the recorder attached to it and holds it weakly: freeing the handle
+// detaches it.
 #pragma once
+
+#include <memory>
 
 #include "sequence/sequence_recorder.h"
 
 struct ACS_ThermalSequenceRecorder_ {
-  quarn::SequenceRecorder recorder;
+  std::shared_ptr<quarn::SequenceRecorder> recorder = std::make_shared<quarn::SequenceRecorder>();
 };

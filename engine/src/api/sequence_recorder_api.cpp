@@ -15,11 +15,11 @@ using quarn::require;
 namespace {
 
 quarn::SequenceRecorder& recorder_of(ACS_ThermalSequenceRecorder* handle) {
-  return require(handle, "sequence recorder").recorder;
+  return *require(handle, "sequence recorder").recorder;
 }
 
 const quarn::SequenceRecorder& recorder_of(const ACS_ThermalSequenceRecorder* handle) {
-  return require(handle, "sequence recorder").recorder;
+  return *require(handle, "sequence recorder").recorder;
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ ACS_API double ACS_Stream_getMaxFrameRate(const ACS_Stream* stream) {
 }
 
 ACS_API void ACS_Stream_attachRecorder(ACS_Stream* stream, ACS_ThermalSequenceRecorder* recorder) {
-  guarded_void([&] { live(stream).attach_recorder(&require(recorder, "sequence recorder").recorder); });
+  guarded_void([&] { live(stream).attach_recorder(require(recorder, "sequence recorder").recorder); });
 }
 
 ACS_API void ACS_Stream_detachRecorder(ACS_Stream* stream) {

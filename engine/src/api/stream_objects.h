@@ -15,14 +15,18 @@ struct ACS_StreamSource_ {
 };
 
 // A stream is the live stream itself; the camera's connection makes it
-// through make() and owns it while connected.
+// through make() and shares it with the camera's handle list (until the
+// camera is freed) and with every streamer built on it.
 struct ACS_Stream_ : quarn::stream::LiveStream {
   using LiveStream::LiveStream;
 
-  static std::unique_ptr<quarn::stream::LiveStream> make(quarn::stream::StreamKind kind, ArvCamera* camera,
+  static std::shared_ptr<quarn::stream::LiveStream> make(quarn::stream::StreamKind kind, ArvCamera* camera,
                                                          bool dual, quarn::CameraInfo description) {
-    return std::make_unique<ACS_Stream_>(kind, camera, dual, std::move(description));
+    return std::make_shared<ACS_Stream_>(kind, camera, dual, std::move(description));
   }
+
+  // A share of this stream, for the streamers built on it.
+  std::shared_ptr<ACS_Stream_> share() { return std::static_pointer_cast<ACS_Stream_>(shared_from_this()); }
 
   ACS_StreamSource_ source{this};
 };

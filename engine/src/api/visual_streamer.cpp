@@ -3,7 +3,7 @@
 #include "base/engine_error.h"
 #include "render/rgb.h"
 
-ACS_VisualStreamer_::ACS_VisualStreamer_(ACS_StreamSource_& source) : stream_(source.stream) {
+ACS_VisualStreamer_::ACS_VisualStreamer_(ACS_StreamSource_& source) : stream_(source.stream->share()) {
   stream_->add_sink(this);
 }
 

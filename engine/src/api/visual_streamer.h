@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -22,7 +23,7 @@ struct ACS_VisualStreamer_ final : ACS_Renderer_, quarn::stream::FrameSink {
   void render_rgba(quarn::render::RgbaImage& out) override;
 
  private:
-  ACS_Stream_* stream_;
+  std::shared_ptr<ACS_Stream_> stream_;  // outlives this streamer
   std::mutex mutex_;
   std::vector<uint8_t> rgb_;
   int width_ = 0;

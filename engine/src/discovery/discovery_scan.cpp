@@ -46,7 +46,7 @@ DiscoveryScan::~DiscoveryScan() {
   if (!thread_.joinable()) return;
   // Freed from one of its own callbacks: the thread ends by itself, holding
   // its own share of the state.
-  if (thread_.get_id() == std::this_thread::get_id()) {
+  if (on_scan_thread()) {
     thread_.detach();
   } else {
     thread_.join();
@@ -62,9 +62,14 @@ void DiscoveryScan::stop() {
   state_->running = false;
   // Waiting for the thread here makes the promise of no callbacks after
   // stop() hold; from inside a callback the thread notices on its own.
-  if (thread_.get_id() == std::this_thread::get_id()) return;
+  if (on_scan_thread()) return;
   std::lock_guard lock(join_mutex_);
   if (thread_.joinable()) thread_.join();
+}
+
+bool DiscoveryScan::on_scan_thread() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->scan_thread == std::this_thread::get_id();
 }
 
 bool DiscoveryScan::running() const noexcept {
@@ -73,6 +78,10 @@ bool DiscoveryScan::running() const noexcept {
 
 void DiscoveryScan::run(std::shared_ptr<State> state, std::vector<CameraInterface> interfaces,
                         DiscoveryCallbacks callbacks, InterfaceLister lister) {
+  {
+    std::lock_guard lock(state->mutex);
+    state->scan_thread = std::this_thread::get_id();
+  }
   const auto stopping = [&] {
     std::lock_guard lock(state->mutex);
     return state->stop_requested;

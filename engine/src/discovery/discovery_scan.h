@@ -61,8 +61,11 @@ class DiscoveryScan {
     std::mutex mutex;
     std::condition_variable wake;
     bool stop_requested = false;
+    std::thread::id scan_thread;  // set by the scan thread as it begins
     std::atomic<bool> running{true};
   };
+  // Asked through the state, not thread_, which a joining thread changes.
+  bool on_scan_thread() const;
   static void run(std::shared_ptr<State> state, std::vector<CameraInterface> interfaces,
                   DiscoveryCallbacks callbacks, InterfaceLister lister);
 

@@ -57,9 +57,9 @@ void write_text(ArvFakeCamera* device, guint32 address, const char* text) {
   arv_fake_camera_write_memory(device, address, kStringLength, field);
 }
 
-camera::GObjectPtr<ArvGvFakeCamera> start_device(const std::string& address, const std::string& serial,
-                                                 const std::string& xml, int width, int height,
-                                                 guint32 pixel_format, double rate, const char* model) {
+std::unique_ptr<GigeDevice> start_device(const std::string& address, const std::string& serial,
+                                         const std::string& xml, int width, int height, guint32 pixel_format,
+                                         double rate, const char* model) {
   if (!is_local_address(address)) {
     throw EngineError(
         ErrorCode::no_device_access,
@@ -69,13 +69,10 @@ camera::GObjectPtr<ArvGvFakeCamera> start_device(const std::string& address, con
             address + "/8 dev lo)");
   }
   DescriptionFile description(xml);
-  camera::GObjectPtr<ArvGvFakeCamera> device(
-      arv_gv_fake_camera_new_full(address.c_str(), serial.c_str(), description.path().c_str()));
-  if (!device || !arv_gv_fake_camera_is_running(device.get())) {
-    throw EngineError(ErrorCode::no_device_access, "emulated camera cannot listen on " + address +
-                                                       " (address in use by another emulator?)");
-  }
-  ArvFakeCamera* registers = arv_gv_fake_camera_get_fake_camera(device.get());
+  auto device = std::make_unique<GigeDevice>(
+      address, serial, description.path(),
+      writable_registers(static_cast<uint32_t>(width), static_cast<uint32_t>(height), pixel_format));
+  ArvFakeCamera* registers = device->fake_camera();
   arv_fake_camera_write_register(registers, kSensorWidth, static_cast<guint32>(width));
   arv_fake_camera_write_register(registers, kSensorHeight, static_cast<guint32>(height));
   arv_fake_camera_write_register(registers, kWidth, static_cast<guint32>(width));
@@ -106,8 +103,10 @@ EmulatedCamera::EmulatedCamera(int index, std::unique_ptr<ThermalScene> scene)
   std::snprintf(serial, sizeof serial, "QVE-%04d", index + 1);
   visual_ = start_device(visual_address_, serial, visual_genicam_xml(), kVisualWidth, kVisualHeight,
                          ARV_PIXEL_FORMAT_RGB_8_PACKED, rate, kVisualModelName);
-  arv_fake_camera_set_fill_pattern(arv_gv_fake_camera_get_fake_camera(thermal_.get()), &fill_thermal, this);
-  arv_fake_camera_set_fill_pattern(arv_gv_fake_camera_get_fake_camera(visual_.get()), &fill_visual, this);
+  arv_fake_camera_set_fill_pattern(thermal_->fake_camera(), &fill_thermal, this);
+  arv_fake_camera_set_fill_pattern(visual_->fake_camera(), &fill_visual, this);
+  thermal_->start();
+  visual_->start();
 }
 
 EmulatedCamera::~EmulatedCamera() {

@@ -1,7 +1,8 @@
 // One emulated dual camera: a radiometric thermal device (Mono16 counts from
 // a ThermalScene) and its paired visual device (RGB8), each an in-process
-// GigE Vision device of Aravis on its own loopback address. Destroying the
-// object shuts both devices down at once, as pulling a camera's cable would.
+// GigE Vision device (emulator/gige_device.h) on its own loopback address.
+// Destroying the object shuts both devices down at once, as pulling a
+// camera's cable would.
 #pragma once
 
 #include <arv.h>
@@ -11,7 +12,7 @@
 #include <string>
 
 #include "camera/camera_identity.h"
-#include "camera/gobject_ptr.h"
+#include "emulator/gige_device.h"
 #include "emulator/thermal_scene.h"
 
 namespace quarn::emulator {
@@ -41,8 +42,8 @@ class EmulatedCamera {
   std::unique_ptr<ThermalScene> scene_;
   std::atomic<uint64_t> thermal_frames_{0};
   std::atomic<uint64_t> visual_frames_{0};
-  camera::GObjectPtr<ArvGvFakeCamera> thermal_;
-  camera::GObjectPtr<ArvGvFakeCamera> visual_;
+  std::unique_ptr<GigeDevice> thermal_;
+  std::unique_ptr<GigeDevice> visual_;
 };
 
 }  // namespace quarn::emulator

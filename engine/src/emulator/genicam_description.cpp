@@ -84,7 +84,7 @@ void image_and_acquisition(std::ostringstream& xml, const char* pixel_format, co
 <Integer Name="AcquisitionFramePeriod"><pValue>AcquisitionFramePeriodRegister</pValue><Min>1000</Min>
 <Max>1000000</Max></Integer>
 <Enumeration Name="TriggerMode"><EnumEntry Name="Off"><Value>0</Value></EnumEntry>
-<EnumEntry Name="On"><Value>1</Value></EnumEntry><pValue>TriggerModeRegister</pValue></Enumeration>
+<pValue>TriggerModeRegister</pValue></Enumeration>
 <IntSwissKnife Name="PayloadSize"><pVariable Name="WIDTH">Width</pVariable><pVariable Name="HEIGHT">Height</pVariable>
 <pVariable Name="PIXELFORMAT">PixelFormatRegister</pVariable>
 <Formula>WIDTH * HEIGHT * ((PIXELFORMAT&gt;&gt;16)&amp;0xFF) / 8</Formula></IntSwissKnife>
@@ -137,6 +137,28 @@ std::string thermal_genicam_xml(const SceneFormat& format, const std::string& vi
   xml << "<String Name=\"" << f::kVisualCompanion << "\"><Value>" << visual_address << "</Value></String>\n";
   tail(xml);
   return xml.str();
+}
+
+std::vector<WritableRegister> writable_registers(uint32_t width, uint32_t height, uint32_t pixel_format) {
+  // The stream channel's packet size: the size itself, plus the fire-test,
+  // do-not-fragment and byte-order flags in the top bits.
+  constexpr uint32_t kPacketSizeFlags = 0xE0000000;
+  return {
+      {gvcp::kControlChannelPrivilege, 0, 7, 0x7},
+      {gvcp::kHeartbeatTimeout, 100, 60000},
+      {gvcp::kStreamChannelPort, 0, 0xFFFF, 0xFFFF},
+      {gvcp::kStreamChannelPacketSize, 576, 16384, 0xFFFF, kPacketSizeFlags},
+      {gvcp::kStreamChannelDestination, 0x7F000000, 0x7FFFFFFF},
+      {0x100, width, width},
+      {0x104, height, height},
+      {0x130, 0, 0},
+      {0x134, 0, 0},
+      {0x128, pixel_format, pixel_format},
+      {0x124, 0, 1},
+      {0x12c, 1, 2},
+      {0x138, 1000, 1000000},
+      {0x300, 0, 0},
+  };
 }
 
 std::string visual_genicam_xml() {

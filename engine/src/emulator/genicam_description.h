@@ -5,8 +5,11 @@
 // paired visual device.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "emulator/gvcp_request.h"
 #include "emulator/thermal_scene.h"
 
 namespace quarn::emulator {
@@ -17,5 +20,11 @@ inline constexpr const char* kVendorName = "Quarn";
 
 std::string thermal_genicam_xml(const SceneFormat& format, const std::string& visual_address);
 std::string visual_genicam_xml();
+
+// The registers a client may write on a device described above, and the
+// values each takes: the control channel and stream channel of the bootstrap
+// block, acquisition, frame period and trigger mode. The picture's size and
+// pixel format are the device's own and take only their current values.
+std::vector<WritableRegister> writable_registers(uint32_t width, uint32_t height, uint32_t pixel_format);
 
 }  // namespace quarn::emulator

@@ -117,21 +117,24 @@ void CameraSession::on_control_lost(ArvDevice*, gpointer share) {
 }
 
 void CameraSession::watch(DisconnectCallback on_disconnected) {
-  std::vector<stream::LiveStream*> watched;
-  for (auto& stream : streams_) watched.push_back(stream.get());
+  std::vector<std::weak_ptr<stream::LiveStream>> watched(streams_.begin(), streams_.end());
   watch_thread_ = std::thread([state = watch_state_, watched, on_disconnected = std::move(on_disconnected)] {
     std::unique_lock lock(state->mutex);
     while (!state->stop) {
       state->wake.wait_for(lock, std::chrono::milliseconds(100));
       if (state->stop) return;
       bool silent = false;
-      for (auto* stream : watched) {
+      for (const auto& weak : watched) {
+        const auto stream = weak.lock();
+        if (!stream) continue;
         const auto silence = stream->silence();
         silent = silent || (silence && *silence > kFrameSilence);
       }
       if (!state->control_lost && !silent) continue;
       state->lost = true;
-      for (auto* stream : watched) stream->mark_lost();
+      for (const auto& weak : watched) {
+        if (const auto stream = weak.lock()) stream->mark_lost();
+      }
       lock.unlock();
       set_last_error(ErrorCode::connection_lost, state->control_lost ? "the camera stopped answering"
                                                                      : "the camera stopped sending frames");
@@ -158,7 +161,7 @@ void CameraSession::stop_watch() {
   }
 }
 
-std::vector<std::unique_ptr<stream::LiveStream>> CameraSession::take_streams() {
+std::vector<std::shared_ptr<stream::LiveStream>> CameraSession::take_streams() {
   stop_watch();
   for (auto& stream : streams_) stream->release();
   return std::move(streams_);

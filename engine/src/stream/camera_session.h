@@ -30,7 +30,7 @@ using DisconnectCallback = std::function<void(ErrorCode)>;
 
 // Makes the stream objects (the C interface makes its own handle objects).
 using StreamFactory =
-    std::function<std::unique_ptr<stream::LiveStream>(stream::StreamKind, ArvCamera*, bool dual, CameraInfo)>;
+    std::function<std::shared_ptr<stream::LiveStream>(stream::StreamKind, ArvCamera*, bool dual, CameraInfo)>;
 
 class CameraSession {
  public:
@@ -47,9 +47,9 @@ class CameraSession {
 
   void watch(DisconnectCallback on_disconnected);
   bool lost() const noexcept { return watch_state_->lost; }
-  std::vector<std::unique_ptr<stream::LiveStream>>& streams() noexcept { return streams_; }
+  std::vector<std::shared_ptr<stream::LiveStream>>& streams() noexcept { return streams_; }
   // Stops and releases every stream and hands the objects over.
-  std::vector<std::unique_ptr<stream::LiveStream>> take_streams();
+  std::vector<std::shared_ptr<stream::LiveStream>> take_streams();
 
  private:
   struct WatchState {
@@ -64,7 +64,7 @@ class CameraSession {
 
   GObjectPtr<ArvCamera> thermal_;
   GObjectPtr<ArvCamera> visual_;
-  std::vector<std::unique_ptr<stream::LiveStream>> streams_;
+  std::vector<std::shared_ptr<stream::LiveStream>> streams_;
   std::shared_ptr<WatchState> watch_state_ = std::make_shared<WatchState>();
   std::vector<std::pair<ArvDevice*, gulong>> signal_handlers_;
   std::mutex watch_join_mutex_;

@@ -38,7 +38,22 @@ LiveStream::LiveStream(StreamKind kind, ArvCamera* camera, bool dual, CameraInfo
 }
 
 LiveStream::~LiveStream() {
-  stop();
+  std::unique_lock lock(control_mutex_);
+  wait_until_stopped(lock);
+  stop_requested_ = true;
+  if (thread_.joinable()) {
+    if (thread_.get_id() == std::this_thread::get_id()) {
+      // The acquisition thread let go of the last reference as it ends.
+      thread_.detach();
+    } else {
+      std::thread ended = std::move(thread_);
+      lock.unlock();
+      ended.join();
+      lock.lock();
+    }
+  }
+  end_acquisition_locked();
+  lock.unlock();
   if (callbacks_.release) callbacks_.release();
 }
 
@@ -48,10 +63,50 @@ ArvCamera* LiveStream::camera_or_throw() {
   return camera_.get();
 }
 
+void LiveStream::wait_until_stopped(std::unique_lock<std::mutex>& lock) {
+  stopped_.wait(lock, [&] { return !stopping_; });
+}
+
+void LiveStream::join_ended_thread(std::unique_lock<std::mutex>& lock) {
+  wait_until_stopped(lock);
+  if (!thread_.joinable()) return;
+  stop_requested_ = true;
+  std::thread acquisition = std::move(thread_);
+  stopping_ = true;
+  // The thread may be in a callback that takes the control lock.
+  lock.unlock();
+  acquisition.join();
+  lock.lock();
+  stopping_ = false;
+  acquisition_thread_ = {};
+  end_acquisition_locked();
+  stopped_.notify_all();
+}
+
+void LiveStream::end_acquisition_locked() {
+  streaming_ = false;
+  if (!stream_) return;
+  if (lost_) {
+    camera::release_in_background(std::move(stream_));
+    return;
+  }
+  if (camera_) {
+    camera::GErrorSlot error;
+    arv_camera_stop_acquisition(camera_.get(), error.out());
+  }
+  stream_.reset();
+}
+
 void LiveStream::start(StreamCallbacks callbacks) {
-  std::lock_guard lock(control_mutex_);
+  std::unique_lock lock(control_mutex_);
+  if (std::this_thread::get_id() == acquisition_thread_)
+    throw EngineError(ErrorCode::wrong_state, "the stream is stopping; start it again from another thread");
+  wait_until_stopped(lock);
   ArvCamera* camera = camera_or_throw();
-  if (thread_.joinable()) throw EngineError(ErrorCode::wrong_state, "the stream is already streaming");
+  if (thread_.joinable() && !stop_requested_)
+    throw EngineError(ErrorCode::wrong_state, "the stream is already streaming");
+  join_ended_thread(lock);  // stopped from its own callback
+  camera = camera_or_throw();
 
   camera::GErrorSlot error;
   camera::GObjectPtr<ArvStream> stream(arv_camera_create_stream(camera, nullptr, nullptr, error.out()));
@@ -75,36 +130,37 @@ void LiveStream::start(StreamCallbacks callbacks) {
   if (error.failed())
     throw EngineError(ErrorCode::camera_unreachable, "acquisition start: " + error.message());
 
-  if (callbacks_.release && callbacks_.owner != callbacks.owner) callbacks_.release();
+  std::function<void()> release_earlier;
+  if (callbacks_.release && callbacks_.owner != callbacks.owner)
+    release_earlier = std::move(callbacks_.release);
   callbacks_ = std::move(callbacks);
   stream_ = std::move(stream);
   stop_requested_ = false;
   last_frame_at_ = Clock::now().time_since_epoch().count();
   streaming_ = true;
-  thread_ = std::thread(&LiveStream::acquire, this);
+  thread_ = std::thread(&LiveStream::acquire, this, weak_from_this().lock());
+  acquisition_thread_ = thread_.get_id();
+  lock.unlock();
+  if (release_earlier) release_earlier();
 }
 
 void LiveStream::stop() {
-  std::lock_guard lock(control_mutex_);
-  if (!thread_.joinable()) return;
-  stop_requested_ = true;
-  thread_.join();
-  streaming_ = false;
-  if (lost_) {
-    camera::release_in_background(std::move(stream_));
+  std::unique_lock lock(control_mutex_);
+  if (std::this_thread::get_id() == acquisition_thread_) {
+    // From the stream's own callback: the thread ends when it returns.
+    stop_requested_ = true;
+    streaming_ = false;
     return;
   }
-  if (camera_) {
-    camera::GErrorSlot error;
-    arv_camera_stop_acquisition(camera_.get(), error.out());
-  }
-  stream_.reset();
+  join_ended_thread(lock);
 }
 
 void LiveStream::release() {
   stop();
   std::lock_guard lock(control_mutex_);
   camera_.reset();
+  // What is left is the handle's shell: no frame is kept for it.
+  if (!thread_.joinable()) frame_.data = ImageData{};
 }
 
 double LiveStream::frame_rate() {
@@ -132,7 +188,7 @@ double LiveStream::max_frame_rate() {
                        [](double, double max) { return max; });
 }
 
-void LiveStream::attach_recorder(SequenceRecorder* recorder) {
+void LiveStream::attach_recorder(const std::shared_ptr<SequenceRecorder>& recorder) {
   if (!thermal()) throw EngineError(ErrorCode::unsupported, "only a thermal stream can be recorded");
   std::lock_guard lock(sinks_mutex_);
   recorder_ = recorder;
@@ -141,7 +197,7 @@ void LiveStream::attach_recorder(SequenceRecorder* recorder) {
 
 void LiveStream::detach_recorder() {
   std::lock_guard lock(sinks_mutex_);
-  recorder_ = nullptr;
+  recorder_.reset();
 }
 
 void LiveStream::add_sink(FrameSink* sink) {
@@ -159,9 +215,9 @@ std::optional<Clock::duration> LiveStream::silence() const {
   return Clock::now().time_since_epoch() - Clock::duration(last_frame_at_.load());
 }
 
-void LiveStream::acquire() {
+void LiveStream::acquire(std::shared_ptr<LiveStream> keep_alive) {
   constexpr guint64 kPopTimeoutUs = 100000;
-  ArvStream* stream = stream_.get();
+  ArvStream* stream = stream_.get();  // kept by the stream until this thread ends
   while (!stop_requested_) {
     ArvBuffer* buffer = arv_stream_timeout_pop_buffer(stream, kPopTimeoutUs);
     if (buffer == nullptr) continue;
@@ -176,6 +232,11 @@ void LiveStream::acquire() {
     }
     arv_stream_push_buffer(stream, buffer);
   }
+  std::unique_lock lock(control_mutex_);
+  // Stopped from a callback: nobody waits for this thread to end the acquisition.
+  if (!stopping_) end_acquisition_locked();
+  lock.unlock();
+  keep_alive.reset();  // may be the last reference: the stream ends here
 }
 
 void LiveStream::deliver(ArvBuffer* buffer) {
@@ -221,12 +282,13 @@ void LiveStream::deliver_thermal(const uint8_t* data, size_t, int width, int hei
   }
   std::lock_guard lock(sinks_mutex_);
   for (auto* sink : sinks_) sink->thermal_frame(image);
-  if (recorder_ != nullptr) recorder_->add_image(frame_);
+  if (const auto recorder = recorder_.lock()) recorder->add_image(frame_);
 }
 
 void LiveStream::count_missing(guint64 frame_id) {
   std::lock_guard lock(sinks_mutex_);
-  if (recorder_ != nullptr && last_frame_id_ && frame_id != *last_frame_id_ + 1) {
+  const auto recorder = recorder_.lock();
+  if (recorder && last_frame_id_ && frame_id != *last_frame_id_ + 1) {
     // GigE Vision ids are 16 bits wide and skip 0 when they wrap.
     guint64 missing = 0;
     if (frame_id > *last_frame_id_) {
@@ -234,7 +296,7 @@ void LiveStream::count_missing(guint64 frame_id) {
     } else if (*last_frame_id_ <= 0xFFFF && frame_id >= 1) {
       missing = (0xFFFF - *last_frame_id_) + (frame_id - 1);
     }
-    if (missing > 0) recorder_->add_lost(static_cast<size_t>(missing));
+    if (missing > 0) recorder->add_lost(static_cast<size_t>(missing));
   }
   last_frame_id_ = frame_id;
 }

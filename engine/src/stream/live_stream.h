@@ -11,13 +11,30 @@
 //
 // Control calls (frame rate, start, stop) go to the camera on the caller's
 // thread; once the camera is released they fail with ErrorCode::connection_lost.
+//
+// Locks, always taken in this order: the control lock (camera, Aravis stream,
+// thread), then the sinks lock (sinks, recorder), then a sink's own lock. The
+// acquisition thread takes only the sinks lock and, under it, the sinks'
+// locks; it holds none while the caller's callbacks run. The control lock is
+// never held while waiting for the acquisition thread, so a callback may call
+// any control function; stop() from a callback does not wait for the thread
+// it runs on: it asks the thread to end once the callback returns (no
+// callback follows), and the thread then stops the camera's acquisition
+// itself.
+//
+// A stream is owned by shared pointers (the connection, the camera's handle
+// list, every streamer built on it) and its running acquisition thread holds
+// one too, so it outlives a camera freed from inside its own callback. An
+// attached recorder is held weakly: freeing it detaches it.
 #pragma once
 
 #include <arv.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -44,7 +61,7 @@ struct StreamCallbacks {
   std::function<void()> release;
 };
 
-class LiveStream {
+class LiveStream : public std::enable_shared_from_this<LiveStream> {
  public:
   // Buffers queued for the camera's frames; at 30 Hz they cover about half a
   // second of a recorder that falls behind.
@@ -67,6 +84,7 @@ class LiveStream {
   // refusal as ErrorCode::camera_unreachable, ErrorCode::connection_lost after release.
   void start(StreamCallbacks callbacks);
   // Waits for the acquisition thread; no frame callback starts after it.
+  // From the stream's own callback it only asks the thread to end (see above).
   void stop();
 
   double frame_rate();
@@ -76,7 +94,7 @@ class LiveStream {
 
   // Frames go to the recorder from the next one on; detach waits for a frame
   // being recorded, so the recorder may be closed once it returns.
-  void attach_recorder(SequenceRecorder* recorder);
+  void attach_recorder(const std::shared_ptr<SequenceRecorder>& recorder);
   void detach_recorder();
   void add_sink(FrameSink* sink);
   void remove_sink(FrameSink* sink);
@@ -91,7 +109,10 @@ class LiveStream {
 
  private:
   ArvCamera* camera_or_throw();
-  void acquire();
+  void wait_until_stopped(std::unique_lock<std::mutex>& lock);
+  void join_ended_thread(std::unique_lock<std::mutex>& lock);
+  void end_acquisition_locked();
+  void acquire(std::shared_ptr<LiveStream> keep_alive);
   void deliver(ArvBuffer* buffer);
   void deliver_thermal(const uint8_t* data, size_t size, int width, int height);
   void count_missing(guint64 frame_id);
@@ -105,6 +126,9 @@ class LiveStream {
   camera::GObjectPtr<ArvCamera> camera_;
   camera::GObjectPtr<ArvStream> stream_;
   std::thread thread_;
+  std::thread::id acquisition_thread_;  // set while thread_ runs
+  bool stopping_ = false;               // a stop() waits for the thread
+  std::condition_variable stopped_;
   std::atomic<bool> stop_requested_{false};
   std::atomic<bool> streaming_{false};
   std::atomic<bool> lost_{false};
@@ -112,7 +136,7 @@ class LiveStream {
 
   std::mutex sinks_mutex_;  // sinks, recorder, frame ids
   std::vector<FrameSink*> sinks_;
-  SequenceRecorder* recorder_ = nullptr;
+  std::weak_ptr<SequenceRecorder> recorder_;
   std::optional<guint64> last_frame_id_;
 
   ThermalImage frame_;  // acquisition thread only
