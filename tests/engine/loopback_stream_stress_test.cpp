@@ -275,7 +275,9 @@ TEST_F(LoopbackStreamStress, AThousandCyclesOfStartStopAttachFreeAndReconnect) {
     frames.start();
     ASSERT_EQ(ACS_getLastErrorCode(), 0) << "cycle " << cycle << ": " << ACS_getLastErrorMessage();
     ACS_Stream_attachRecorder(frames.stream, recorder);
-    if (cycle % 10 == 0) ASSERT_TRUE(frames.wait_for(frames.frames() + 1)) << "cycle " << cycle;
+    if (cycle % 10 == 0) {
+      ASSERT_TRUE(frames.wait_for(frames.frames() + 1)) << "cycle " << cycle;
+    }
     Cycle use{frames.stream, recorder};
     ACS_ThermalStreamer_withThermalImage(
         streamer,
