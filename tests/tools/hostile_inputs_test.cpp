@@ -1,6 +1,7 @@
 // The tool against inputs and outputs that once cost users their files or
 // hung it: parallel jobs under a strict umask, an output that names an input,
-// a FIFO named as an input, lengths that point far past a file's bytes.
+// a FIFO named as an input, a damaged frame, an unreadable file, a run
+// killed in the middle, a folder where a recording goes.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -106,12 +107,6 @@ TEST(HostileInputs, AFifoIsAClearErrorNotAHang) {
   }
 }
 
-}  // namespace
-}  // namespace quarn_tool_test
-
-namespace quarn_tool_test {
-namespace {
-
 // A little-endian frame of the fixture camera with its total length stated.
 std::vector<uint8_t> recording_frame() {
   using namespace quarn::test;
@@ -148,12 +143,6 @@ TEST(HostileInputs, InfoCountsADamagedFrameAsLostAndWarns) {
   EXPECT_EQ(run_tool({"temps", (dir / "d.seq").string(), "--frame", "3"}).exit_code, 0);
 }
 
-}  // namespace
-}  // namespace quarn_tool_test
-
-namespace quarn_tool_test {
-namespace {
-
 // An unreadable file in a folder was passed over as "not a thermal image"
 // and the run ended 0: it is a failure, with the system's reason.
 TEST(HostileInputs, AnUnreadableFileInAFolderFailsTheRun) {
@@ -178,12 +167,6 @@ TEST(HostileInputs, AnUnreadableFileInAFolderFailsTheRun) {
   EXPECT_NE(r.err.find("1 done, 1 failed"), std::string::npos) << r.err;
   fs::remove_all(dir);
 }
-
-}  // namespace
-}  // namespace quarn_tool_test
-
-namespace quarn_tool_test {
-namespace {
 
 // A save killed between naming its temporary and renaming it leaves
 // ".NAME.XXXXXX"; the next save to NAME removes those older than its run.
@@ -245,12 +228,6 @@ TEST(HostileOutputs, AKilledBatchLeavesOnlyCompleteFiles) {
   }
   EXPECT_GT(complete, 0u);
 }
-
-}  // namespace
-}  // namespace quarn_tool_test
-
-namespace quarn_tool_test {
-namespace {
 
 // A folder at the output's name was found only after every frame was
 // recorded, and left a full-size temporary beside it.
