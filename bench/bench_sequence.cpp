@@ -4,6 +4,9 @@
 //                       recording's frames and read its last frame (targets:
 //                       under 50 ms, under 50 MB resident; counters report the
 //                       process's resident memory and its growth)
+//   OpenLargeSequenceCold  the same with the file's pages dropped first: the
+//                       first frame, the frame count, and the share of the
+//                       file read from storage
 //   UncompressedFrames  640 x 480 uncompressed frames to full temperature
 //                       matrices, frame after frame (target 2,000 frames/s)
 //   JpegLsFrames        the 1024 x 768 JPEG-LS frames of the CSQ recording to
@@ -16,8 +19,10 @@
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -136,6 +141,68 @@ void OpenLargeSequence(benchmark::State& state) {
   state.counters["resident_growth_MB"] = after - before;
 }
 BENCHMARK(OpenLargeSequence)->Unit(benchmark::kMillisecond);
+
+// Bytes this process has had read from storage (/proc/self/io), 0 unknown.
+uint64_t storage_read_bytes() {
+  uint64_t bytes = 0;
+  if (FILE* io = std::fopen("/proc/self/io", "r")) {
+    char line[128];
+    while (std::fgets(line, sizeof line, io))
+      if (std::sscanf(line, "read_bytes: %lu", &bytes) == 1) break;
+    std::fclose(io);
+  }
+  return bytes;
+}
+
+// Drops the file's pages from the cache: all caches where the process may,
+// else the file's own (POSIX_FADV_DONTNEED), so the next read is cold.
+void drop_cached(const fs::path& path) {
+  ::sync();
+  if (FILE* drop = std::fopen("/proc/sys/vm/drop_caches", "w")) {
+    std::fputs("3\n", drop);
+    std::fclose(drop);
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  ::close(fd);
+}
+
+// The same 2.2 GB recording opened cold: the first frame, then the frame
+// count (the index of every frame header), and how much of the file was
+// read from storage for both.
+void OpenLargeSequenceCold(benchmark::State& state) {
+  if (!ready(state, kSeq)) return;
+  const Engine& e = engine();
+  const fs::path path = repeated_recording(kSeq, "large.seq", kLargeSize);
+  double first_ms = 0, count_ms = 0, read_mb = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    drop_cached(path);
+    const uint64_t read_before = storage_read_bytes();
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    ACS_ThermalSequencePlayer* player = e.alloc(path.c_str());
+    if (player == nullptr || e.frame(player, 0) == nullptr) {
+      state.SkipWithError("opening the large recording failed");
+      if (player) e.free(player);
+      return;
+    }
+    const auto first = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(e.count(player));
+    const auto counted = std::chrono::steady_clock::now();
+    e.free(player);
+    first_ms = std::chrono::duration<double, std::milli>(first - start).count();
+    count_ms = std::chrono::duration<double, std::milli>(counted - start).count();
+    read_mb = static_cast<double>(storage_read_bytes() - read_before) / (1024.0 * 1024.0);
+  }
+  state.counters["first_frame_ms"] = first_ms;
+  state.counters["counted_ms"] = count_ms;
+  state.counters["read_MB"] = read_mb;
+  state.counters["read_percent"] =
+      100.0 * read_mb * 1024.0 * 1024.0 / static_cast<double>(fs::file_size(path));
+}
+BENCHMARK(OpenLargeSequenceCold)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Decodes the recording's frames in turn into full temperature matrices.
 void read_frames(benchmark::State& state, const fs::path& path) {
