@@ -100,16 +100,15 @@ class Walker {
     return frame;
   }
 
+  // Why the last block failed.
+  const std::string& problem() const { return problem_; }
+
  private:
   std::optional<FffFrameLocation> fail(std::string problem) {
     problem_ = std::move(problem);
     return std::nullopt;
   }
 
- public:
-  std::string problem_;  // why the last block failed
-
- private:
   // True when all a cut-off block lacks is zero padding after the end marker
   // of a JPEG-LS raw stream: only raw-data records run past the end, and
   // what the file holds of each ends with FF D9 and zeros.
@@ -140,6 +139,7 @@ class Walker {
   std::vector<uint8_t> directory_;
   std::vector<uint8_t> probe_;
   std::vector<uint8_t> tail_;
+  std::string problem_;
 };
 
 }  // namespace
@@ -174,7 +174,7 @@ FffFrameWalk walk_fff_frames(uint64_t file_size, const FffReadAt& read, size_t l
     }
     // Damaged: its own length may still lead to the next frame.
     const uint64_t stated = header->stated_length;
-    walk.stop_reason = walker.problem_;
+    walk.stop_reason = walker.problem();
     if (stated < kFffHeaderSize || stated >= file_size - offset ||
         !walker.header_at(offset + stated, next_bytes))
       break;
