@@ -28,7 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kUsageExit = 2;
-constexpr size_t kHeldOutputs = 256;
 
 const char* extension_of(FramesFormat format) {
   switch (format) {
@@ -123,6 +122,7 @@ int run_frames(const Options& options) {
   // CSV and PNG frames are made durable together (output_batch.h); the
   // engine saves each JPEG or FFF still itself.
   OutputBatch batch;
+  const size_t held_limit = OutputBatch::recommended_hold();
   auto last_flush = std::chrono::steady_clock::now();
   size_t flushed = 0;  // frames whose files are in place
   const auto flush = [&]() -> bool {
@@ -161,7 +161,7 @@ int run_frames(const Options& options) {
       return 1;
     }
     ++done;
-    if (batch.held() >= kHeldOutputs ||
+    if (batch.held() >= held_limit ||
         std::chrono::steady_clock::now() - last_flush > std::chrono::seconds(1)) {
       if (!flush()) {
         progress.finish();

@@ -29,7 +29,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kUsageExit = 2;
-constexpr size_t kHeldOutputs = 256;
 
 std::string indented(const std::string& text) {
   std::string out = "  ";
@@ -218,6 +217,7 @@ int run_file_command(const Options& options, const FileCommand& command) {
     quarn::remove_stale_temporaries(
         folder, [&](std::string_view name) { return output_names.contains(std::string(name)); });
   OutputBatch batch;
+  const size_t held_limit = OutputBatch::recommended_hold();
   ImmediateOutputs immediate;
   OutputWriter& writer = to_folder ? static_cast<OutputWriter&>(batch) : immediate;
 
@@ -284,7 +284,7 @@ int run_file_command(const Options& options, const FileCommand& command) {
       waiting.push_back(i);
       // Held open until flushed: a bound on descriptors, and progress shown
       // at least every second.
-      if (waiting.size() >= kHeldOutputs ||
+      if (waiting.size() >= held_limit ||
           std::chrono::steady_clock::now() - last_flush > std::chrono::seconds(1))
         flush_waiting();
     };

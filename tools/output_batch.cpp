@@ -1,8 +1,10 @@
 #include "output_batch.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -36,6 +38,14 @@ void OutputBatch::write(const fs::path& target, const std::function<void(OutputS
 size_t OutputBatch::held() const {
   const std::lock_guard lock(mutex_);
   return held_.size();
+}
+
+size_t OutputBatch::recommended_hold() {
+  constexpr size_t kMostHeld = 256;
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return kMostHeld;
+  // A quarter of the descriptors: inputs, the engine and the threads keep theirs.
+  return std::clamp<size_t>(static_cast<size_t>(limit.rlim_cur / 4), 1, kMostHeld);
 }
 
 std::map<fs::path, std::string> OutputBatch::flush() {

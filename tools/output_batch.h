@@ -48,6 +48,10 @@ class OutputBatch : public OutputWriter {
   // Outputs written and not yet flushed.
   size_t held() const;
 
+  // How many outputs a run should let wait for a flush: 256, or fewer where
+  // the limit on open descriptors is low (each waits as an open file).
+  static size_t recommended_hold();
+
   // Makes every held output durable under its name. Returns the reason of
   // each that failed, by target (its temporary is dropped; an existing
   // target stays as it was).

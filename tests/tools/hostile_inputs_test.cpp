@@ -59,6 +59,19 @@ TEST(HostileOutputs, ParallelJobsKeepTheUmask) {
   }
 }
 
+// Outputs wait for their flush as open files: a low limit on descriptors
+// makes the run flush sooner, never fail.
+TEST(HostileOutputs, AFolderRunFitsALowDescriptorLimit) {
+  const auto dir = scratch_dir("few_descriptors");
+  fs::create_directories(dir / "in");
+  for (int i = 0; i < 100; ++i)
+    write_bytes(dir / "in" / ("f" + std::to_string(i) + ".fff"), quarn::test::valid_fff());
+  const RunResult r = run_tool_under(
+      "ulimit -n 48 &&", {"temps", "--jobs", "2", (dir / "in").string(), "-o", (dir / "out").string()});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.err.find("100 done, 0 failed"), std::string::npos) << r.err;
+}
+
 struct OverwriteCase {
   std::vector<std::string> args;  // INPUT and ALIAS stand for the paths
 };
