@@ -47,8 +47,8 @@ void ManyOutputsTemps(benchmark::State& state) {
     if (seconds < 0) state.SkipWithError("temps failed");
     state.SetIterationTime(seconds);
   }
-  state.counters["files_per_s"] = benchmark::Counter(kFiles * static_cast<double>(state.iterations()),
-                                                      benchmark::Counter::kIsRate);
+  state.counters["files_per_s"] =
+      benchmark::Counter(kFiles * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(ManyOutputsTemps)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -65,8 +65,8 @@ void ManyOutputsFrames(benchmark::State& state) {
     if (seconds < 0) state.SkipWithError("frames failed");
     state.SetIterationTime(seconds);
   }
-  state.counters["files_per_s"] = benchmark::Counter(kFrames * static_cast<double>(state.iterations()),
-                                                      benchmark::Counter::kIsRate);
+  state.counters["files_per_s"] =
+      benchmark::Counter(kFrames * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(ManyOutputsFrames)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

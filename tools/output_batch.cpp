@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -55,34 +54,32 @@ std::map<fs::path, std::string> OutputBatch::flush() {
     outputs.swap(held_);
   }
   std::map<fs::path, std::string> failed;
-  // One flush per file system instead of one per file.
-  std::map<dev_t, std::string> unflushed;
-  std::set<dev_t> flushed;
-  for (const auto& output : outputs) {
+  // One flush per file system instead of one per file; what failed there
+  // fails each output on it.
+  std::map<dev_t, std::string> flush_errors;
+  std::vector<dev_t> devices(outputs.size());
+  for (size_t i = 0; i < outputs.size(); ++i) {
     struct stat info {};
-    if (::fstat(output->fd(), &info) != 0) {
-      unflushed[0] = std::strerror(errno);
+    if (::fstat(outputs[i]->fd(), &info) != 0) {
+      failed[outputs[i]->target()] =
+          "cannot write " + outputs[i]->target().string() + ": " + std::strerror(errno);
       continue;
     }
-    if (flushed.contains(info.st_dev) || unflushed.contains(info.st_dev)) continue;
-    if (::syncfs(output->fd()) == 0)
-      flushed.insert(info.st_dev);
-    else
-      unflushed[info.st_dev] = std::strerror(errno);
+    devices[i] = info.st_dev;
+    if (!flush_errors.contains(info.st_dev))
+      flush_errors[info.st_dev] = ::syncfs(outputs[i]->fd()) == 0 ? std::string() : std::strerror(errno);
   }
   std::map<fs::path, fs::path> folders;  // each folder once, with a target in it for messages
-  for (auto& output : outputs) {
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    TemporaryOutput& output = *outputs[i];
+    if (failed.contains(output.target())) continue;
     try {
-      struct stat info {};
-      if (::fstat(output->fd(), &info) != 0 || !flushed.contains(info.st_dev)) {
-        const auto reason = unflushed.find(::fstat(output->fd(), &info) == 0 ? info.st_dev : 0);
-        throw std::runtime_error("cannot write " + output->target().string() + ": " +
-                                 (reason != unflushed.end() ? reason->second : std::string("not flushed")));
-      }
-      output->put_in_place();
-      folders.emplace(output->folder(), output->target());
+      if (const std::string& error = flush_errors[devices[i]]; !error.empty())
+        throw std::runtime_error("cannot write " + output.target().string() + ": " + error);
+      output.put_in_place();
+      folders.emplace(output.folder(), output.target());
     } catch (const std::exception& e) {
-      failed[output->target()] = e.what();
+      failed[output.target()] = e.what();
     }
   }
   outputs.clear();
