@@ -5,8 +5,9 @@
 //                       under 50 ms, under 50 MB resident; counters report the
 //                       process's resident memory and its growth)
 //   OpenLargeSequenceCold  the same with the file's pages dropped first: the
-//                       first frame, the frame count, and the share of the
-//                       file read from storage
+//                       first frame (target under 100 ms; the rest is
+//                       indexed behind it), the frame count, and the share
+//                       of the file read from storage (target at most 5 %)
 //   UncompressedFrames  640 x 480 uncompressed frames to full temperature
 //                       matrices, frame after frame (target 2,000 frames/s)
 //   JpegLsFrames        the 1024 x 768 JPEG-LS frames of the CSQ recording to

@@ -711,6 +711,16 @@ ACS_API size_t ACS_ThermalSequencePlayer_getSelectedIndex(const ACS_ThermalSeque
 ACS_API void ACS_ThermalSequencePlayer_setSelectedIndex(ACS_ThermalSequencePlayer* player, size_t index);
 ACS_API double ACS_ThermalSequencePlayer_getPlaybackRate(const ACS_ThermalSequencePlayer* player);
 ACS_API void ACS_ThermalSequencePlayer_setPlaybackRate(ACS_ThermalSequencePlayer* player, double fps);
+/* A recording is indexed in the background after its first frame: the
+ * frames indexed so far, without waiting (*complete, when given, tells
+ * whether that is all). frameCount, last, the playback rate, the damaged
+ * frames and the warnings wait for the whole index. */
+ACS_API size_t ACS_ThermalSequencePlayer_framesIndexed(const ACS_ThermalSequencePlayer* player,
+                                                       bool* complete);
+ACS_API size_t ACS_ThermalSequencePlayer_damagedFrameCount(const ACS_ThermalSequencePlayer* player);
+/* One line per damaged frame, and why the frames end before the file does;
+ * empty when the recording is whole. Freed with ACS_String_free. */
+ACS_API ACS_String* ACS_ThermalSequencePlayer_getWarnings(const ACS_ThermalSequencePlayer* player);
 
 ACS_API ACS_ThermalSequenceRecorder* ACS_ThermalSequenceRecorder_alloc(void);
 ACS_API void ACS_ThermalSequenceRecorder_free(ACS_ThermalSequenceRecorder* recorder);

@@ -226,6 +226,9 @@
   X(ACS_ThermalSequencePlayer_setSelectedIndex)                       \
   X(ACS_ThermalSequencePlayer_getPlaybackRate)                        \
   X(ACS_ThermalSequencePlayer_setPlaybackRate)                        \
+  X(ACS_ThermalSequencePlayer_framesIndexed)                          \
+  X(ACS_ThermalSequencePlayer_damagedFrameCount)                      \
+  X(ACS_ThermalSequencePlayer_getWarnings)                            \
   X(ACS_ThermalSequenceRecorder_alloc)                                \
   X(ACS_ThermalSequenceRecorder_free)                                 \
   X(ACS_ThermalSequenceRecorder_start)                                \

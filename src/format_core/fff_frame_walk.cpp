@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "format_core/fff_directory.h"
 #include "format_core/format_error.h"
@@ -26,9 +27,11 @@ struct Header {
   uint64_t stated_length = 0;
 };
 
-class Walker {
+}  // namespace
+
+class FffFrameCursor::Walker {
  public:
-  Walker(uint64_t file_size, const FffReadAt& read) : file_size_(file_size), read_(read) {}
+  Walker(uint64_t file_size, FffReadAt read) : file_size_(file_size), read_(std::move(read)) {}
 
   // The block header at `offset` when one is there.
   std::optional<Header> header_at(uint64_t offset, std::vector<uint8_t>& bytes) const {
@@ -135,14 +138,12 @@ class Walker {
   }
 
   uint64_t file_size_;
-  const FffReadAt& read_;
+  FffReadAt read_;
   std::vector<uint8_t> directory_;
   std::vector<uint8_t> probe_;
   std::vector<uint8_t> tail_;
   std::string problem_;
 };
-
-}  // namespace
 
 uint64_t max_fff_record_length(uint16_t type) noexcept {
   constexpr uint64_t kLargeRecord = 64ull << 20;
@@ -150,39 +151,56 @@ uint64_t max_fff_record_length(uint16_t type) noexcept {
   return type == fff_type::raw_data || type == fff_type::embedded_image ? kLargeRecord : kOtherRecord;
 }
 
+FffFrameCursor::FffFrameCursor(uint64_t file_size, FffReadAt read)
+    : file_size_(file_size), walker_(std::make_unique<Walker>(file_size, std::move(read))) {}
+
+FffFrameCursor::~FffFrameCursor() = default;
+FffFrameCursor::FffFrameCursor(FffFrameCursor&&) noexcept = default;
+
+std::optional<FffFrameLocation> FffFrameCursor::next() {
+  if (ended_ || offset_ >= file_size_) {
+    ended_ = true;
+    return std::nullopt;
+  }
+  ended_ = true;  // until a frame is found
+  const std::optional<Header> header = walker_->header_at(offset_, header_bytes_);
+  if (!header) {
+    if (offset_ + kFffHeaderSize > file_size_)
+      stop_reason_ = "the file ends within a frame header";
+    else
+      stop_reason_ = "no frame header at byte " + std::to_string(offset_);
+    return std::nullopt;
+  }
+  if (const std::optional<FffFrameLocation> frame = walker_->block_at(offset_, *header)) {
+    // Every block holds at least its header, so the walk always moves on;
+    // one that lacks its padding is the last.
+    ended_ = frame->length < kFffHeaderSize || frame->missing_padding > 0;
+    offset_ += frame->length;
+    return frame;
+  }
+  // Damaged: its own length may still lead to the next frame.
+  const uint64_t stated = header->stated_length;
+  if (stated < kFffHeaderSize || stated >= file_size_ - offset_ ||
+      !walker_->header_at(offset_ + stated, next_bytes_)) {
+    stop_reason_ = walker_->problem();
+    return std::nullopt;
+  }
+  ended_ = false;
+  const FffFrameLocation damaged{offset_, stated, 0, true};
+  offset_ += stated;
+  return damaged;
+}
+
 FffFrameWalk walk_fff_frames(uint64_t file_size, const FffReadAt& read, size_t limit) {
   FffFrameWalk walk;
-  Walker walker(file_size, read);
-  std::vector<uint8_t> header_bytes;
-  std::vector<uint8_t> next_bytes;
-  uint64_t offset = 0;
-  while (offset < file_size && walk.frames.size() < limit) {
-    const std::optional<Header> header = walker.header_at(offset, header_bytes);
-    if (!header) {
-      if (offset + kFffHeaderSize > file_size)
-        walk.stop_reason = "the file ends within a frame header";
-      else
-        walk.stop_reason = "no frame header at byte " + std::to_string(offset);
-      break;
-    }
-    if (const std::optional<FffFrameLocation> frame = walker.block_at(offset, *header)) {
-      walk.frames.push_back(*frame);
-      // Every block holds at least its header, so the walk always moves on.
-      if (frame->length < kFffHeaderSize || frame->missing_padding > 0) break;
-      offset += frame->length;
-      continue;
-    }
-    // Damaged: its own length may still lead to the next frame.
-    const uint64_t stated = header->stated_length;
-    walk.stop_reason = walker.problem();
-    if (stated < kFffHeaderSize || stated >= file_size - offset ||
-        !walker.header_at(offset + stated, next_bytes))
-      break;
-    walk.stop_reason.clear();
-    walk.frames.push_back({offset, stated, 0, true});
-    ++walk.damaged;
-    offset += stated;
+  FffFrameCursor cursor(file_size, read);
+  while (walk.frames.size() < limit) {
+    const std::optional<FffFrameLocation> frame = cursor.next();
+    if (!frame) break;
+    walk.frames.push_back(*frame);
+    if (frame->damaged) ++walk.damaged;
   }
+  walk.stop_reason = cursor.stop_reason();
   return walk;
 }
 

@@ -15,6 +15,14 @@ namespace {
 
 const FrameSpec kFrame{ByteOrder::little, ByteOrder::little, RawEncoding::uncompressed, 4, 3, 18000, 0, 0};
 
+std::string player_warnings(const ACS_ThermalSequencePlayer* player) {
+  ACS_String* text = ACS_ThermalSequencePlayer_getWarnings(player);
+  if (text == nullptr) return "(none: " + std::string(ACS_getLastErrorMessage()) + ")";
+  std::string lines = ACS_String_get(text);
+  ACS_String_free(text);
+  return lines;
+}
+
 long peak_kib() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -94,11 +102,39 @@ TEST(HostileSequence, ADamagedMiddleFrameFailsAloneAndTheRestStayReachable) {
     ASSERT_NE(image, nullptr) << i << ": " << ACS_getLastErrorMessage();
     EXPECT_EQ(raw_of(image)[0], 18000 + 100 * i);
   }
+  EXPECT_EQ(ACS_ThermalSequencePlayer_damagedFrameCount(player.get()), 1u);
+  EXPECT_EQ(player_warnings(player.get()),
+            "frame 1 of 4 is damaged (its record directory or records cannot be read)");
   // Without a length to follow, the damage ends the recording there.
   put_at(frames[1], 0x34, kFrame.header, 0, 4);
   const PlayerPtr cut = open_player(write_scratch_file(dir / "e.seq", concatenated(frames)));
   ASSERT_NE(cut, nullptr);
   EXPECT_EQ(ACS_ThermalSequencePlayer_frameCount(cut.get()), 1u);
+  EXPECT_EQ(ACS_ThermalSequencePlayer_damagedFrameCount(cut.get()), 0u);
+  EXPECT_NE(player_warnings(cut.get()).find("the frames end before the file does, after frame 0: "),
+            std::string::npos);
+}
+
+// The first frame is found on open, the rest on the player's own thread: the
+// count waits for it, a player closed halfway stops it.
+TEST(HostileSequence, ARecordingIsIndexedBehindItsFirstFrame) {
+  std::vector<std::vector<uint8_t>> frames(3000, frame_with_length(kFrame));
+  const auto path = write_scratch_file(sequence_scratch("indexed") / "many.seq", concatenated(frames));
+  for (int closed_early = 0; closed_early < 20; ++closed_early) {
+    const PlayerPtr player = open_player(path);
+    ASSERT_NE(player, nullptr) << ACS_getLastErrorMessage();
+    EXPECT_GE(ACS_ThermalSequencePlayer_framesIndexed(player.get(), nullptr), 1u);
+  }
+  const PlayerPtr player = open_player(path);
+  ASSERT_NE(ACS_ThermalSequencePlayer_getFrame(player.get(), 0), nullptr);
+  EXPECT_EQ(ACS_ThermalSequencePlayer_frameCount(player.get()), 3000u);
+  bool complete = false;
+  EXPECT_EQ(ACS_ThermalSequencePlayer_framesIndexed(player.get(), &complete), 3000u);
+  EXPECT_TRUE(complete);
+  ACS_ThermalSequencePlayer_last(player.get());
+  EXPECT_EQ(ACS_ThermalSequencePlayer_getSelectedIndex(player.get()), 2999u);
+  EXPECT_FALSE(ACS_ThermalSequencePlayer_next(player.get()));
+  EXPECT_EQ(player_warnings(player.get()), "");
 }
 
 // A JPEG was decoded straight from a mapping of the file: cut while open,

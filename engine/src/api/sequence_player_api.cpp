@@ -1,8 +1,10 @@
 // Sequence player: a recording's frames, one at a time, in one image object
 // that the player owns (never freed by the caller).
 #include <filesystem>
+#include <string>
 
 #include "api/api_guard.h"
+#include "api/string_objects.h"
 #include "api/thermal_image_object.h"
 #include "atlas_c_sdk.h"
 #include "sequence/sequence_player.h"
@@ -81,6 +83,27 @@ ACS_API double ACS_ThermalSequencePlayer_getPlaybackRate(const ACS_ThermalSequen
 
 ACS_API void ACS_ThermalSequencePlayer_setPlaybackRate(ACS_ThermalSequencePlayer* player, double fps) {
   guarded_void([&] { require(player, "sequence player").player.set_playback_rate(fps); });
+}
+
+ACS_API size_t ACS_ThermalSequencePlayer_framesIndexed(const ACS_ThermalSequencePlayer* player,
+                                                       bool* complete) {
+  return guarded<size_t>(0,
+                         [&] { return require(player, "sequence player").player.frames_indexed(complete); });
+}
+
+ACS_API size_t ACS_ThermalSequencePlayer_damagedFrameCount(const ACS_ThermalSequencePlayer* player) {
+  return guarded<size_t>(0, [&] { return require(player, "sequence player").player.damaged_frames(); });
+}
+
+ACS_API ACS_String* ACS_ThermalSequencePlayer_getWarnings(const ACS_ThermalSequencePlayer* player) {
+  return guarded<ACS_String*>(nullptr, [&] {
+    std::string text;
+    for (const std::string& line : require(player, "sequence player").player.index_warnings()) {
+      if (!text.empty()) text += '\n';
+      text += line;
+    }
+    return new ACS_String_{std::move(text)};
+  });
 }
 
 }  // extern "C"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "base/engine_error.h"
 #include "format_core/fff_directory.h"
@@ -23,6 +24,7 @@ FrameFile::FrameFile(const std::filesystem::path& path, size_t frame_limit) : pa
                                                   " MiB is too large to be a radiometric image");
     jpeg_ = true;
     frames_.push_back({0, size, 0, false});
+    complete_ = true;
     return;
   }
   if (!looks_like_fff(ByteView(start)))
@@ -30,19 +32,93 @@ FrameFile::FrameFile(const std::filesystem::path& path, size_t frame_limit) : pa
                       path_.string() + ": neither a thermal sequence nor an FFF file");
   // Headers lie a frame apart: read-ahead would fetch the pixels between them.
   ::posix_fadvise(file_.get(), 0, 0, POSIX_FADV_RANDOM);
-  FffFrameWalk walk = walk_fff_frames(
-      size, [&](uint64_t offset, std::span<uint8_t> out) { return read_at(file_, offset, out, path_); },
-      frame_limit);
+  FffFrameCursor cursor(
+      size, [this](uint64_t offset, std::span<uint8_t> out) { return read_at(file_, offset, out, path_); });
+  const std::optional<FffFrameLocation> first = cursor.next();
+  if (!first)
+    throw EngineError(ErrorCode::corrupt, path_.string() + ": the first frame is damaged or cut off (" +
+                                              cursor.stop_reason() + ")");
+  frames_.push_back(*first);
+  damaged_ = first->damaged ? 1 : 0;
+  if (frame_limit <= 1) {
+    complete_ = true;
+    ::posix_fadvise(file_.get(), 0, 0, POSIX_FADV_NORMAL);
+    return;
+  }
+  indexer_ = std::jthread(
+      [this, frame_limit](std::stop_token stop, FffFrameCursor rest) {
+        index_rest(std::move(stop), std::move(rest), frame_limit);
+      },
+      std::move(cursor));
+}
+
+FrameFile::~FrameFile() = default;
+
+void FrameFile::index_rest(std::stop_token stop, FffFrameCursor cursor, size_t frame_limit) {
+  std::string reason;
+  try {
+    for (size_t found = 1; found < frame_limit && !stop.stop_requested(); ++found) {
+      const std::optional<FffFrameLocation> frame = cursor.next();
+      if (!frame) break;
+      const std::lock_guard lock(mutex_);
+      frames_.push_back(*frame);
+      if (frame->damaged) ++damaged_;
+      indexed_.notify_all();
+    }
+    reason = cursor.stop_reason();
+  } catch (const std::exception& error) {
+    // The disk failed under the walk: the frames found stay playable.
+    reason = error.what();
+  }
   ::posix_fadvise(file_.get(), 0, 0, POSIX_FADV_NORMAL);
-  if (walk.frames.empty())
-    throw EngineError(ErrorCode::corrupt,
-                      path_.string() + ": the first frame is damaged or cut off (" + walk.stop_reason + ")");
-  frames_ = std::move(walk.frames);
-  damaged_ = walk.damaged;
+  const std::lock_guard lock(mutex_);
+  end_reason_ = std::move(reason);
+  complete_ = true;
+  indexed_.notify_all();
+}
+
+size_t FrameFile::frames_indexed(bool* complete) const {
+  const std::lock_guard lock(mutex_);
+  if (complete != nullptr) *complete = complete_;
+  return frames_.size();
+}
+
+size_t FrameFile::frame_count() const {
+  std::unique_lock lock(mutex_);
+  indexed_.wait(lock, [&] { return complete_; });
+  return frames_.size();
+}
+
+size_t FrameFile::damaged_frames() const {
+  std::unique_lock lock(mutex_);
+  indexed_.wait(lock, [&] { return complete_; });
+  return damaged_;
+}
+
+std::string FrameFile::frames_end_early() const {
+  std::unique_lock lock(mutex_);
+  indexed_.wait(lock, [&] { return complete_; });
+  return end_reason_;
+}
+
+bool FrameFile::has_frame(size_t index) const {
+  std::unique_lock lock(mutex_);
+  indexed_.wait(lock, [&] { return complete_ || index < frames_.size(); });
+  return index < frames_.size();
+}
+
+FffFrameLocation FrameFile::location(size_t index) const {
+  std::unique_lock lock(mutex_);
+  indexed_.wait(lock, [&] { return complete_ || index < frames_.size(); });
+  if (index >= frames_.size())
+    throw EngineError(ErrorCode::out_of_range, "frame " + std::to_string(index) +
+                                                   " is past the last frame (the file has " +
+                                                   std::to_string(frames_.size()) + " frames)");
+  return frames_[index];
 }
 
 ByteView FrameFile::read(size_t index, std::vector<uint8_t>& buffer) const {
-  const FffFrameLocation& at = frames_.at(index);
+  const FffFrameLocation at = location(index);
   if (at.damaged)
     throw EngineError(ErrorCode::corrupt,
                       "the frame is damaged (its record directory or records cannot be read)");

@@ -54,9 +54,7 @@ std::string describe_index(size_t index, size_t count) {
 }  // namespace
 
 SequencePlayer::SequencePlayer(const std::filesystem::path& path, std::unique_ptr<ThermalImage> image)
-    : file_(path), image_(std::move(image)) {
-  if (!file_.is_jpeg()) rate_ = rate_from_frames();
-}
+    : file_(path), image_(std::move(image)) {}
 
 SequencePlayer::~SequencePlayer() {
   wait_for_ahead();
@@ -70,25 +68,55 @@ ByteView SequencePlayer::read_frame(size_t index, std::vector<uint8_t>& buffer) 
   return file_.read(index, buffer);
 }
 
-double SequencePlayer::rate_from_frames() {
+double SequencePlayer::playback_rate() const {
+  if (!rate_) rate_ = file_.is_jpeg() ? kDefaultRate : rate_from_frames();
+  return *rate_;
+}
+
+double SequencePlayer::rate_from_frames() const {
+  // Its own buffer: the frame last decoded may still refer to the player's.
+  std::vector<uint8_t> buffer;
   const size_t count = frame_count();
-  // A damaged first or last frame has no time stamp to give.
+  // A damaged first or last frame has no time stamp to give; nor has one
+  // the file lost since it was indexed.
   const auto time_of = [&](size_t index) -> std::optional<double> {
-    if (file_.frames()[index].damaged) return std::nullopt;
-    return capture_time(read_frame(index, frame_buffer_));
+    try {
+      return capture_time(read_frame(index, buffer));
+    } catch (const EngineError&) {
+      return std::nullopt;
+    }
   };
   if (count > 1) {
     const auto first = time_of(0);
     const auto last = time_of(count - 1);
     if (first && last && *last > *first) return static_cast<double>(count - 1) / (*last - *first);
   }
-  if (file_.frames()[0].damaged) return kDefaultRate;
-  const uint16_t camera_rate = camera_frame_rate(read_frame(0, frame_buffer_));
-  return camera_rate > 0 ? camera_rate : kDefaultRate;
+  try {
+    const uint16_t camera_rate = camera_frame_rate(read_frame(0, buffer));
+    return camera_rate > 0 ? camera_rate : kDefaultRate;
+  } catch (const EngineError&) {
+    return kDefaultRate;
+  }
+}
+
+std::vector<std::string> SequencePlayer::index_warnings() const {
+  std::vector<std::string> lines;
+  const size_t count = frame_count();
+  if (file_.damaged_frames() > 0) {
+    for (size_t index = 0; index < count; ++index) {
+      if (file_.location(index).damaged)
+        lines.push_back("frame " + std::to_string(index) + " of " + std::to_string(count) +
+                        " is damaged (its record directory or records cannot be read)");
+    }
+  }
+  if (const std::string reason = file_.frames_end_early(); !reason.empty())
+    lines.push_back("the frames end before the file does, after frame " + std::to_string(count - 1) + ": " +
+                    reason);
+  return lines;
 }
 
 ThermalImage& SequencePlayer::frame(size_t index) {
-  if (index >= frame_count())
+  if (!file_.has_frame(index))
     throw EngineError(ErrorCode::out_of_range, describe_index(index, frame_count()));
   if (decoded_ == index) return *image_;
   if (file_.is_jpeg()) {
@@ -113,7 +141,7 @@ ThermalImage& SequencePlayer::frame(size_t index) {
     const bool backwards = before && *before > index;
     if (backwards && index > 0) {
       decode_ahead(index - 1);
-    } else if (index + 1 < frame_count()) {
+    } else if (file_.has_frame(index + 1)) {
       decode_ahead(index + 1);
     } else if (index > 0) {
       decode_ahead(index - 1);
@@ -145,7 +173,7 @@ void SequencePlayer::decode_into_scratch(size_t index) {
 }
 
 void SequencePlayer::decode_ahead(size_t index) {
-  if (index >= frame_count() || ahead_index_ == index) return;
+  if (ahead_index_ == index || !file_.has_frame(index)) return;
   // Uncompressed frames decode faster than a thread starts.
   if (decode_time_ < kWorthDecodingAhead) return;
   // Never wait here for a guess that went wrong: the next frame asked for
@@ -160,13 +188,13 @@ void SequencePlayer::decode_ahead(size_t index) {
 }
 
 void SequencePlayer::select(size_t index) {
-  if (index >= frame_count())
+  if (!file_.has_frame(index))
     throw EngineError(ErrorCode::out_of_range, describe_index(index, frame_count()));
   selected_ = index;
 }
 
-bool SequencePlayer::next() noexcept {
-  if (selected_ + 1 >= frame_count()) return false;
+bool SequencePlayer::next() {
+  if (!file_.has_frame(selected_ + 1)) return false;
   ++selected_;
   return true;
 }

@@ -1,9 +1,10 @@
 // Plays a recording (.seq: FFF frames with uncompressed counts; .csq: FFF
 // frames with JPEG-LS counts; any FFF file or radiometric JPEG as one frame).
 //
-// The file is never read whole: it is indexed on open from the frames'
-// headers and directories (container/frame_file.h), so the frame count is
-// known at once. A damaged frame in the middle is an error when asked for;
+// The file is never read whole: it is indexed from the frames' headers and
+// directories (container/frame_file.h), the first frame on open and the rest
+// in the background, so the first frame plays at once; the frame count, the
+// last frame and the rate wait for the index. A damaged frame in the middle is an error when asked for;
 // the frames after it still play. Frames are decoded on demand into one image object
 // that the player owns and hands out again and again: the handle stays the
 // same, its content is the frame last asked for (with that frame's own camera
@@ -33,6 +34,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "container/frame_file.h"
@@ -54,8 +56,14 @@ class SequencePlayer {
   SequencePlayer(const SequencePlayer&) = delete;
   SequencePlayer& operator=(const SequencePlayer&) = delete;
 
-  size_t frame_count() const noexcept { return file_.frames().size(); }
-  size_t damaged_frames() const noexcept { return file_.damaged_frames(); }
+  // These wait until the index is complete.
+  size_t frame_count() const { return file_.frame_count(); }
+  size_t damaged_frames() const { return file_.damaged_frames(); }
+  // One line per damaged frame ("frame N of M is damaged (…)"), and why the
+  // frames end before the file does.
+  std::vector<std::string> index_warnings() const;
+  // Frames indexed so far, without waiting (FrameFile::frames_indexed).
+  size_t frames_indexed(bool* complete = nullptr) const { return file_.frames_indexed(complete); }
 
   // The frame decoded into the player's image. Throws EngineError:
   // ErrorCode::out_of_range past the last frame, the decoder's errors for a
@@ -67,14 +75,15 @@ class SequencePlayer {
   // Throws EngineError(ErrorCode::out_of_range) past the last frame.
   void select(size_t index);
   void first() noexcept { selected_ = 0; }
-  void last() noexcept { selected_ = frame_count() - 1; }
+  void last() { selected_ = frame_count() - 1; }
   // False, leaving the selection, when there is no next (previous) frame.
-  bool next() noexcept;
+  bool next();
   bool previous() noexcept;
 
   // Frames per second: from the first and last frames' time stamps when they
-  // differ, else the camera's frame rate, else kDefaultRate.
-  double playback_rate() const noexcept { return rate_; }
+  // differ, else the camera's frame rate, else kDefaultRate. Found when
+  // first asked for (it waits for the index), unless set before.
+  double playback_rate() const;
   // Throws EngineError(ErrorCode::invalid_argument) unless fps is finite and > 0.
   void set_playback_rate(double fps);
 
@@ -85,7 +94,7 @@ class SequencePlayer {
   // that the file lacks. Safe on any thread. Throws
   // EngineError(ErrorCode::file_read) when the file no longer holds them.
   ByteView read_frame(size_t index, std::vector<uint8_t>& buffer) const;
-  double rate_from_frames();
+  double rate_from_frames() const;
   // Decodes frame `index` into scratch_, from the frame decoded ahead when it
   // is that one.
   void decode_into_scratch(size_t index);
@@ -94,7 +103,7 @@ class SequencePlayer {
 
   FrameFile file_;
   size_t selected_ = 0;
-  double rate_ = kDefaultRate;
+  mutable std::optional<double> rate_;
   std::unique_ptr<ThermalImage> image_;
   std::optional<size_t> decoded_;      // the frame the image holds
   DecodedFile scratch_;                // buffers for the next frame

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -43,6 +45,34 @@ struct FffFrameWalk {
 // read (fewer only at the end of the file). May throw: a failed read is the
 // disk's failure, not the frame's, and ends the walk with that error.
 using FffReadAt = std::function<size_t(uint64_t offset, std::span<uint8_t> out)>;
+
+// Finds the frames one after another from the start of a file of
+// `file_size` bytes, by the rule of walk_fff_frames: a caller that wants the
+// first frame at once and the rest later (a player indexing in the
+// background) keeps the cursor between calls. Movable, not copyable.
+class FffFrameCursor {
+ public:
+  FffFrameCursor(uint64_t file_size, FffReadAt read);
+  ~FffFrameCursor();
+  FffFrameCursor(FffFrameCursor&&) noexcept;
+  FffFrameCursor& operator=(FffFrameCursor&&) = delete;
+
+  // The next frame, or nothing once the walk has ended. Throws what the
+  // reader throws.
+  std::optional<FffFrameLocation> next();
+  // Why the walk ended before the end of the file (as FffFrameWalk's).
+  const std::string& stop_reason() const noexcept { return stop_reason_; }
+
+ private:
+  class Walker;
+  uint64_t file_size_;
+  std::unique_ptr<Walker> walker_;
+  uint64_t offset_ = 0;
+  bool ended_ = false;
+  std::string stop_reason_;
+  std::vector<uint8_t> header_bytes_;
+  std::vector<uint8_t> next_bytes_;
+};
 
 // Walks from the start of a file of `file_size` bytes. A block counts when
 // its header and directory are readable, every record it lists lies inside
