@@ -63,6 +63,7 @@ void step_through_sample(benchmark::State& state, bool at_file_rate) {
   window.show();
   QCoreApplication::processEvents();
   window._open_image(kSample);
+  while (!window._follow_index()) QThread::msleep(1);
   if (!window._thermal_image.is_sequence()) {
     state.SkipWithError("the sample did not open as a recording");
     return;

@@ -15,6 +15,8 @@ void ThermalViewerApp::_show_file_warnings() {
     try {
       for (const std::string& warning : _thermal_image->warnings())
         warnings << QString::fromStdString(warning);
+      for (const std::string& warning : _thermal_image.index_warnings())
+        warnings << QString::fromStdString(warning);
     } catch (const flir_sdk::FLIRSDKError&) {
       // An engine without warnings has none to show.
     }

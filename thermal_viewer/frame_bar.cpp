@@ -147,21 +147,31 @@ FrameBar::FrameBar(QWidget* parent) : QWidget(parent) {
 
 void FrameBar::set_frames(size_t count, double frames_per_second) {
   _timer.stop();
-  _count = count;
+  _count = 0;
   _index = 0;
+  _seconds = 0.0;
+  set_rate(frames_per_second);
+  grow(count, true);
+}
+
+void FrameBar::grow(size_t count, bool complete) {
+  _count = std::max(_count, count);
+  {
+    const QSignalBlocker blocker(_slider);
+    _slider->setMaximum(_count > 1 ? static_cast<int>(std::min<size_t>(_count - 1, INT32_MAX)) : 0);
+  }
+  const bool shown = _count > 1 || !complete;
+  setVisible(shown);
+  for (QAction* key : _keys) key->setEnabled(shown);
+  show_position(_index, _seconds);
+}
+
+void FrameBar::set_rate(double frames_per_second) {
   double rate =
       std::isfinite(frames_per_second) && frames_per_second > 0.0 ? frames_per_second : kFallbackRate;
   rate = std::clamp(rate, kMinRate, kMaxRate);
   _timer.setInterval(static_cast<int>(std::lround(1000.0 / rate)));
-  {
-    const QSignalBlocker blocker(_slider);
-    _slider->setMaximum(count > 1 ? static_cast<int>(std::min<size_t>(count - 1, INT32_MAX)) : 0);
-    _slider->setValue(0);
-  }
   update_play_button();
-  setVisible(count > 1);
-  for (QAction* key : _keys) key->setEnabled(count > 1);
-  show_position(0, 0.0);
 }
 
 void FrameBar::show_position(size_t index, double seconds) {

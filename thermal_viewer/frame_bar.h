@@ -24,6 +24,10 @@ class FrameBar : public QWidget {
 
   // Shows the bar for more than one frame and hides it otherwise; stops playing.
   void set_frames(size_t count, double frames_per_second);
+  // A recording indexed in the background: more frames found (the bar stays
+  // shown while more may come), and its rate once known.
+  void grow(size_t count, bool complete);
+  void set_rate(double frames_per_second);
   // The shown frame (0-based) and its time from the first frame, in seconds.
   void show_position(size_t index, double seconds);
   void set_playing(bool playing);

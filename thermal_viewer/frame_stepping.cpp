@@ -4,6 +4,7 @@
 // as thermographers compare frames on one scale.
 #include <QCheckBox>
 #include <QLayout>
+#include <QTimer>
 
 #include "flir_sdk/errors.h"
 #include "frame_bar.h"
@@ -19,6 +20,23 @@ void ThermalViewerApp::_build_frame_bar(QWidget* parent) {
   _frame_bar = new FrameBar(parent);
   _frame_bar->_on_frame_requested = [this](size_t index) { _show_frame(index); };
   _frame_bar->add_keys(this);
+  _index_timer = new QTimer(this);
+  _index_timer->setInterval(100);
+  connect(_index_timer, &QTimer::timeout, this, [this] {
+    run_guarded([this] {
+      if (_follow_index()) _index_timer->stop();
+    });
+  });
+}
+
+bool ThermalViewerApp::_follow_index() {
+  bool complete = true;
+  const size_t found = _thermal_image.frames_indexed(&complete);
+  _frame_bar->grow(found, complete);
+  if (!complete) return false;
+  _frame_bar->set_rate(_thermal_image.playback_rate());
+  _show_file_warnings();
+  return true;
 }
 
 void ThermalViewerApp::_apply_view_settings(flir_sdk::ThermalImage& image) {
@@ -52,7 +70,7 @@ void ThermalViewerApp::_show_frame(size_t index) {
       return;
     }
     _frame_bar->show_position(_thermal_image.frame_index(),
-                              _thermal_image.frame_index() / _thermal_image.playback_rate());
+                              _frame_seconds(*_thermal_image, _thermal_image.frame_index()));
     return;
   }
 

@@ -42,7 +42,7 @@ void ThermalViewerApp::_open_image(const QString& path) {
 
   try {
     flir_sdk::ThermalImage image(path.toStdString());
-    if (image.frame_count() > 1) {
+    if (image.is_recording()) {
       // A recording is shown frame by frame through a player.
       image.close();
       _thermal_image.open_sequence(path.toStdString());
@@ -110,7 +110,10 @@ void ThermalViewerApp::_open_image(const QString& path) {
   }
   _range_slider->setEnabled(true);
 
-  _frame_bar->set_frames(_thermal_image.frame_count(), _thermal_image.playback_rate());
+  // The rest of a recording's frames are indexed behind the first; the bar
+  // grows as they are found.
+  _frame_bar->set_frames(0, 0.0);
+  if (!_follow_index()) _index_timer->start();
   _first_frame_taken.reset();
   if (_thermal_image.is_sequence()) {
     try {

@@ -17,12 +17,22 @@ void ShownImage::open_sequence(const std::string& path) {
   }
 }
 
-size_t ShownImage::frame_count() const {
-  return _player ? _player->frame_count() : (_still ? 1 : 0);
+size_t ShownImage::frames_indexed(bool* complete) const {
+  *complete = true;
+  if (!_player) return _still ? 1 : 0;
+  return _player->frames_indexed(complete);
 }
 
 double ShownImage::playback_rate() const {
-  return _player ? _player->playback_rate() : 0.0;
+  bool complete = false;
+  if (!_player || _player->frames_indexed(&complete) == 0 || !complete) return 0.0;
+  return _player->playback_rate();
+}
+
+std::vector<std::string> ShownImage::index_warnings() const {
+  bool complete = false;
+  if (!_player || _player->frames_indexed(&complete) == 0 || !complete) return {};
+  return _player->warnings();
 }
 
 void ShownImage::select_frame(size_t index) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "flir_sdk/sequence_player.h"
 #include "flir_sdk/thermal_image.h"
@@ -35,9 +36,15 @@ class ShownImage {
   void open_sequence(const std::string& path);
 
   bool is_sequence() const { return _player.has_value(); }
-  size_t frame_count() const;
+  // A recording is indexed behind its first frame: the frames known so far,
+  // without waiting; `complete` once that is all of them.
+  size_t frames_indexed(bool* complete) const;
   size_t frame_index() const { return _frame_index; }
+  // Frames per second of a recording; 0 until its index is complete (it is
+  // found from the last frame) and for a still.
   double playback_rate() const;
+  // The recording's damaged frames, once its index is complete.
+  std::vector<std::string> index_warnings() const;
 
   // Shows frame `index`. On failure (FLIRSDKError) the frame shown before is
   // taken again, so the window always has a frame; the error is rethrown.

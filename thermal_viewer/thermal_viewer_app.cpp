@@ -67,6 +67,7 @@ void ThermalViewerApp::_set_status(const QString& text) {
 }
 
 void ThermalViewerApp::destroy() {
+  if (_index_timer) _index_timer->stop();
   if (_frame_bar) _frame_bar->set_frames(0, 0.0);
   if (_measure_tools) _measure_tools->image_closed();
   if (!_thermal_image) return;

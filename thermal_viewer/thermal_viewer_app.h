@@ -41,6 +41,7 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QTableWidget;
+class QTimer;
 class QVBoxLayout;
 class QWidget;
 
@@ -112,6 +113,8 @@ class ThermalViewerApp : public QMainWindow {
   QLabel* _zoom_label = nullptr;
   // Under the picture; shown only while a file with more than one frame is open.
   FrameBar* _frame_bar = nullptr;
+  // Runs while a recording is indexed behind its first frame (_follow_index).
+  QTimer* _index_timer = nullptr;
   // When the first frame was taken: a frame's time on the bar is counted
   // from it when the frames carry their own time stamps.
   std::optional<flir_sdk::DateTaken> _first_frame_taken;
@@ -153,6 +156,9 @@ class ThermalViewerApp : public QMainWindow {
 
   // ---- Frames of a recording (frame_stepping.cpp) ---------------------------
   void _build_frame_bar(QWidget* parent);
+  // Hands the frames a recording's index has found to the frame bar, and
+  // once it is complete the rate and the recording's damage; true then.
+  bool _follow_index();
   // Shows frame `index` with the window's palette, unit, fusion mode and span;
   // a frame that cannot be read stops playing and is reported in the status bar.
   void _show_frame(size_t index);

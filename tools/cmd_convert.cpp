@@ -36,10 +36,10 @@ const char* format_name(flir_sdk::FileFormat format) {
 
 // A recording needs --frame: convert saves one still. (A frame the file
 // lacks is found when the frame is read.)
-std::string frame_problem(const flir_sdk::ThermalImage& still, const Options& options) {
-  const size_t frames = std::max<size_t>(still.frame_count(), 1);
-  if (frames > 1 && !options.frame) {
-    return "a recording of " + std::to_string(frames) +
+std::string frame_problem(const PreparedFrame& input, const Options& options) {
+  const std::optional<RecordingFacts> recording = input.recording();
+  if (recording && !options.frame) {
+    return "a recording of " + std::to_string(recording->frames) +
            " frames; convert saves one still: choose it with --frame N (0 is the first)";
   }
   return {};
@@ -48,9 +48,9 @@ std::string frame_problem(const flir_sdk::ThermalImage& still, const Options& op
 std::string overwrite_problem(const flir_sdk::ThermalImage& image, const std::string& input,
                               const std::string& output, flir_sdk::FileFormat format) {
   if (!same_file(input, output)) return {};
-  if (image.frame_count() > 1) {
-    return "refusing to write one frame over the recording itself (" + std::to_string(image.frame_count()) +
-           " frames would be lost); choose another output";
+  if (image.is_recording()) {
+    return "refusing to write one frame over the recording itself (its other frames would be lost); choose "
+           "another output";
   }
   if (image.source_format() != format) {
     return std::string("refusing to replace the input with ") + format_name(format) +
@@ -85,7 +85,7 @@ FileOutcome convert_one(const std::string& input, const std::string& output, con
   } catch (const std::exception& e) {
     return FileOutcome::failure(input, e.what(), 1);
   }
-  if (const std::string frame = frame_problem(prepared->still(), options); !frame.empty())
+  if (const std::string frame = frame_problem(*prepared, options); !frame.empty())
     return FileOutcome::failure(input, frame, kUsageExit);
   flir_sdk::ThermalImage* image = &prepared->image();
   if (const std::string overwrite = overwrite_problem(prepared->still(), input, output, format);

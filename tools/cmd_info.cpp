@@ -16,8 +16,8 @@ FileOutcome describe(const std::string& file, const std::optional<std::string>& 
       [&](FileOutcome& outcome) {
         PreparedFrame input(file, options);
         std::vector<std::string> failures;
-        const Json info =
-            image_info(file, input.image(), failures, input.recording() ? &*input.recording() : nullptr);
+        const std::optional<RecordingFacts> recording = input.recording();
+        const Json info = image_info(file, input.image(), failures, recording ? &*recording : nullptr);
         for (const std::string& failure : failures) outcome.failures.push_back({file, failure});
         if (!failures.empty()) outcome.exit_code = 1;
         return json_text(info);

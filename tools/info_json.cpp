@@ -192,7 +192,10 @@ Json image_info(const std::string& file, flir_sdk::ThermalImage& image, std::vec
   });
   info["isotherms"] = isotherms ? isotherms_json(isotherms->first, isotherms->second) : Json::array();
   const auto warnings = read_section("warnings", failures, [&] { return image.warnings(); });
-  info["warnings"] = warnings ? Json(*warnings) : Json::array();
+  Json warning_list = warnings ? Json(*warnings) : Json::array();
+  if (recording)
+    for (const std::string& line : recording->warnings) warning_list.push_back(line);
+  info["warnings"] = std::move(warning_list);
   return info;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "cli_options.h"
 #include "flir_sdk/borrowed_thermal_image.h"
@@ -25,9 +26,10 @@ class MissingFrame : public UsageError {
 // What info adds for a recording.
 struct RecordingFacts {
   size_t frames = 0;
-  double frame_rate = 0.0;  // frames per second
-  size_t frame = 0;         // the frame read
-  size_t frames_lost = 0;   // damaged frames, counted in `frames`
+  double frame_rate = 0.0;            // frames per second
+  size_t frame = 0;                   // the frame read
+  size_t frames_lost = 0;             // damaged frames, counted in `frames`
+  std::vector<std::string> warnings;  // the damage, one sentence each
 };
 
 class PreparedFrame {
@@ -39,14 +41,15 @@ class PreparedFrame {
   flir_sdk::ThermalImage& image() { return frame_ ? *frame_ : still_; }
   // The file opened as a still (its first frame), with the file's own facts.
   const flir_sdk::ThermalImage& still() const { return still_; }
-  // Set for a file of more than one frame.
-  const std::optional<RecordingFacts>& recording() const { return recording_; }
+  // Set for a file of more than one frame. Waits for the recording's
+  // index, which reading a frame does not.
+  std::optional<RecordingFacts> recording() const;
 
  private:
   flir_sdk::ThermalImage still_;
   std::optional<flir_sdk::SequencePlayer> player_;
   std::shared_ptr<flir_sdk::BorrowedThermalImage> frame_;
-  std::optional<RecordingFacts> recording_;
+  size_t wanted_ = 0;
 };
 
 }  // namespace quarn_tool

@@ -103,7 +103,7 @@ void save(ImageHandle& handle, const std::filesystem::path& path, const std::opt
       if (handle.frame_index())
         throw py::value_error("refusing to write a frame over its recording " + target +
                               "; choose another path");
-      if (image.frame_count() > 1)
+      if (image.is_recording())
         throw py::value_error("refusing to write one frame over the recording " + target +
                               " (its other frames would be lost); choose another path");
       if (image.source_format() != chosen)

@@ -17,6 +17,27 @@ std::string decode_utf8_lossy(std::string_view bytes) {
   return quarn::decode_utf8_lossy(bytes);
 }
 
+std::vector<std::string> take_sdk_lines(ACS_String* text) {
+  std::vector<std::string> lines;
+  if (text == nullptr) return lines;
+  std::string all;
+  try {
+    all = decode_utf8_lossy(sdk().ACS_String_get(text));
+  } catch (...) {
+    sdk().ACS_String_free(text);
+    throw;
+  }
+  sdk().ACS_String_free(text);
+  size_t start = 0;
+  while (start < all.size()) {
+    size_t end = all.find('\n', start);
+    if (end == std::string::npos) end = all.size();
+    if (end > start) lines.push_back(all.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
 void _check_error(std::string_view context) {
   const ACS_Error error = sdk().ACS_getLastError();
   if (error.code == 0) return;

@@ -69,7 +69,6 @@ class FrameIndexer {
                            " MiB is too large to be a radiometric image");
       file.bytes_.resize(size);
       file.bytes_.resize(read(0, file.bytes_));
-      file.frame_count_ = 1;
       return file;
     }
     if (!quarn::looks_like_fff(quarn::ByteView(start))) {
@@ -77,7 +76,7 @@ class FrameIndexer {
       file.bytes_ = std::move(start);
       return file;
     }
-    const quarn::FffFrameWalk walk = quarn::walk_fff_frames(size, read);
+    const quarn::FffFrameWalk walk = quarn::walk_fff_frames(size, read, 2);
     if (walk.frames.empty() && !in_memory) {
       // Nothing is read past what the walk checked: the engine would only
       // be told less.
@@ -88,12 +87,9 @@ class FrameIndexer {
     if (walk.frames.empty()) {
       file.bytes_.resize(size);
       file.bytes_.resize(read(0, file.bytes_));
-      file.frames_end_early_ = walk.stop_reason;
       return file;
     }
-    file.frame_count_ = walk.frames.size();
-    for (size_t i = 0; i < walk.frames.size(); ++i)
-      if (walk.frames[i].damaged) file.damaged_frames_.push_back(i);
+    file.recording_ = walk.frames.size() > 1;
     file.frames_end_early_ = walk.stop_reason;
     // The engine decodes the first frame; a damaged one it is given as far
     // as its header, and reports.
@@ -155,8 +151,7 @@ ScopedFileReader::~ScopedFileReader() {
 ImageFileFacts ImageFileFacts::from_file(const FileBytes& file) noexcept {
   ImageFileFacts facts;
   try {
-    facts.frame_count = file.frame_count();
-    facts.damaged_frames = file.damaged_frames();
+    facts.recording = file.is_recording();
     facts.frames_end_early = file.frames_end_early();
     const std::span<const uint8_t> bytes = file.span();
     if (quarn::looks_like_jpeg(quarn::ByteView(bytes))) {

@@ -18,7 +18,9 @@ namespace flir_sdk {
 
 // What an open needs of a file, read once: the bytes the engine decodes (a
 // radiometric JPEG whole; of an FFF file its first frame alone, so a
-// recording of gigabytes opens as fast as a still) and where the frames lie.
+// recording of gigabytes opens as fast as a still) and whether more frames
+// follow. Only the first two frames are looked for: a recording's player
+// indexes the rest.
 // Read with pread, never mapped: a file cut short while open cannot raise
 // SIGBUS. Movable, not copyable.
 class FileBytes {
@@ -41,18 +43,15 @@ class FileBytes {
   const uint8_t* data() const { return bytes_.data(); }
   size_t size() const { return bytes_.size(); }
 
-  // FFF frames in the file: 1 for a JPEG or a single FFF, more for a
-  // .seq/.csq recording, 0 for anything else.
-  size_t frame_count() const { return frame_count_; }
-  // Frames of a recording whose directory or records cannot be read.
-  const std::vector<size_t>& damaged_frames() const { return damaged_frames_; }
-  // Why the frames end before the file does (a frame cut off or damaged).
+  // More than one FFF frame: a .seq/.csq recording.
+  bool is_recording() const { return recording_; }
+  // Of a file of one frame: why its frames end before the file does (a
+  // second frame cut off or damaged). A recording's player tells its own.
   const std::string& frames_end_early() const { return frames_end_early_; }
 
  private:
   std::vector<uint8_t> bytes_;
-  size_t frame_count_ = 0;
-  std::vector<size_t> damaged_frames_;
+  bool recording_ = false;
   std::string frames_end_early_;
   friend class FrameIndexer;
 };
@@ -86,8 +85,7 @@ struct ImageFileFacts {
   std::vector<fff_parser::TextAnnotation> text_annotations;
   std::vector<fff_parser::MeterLinkReading> meterlink;
   // As FileBytes tells them.
-  size_t frame_count = 0;
-  std::vector<size_t> damaged_frames;
+  bool recording = false;
   std::string frames_end_early;
   // The container: JPEG (radiometric JPEG) or FFF (.fff, .seq, .csq).
   std::optional<FileFormat> container;

@@ -83,6 +83,20 @@ size_t SequencePlayer::frame_count() const {
   return sdk().ACS_ThermalSequencePlayer_frameCount(_player());
 }
 
+size_t SequencePlayer::frames_indexed(bool* complete) const {
+  return sdk().ACS_ThermalSequencePlayer_framesIndexed(_player(), complete);
+}
+
+size_t SequencePlayer::damaged_frame_count() const {
+  return sdk().ACS_ThermalSequencePlayer_damagedFrameCount(_player());
+}
+
+std::vector<std::string> SequencePlayer::warnings() const {
+  ACS_String* text = sdk().ACS_ThermalSequencePlayer_getWarnings(_player());
+  _check_error("getWarnings");
+  return take_sdk_lines(text);
+}
+
 std::shared_ptr<BorrowedThermalImage> SequencePlayer::get_frame(size_t index) {
   ACS_ThermalSequencePlayer* player = _player();
   _release_current_frame();

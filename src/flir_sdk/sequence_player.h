@@ -28,7 +28,16 @@ class SequencePlayer {
 
   // Every operation below raises FLIRSDKError "SequencePlayer is closed"
   // after close (the SDK is never called with a released handle).
+  // The frames are indexed behind the first one: frame_count, last, the
+  // rate, the damaged frames and the warnings wait for the whole index.
   size_t frame_count() const;
+  // Frames indexed so far, without waiting; `complete` when that is all.
+  size_t frames_indexed(bool* complete = nullptr) const;
+  // Frames whose directory or records cannot be read (an error when asked for).
+  size_t damaged_frame_count() const;
+  // One sentence per damaged frame, and why the frames end before the file
+  // does; empty when the recording is whole.
+  std::vector<std::string> warnings() const;
   // The frame at `index` (zero-based) or at the selected index. Raises
   // FLIRSDKError "getFrame({index}): ..." / "getCurrentFrame: ..." on an SDK
   // error (an index past the end, a damaged frame), "... returned NULL" for

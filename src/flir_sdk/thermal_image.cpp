@@ -166,30 +166,11 @@ ImageStatistics ThermalImage::get_statistics() {
 std::vector<std::string> ThermalImage::warnings() {
   ACS_String* text = sdk().ACS_ThermalImage_getWarnings(_ptr);
   _check_error("getWarnings");
-  std::vector<std::string> lines;
-  if (text == nullptr) return lines;
-  std::string all;
-  try {
-    all = decode_utf8_lossy(sdk().ACS_String_get(text));
-  } catch (...) {
-    sdk().ACS_String_free(text);
-    throw;
-  }
-  sdk().ACS_String_free(text);
-  size_t start = 0;
-  while (start < all.size()) {
-    size_t end = all.find('\n', start);
-    if (end == std::string::npos) end = all.size();
-    if (end > start) lines.push_back(all.substr(start, end - start));
-    start = end + 1;
-  }
-  // The recording's own damage, found when its frames were indexed.
-  for (const size_t frame : _file_facts.damaged_frames)
-    lines.push_back("frame " + std::to_string(frame) + " of " + std::to_string(_file_facts.frame_count) +
-                    " is damaged (its record directory or records cannot be read)");
-  if (!_file_facts.frames_end_early.empty() && _file_facts.frame_count > 0)
-    lines.push_back("the frames end before the file does, after frame " +
-                    std::to_string(_file_facts.frame_count - 1) + ": " + _file_facts.frames_end_early);
+  std::vector<std::string> lines = take_sdk_lines(text);
+  // A file of one frame with a damaged one behind it (a recording tells
+  // its damage through its player).
+  if (!_file_facts.frames_end_early.empty() && !_file_facts.recording)
+    lines.push_back("the frames end before the file does, after frame 0: " + _file_facts.frames_end_early);
   return lines;
 }
 

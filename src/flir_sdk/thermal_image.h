@@ -71,16 +71,15 @@ class ThermalImage {
   int32_t width() const;
   int32_t height() const;
   static bool is_thermal_image(const std::string& file_path);
-  // FFF frames of the opened file (1 for a still, more for a .seq/.csq
-  // recording, whose first frame is the image); 0 for a created image.
-  size_t frame_count() const { return _file_facts.frame_count; }
-  // Frames of a recording that are damaged (an error when asked for).
-  size_t damaged_frame_count() const { return _file_facts.damaged_frames.size(); }
+  // The opened file has more than one frame (a .seq/.csq recording, whose
+  // first frame is the image): its frames, their count and their damage are
+  // a SequencePlayer's.
+  bool is_recording() const { return _file_facts.recording; }
   // The opened file's container (JPEG or FFF); nothing for a created image.
   std::optional<FileFormat> source_format() const { return _file_facts.container; }
   // Damage found in the file that did not stop the open (records failing
-  // their CRC-32 check) and settings that leave no pixel with a temperature;
-  // one sentence each, empty when all is well.
+  // their CRC-32 check, a second frame cut off) and settings that leave no
+  // pixel with a temperature; one sentence each, empty when all is well.
   std::vector<std::string> warnings();
 
   double get_temperature_at(int32_t x, int32_t y);

@@ -251,7 +251,7 @@ TEST_F(MetadataTest, FffRecordsAreEmptyWithoutFileOrRecords) {
   ThermalImage by_size(std::nullopt, 4, 4);
   EXPECT_TRUE(by_size.get_text_annotations().empty());
   EXPECT_TRUE(by_size.get_meterlink_data().empty());
-  EXPECT_EQ(by_size.frame_count(), 0u);
+  EXPECT_FALSE(by_size.is_recording());
   EXPECT_FALSE(by_size.source_format());
   ThermalImage plain("/x.fff");  // "FFF\0" and nothing more
   EXPECT_TRUE(plain.get_text_annotations().empty());

@@ -10,6 +10,7 @@
 
 #include "flir_sdk/image_file.h"
 #include "flir_sdk/sdk_loader.h"
+#include "flir_sdk/sequence_player.h"
 #include "flir_sdk/thermal_image.h"
 
 namespace flir_sdk {
@@ -47,7 +48,7 @@ TEST(ReadOnce, ASidePanelRefreshReadsNothingMore) {
     image.warnings();
   }
   EXPECT_EQ(reads, std::vector<std::string>{path.string()});
-  EXPECT_EQ(image.frame_count(), 1u);
+  EXPECT_FALSE(image.is_recording());
   EXPECT_EQ(image.source_format(), FileFormat::JPEG);
 }
 
@@ -62,11 +63,21 @@ TEST(ReadOnce, WhatWasParsedSurvivesTheFile) {
   EXPECT_EQ(image.get_camera_info()->firmware, firmware) << "from the bytes read at open";
 }
 
-TEST(ReadOnce, RecordingsCountTheirFrames) {
+// An image knows a recording from its second frame; the player counts them.
+TEST(ReadOnce, RecordingsAreToldFromStills) {
   REQUIRE_SAMPLE_AND_ENGINE(seq, "sc660_SampleSEQ.seq");
-  EXPECT_EQ(ThermalImage(seq.string()).frame_count(), 2u);
+  EXPECT_TRUE(ThermalImage(seq.string()).is_recording());
   EXPECT_EQ(ThermalImage(seq.string()).source_format(), FileFormat::FFF);
-  EXPECT_EQ(ThermalImage(sample_path("t1030sc_SampleCSQ.csq").string()).frame_count(), 8u);
+  const std::string csq = sample_path("t1030sc_SampleCSQ.csq").string();
+  EXPECT_TRUE(ThermalImage(csq).is_recording());
+  EXPECT_EQ(SequencePlayer(csq).frame_count(), 8u);
+  bool complete = false;
+  SequencePlayer player(csq);
+  EXPECT_GE(player.frames_indexed(&complete), 1u);
+  EXPECT_EQ(player.damaged_frame_count(), 0u);
+  EXPECT_TRUE(player.warnings().empty());
+  EXPECT_EQ(player.frames_indexed(&complete), 8u);
+  EXPECT_TRUE(complete);
 }
 
 // The engine answers references in the image's current unit, and the access

@@ -10,9 +10,13 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <cmath>
+#include <span>
 #include <vector>
 
+#include "format_core/fff_frame_walk.h"
 #include "frame_bar.h"
 #include "i18n/i18n.h"
 #include "menus_test_support.h"
@@ -131,11 +135,19 @@ class FrameSteppingTest : public QtAppTest {
     window.reset();
     QtAppTest::TearDown();
   }
+  // Opens `path` and waits until the recording's index is complete, as the
+  // window's timer would find it.
+  void open_indexed(const QString& path) {
+    window->_open_image(path);
+    QElapsedTimer waited;
+    waited.start();
+    while (!window->_follow_index() && waited.elapsed() < 30000) QThread::msleep(2);
+  }
   std::unique_ptr<ThermalViewerApp> window;
 };
 
 TEST_F(FrameSteppingTest, ARecordingShowsItsFramesOnOneSpan) {
-  window->_open_image(samples_file(kCsq));
+  open_indexed(samples_file(kCsq));
   ASSERT_TRUE(window->_thermal_image.has_value());
   EXPECT_TRUE(window->_thermal_image.is_sequence());
   EXPECT_FALSE(window->_frame_bar->isHidden());
@@ -164,7 +176,7 @@ TEST_F(FrameSteppingTest, ARecordingShowsItsFramesOnOneSpan) {
 }
 
 TEST_F(FrameSteppingTest, AFramesTimeComesFromItsOwnTimeStamp) {
-  window->_open_image(samples_file(kCsq));
+  open_indexed(samples_file(kCsq));
   ASSERT_TRUE(window->_thermal_image.is_sequence());
   const auto first = window->_thermal_image->get_date_taken();
   window->_frame_bar->request_last();
@@ -176,7 +188,7 @@ TEST_F(FrameSteppingTest, AFramesTimeComesFromItsOwnTimeStamp) {
 }
 
 TEST_F(FrameSteppingTest, AStillImageAfterARecordingHidesTheBar) {
-  window->_open_image(samples_file(kSeq));
+  open_indexed(samples_file(kSeq));
   EXPECT_FALSE(window->_frame_bar->isHidden());
   EXPECT_EQ(window->_frame_bar->frame_count(), 2u);
   window->_open_image(samples_file(kStill));
@@ -192,7 +204,7 @@ TEST_F(FrameSteppingTest, SaveOfAFrameAsksForANewFileAndLeavesTheRecording) {
   const QString recording = folder.filePath("run.seq");
   ASSERT_TRUE(QFile::copy(samples_file(kSeq), recording));
   const qint64 size = QFileInfo(recording).size();
-  window->_open_image(recording);
+  open_indexed(recording);
   window->_frame_bar->request_last();
   {
     testing::ModalAnswerer cancel;
@@ -210,7 +222,42 @@ TEST_F(FrameSteppingTest, SaveOfAFrameAsksForANewFileAndLeavesTheRecording) {
   EXPECT_EQ(QFileInfo(recording).size(), size);
   flir_sdk::ThermalImage saved(still.toStdString());
   EXPECT_EQ(saved.width(), 640);
-  EXPECT_EQ(saved.frame_count(), 1u);
+  EXPECT_FALSE(saved.is_recording());
+}
+
+// The bar is there from the first frame on; the count and the damage of the
+// frames behind it follow once they are indexed.
+TEST_F(FrameSteppingTest, ADamagedFrameIsNamedOnceTheRecordingIsIndexed) {
+  QFile sample(samples_file(kCsq));
+  ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+  QByteArray bytes = sample.readAll();
+  const auto walk = quarn::walk_fff_frames(
+      std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())));
+  ASSERT_EQ(walk.frames.size(), 8u);
+  // Frame 2's record directory is moved outside the file.
+  const qsizetype directory_at = static_cast<qsizetype>(walk.frames[2].offset) + 0x18;
+  for (int i = 0; i < 4; ++i) bytes[directory_at + i] = static_cast<char>(i == 3 ? 0x7F : 0xF0);
+  QTemporaryDir folder;
+  const QString damaged = folder.filePath("damaged.csq");
+  QFile out(damaged);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(bytes);
+  out.close();
+
+  window->_open_image(damaged);
+  ASSERT_TRUE(window->_thermal_image.is_sequence());
+  EXPECT_FALSE(window->_frame_bar->isHidden()) << "shown before the index is complete";
+  QElapsedTimer waited;
+  waited.start();
+  while (window->_index_timer->isActive() && waited.elapsed() < 30000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(2);
+  }
+  EXPECT_FALSE(window->_index_timer->isActive());
+  EXPECT_EQ(window->_frame_bar->frame_count(), 8u);
+  EXPECT_EQ(window->_frame_bar->_position_label->text(), "Frame 1 of 8");
+  EXPECT_TRUE(window->_warning_label->toolTip().contains("frame 2 of 8 is damaged"))
+      << window->_warning_label->toolTip().toStdString();
 }
 
 }  // namespace
