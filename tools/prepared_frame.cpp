@@ -1,5 +1,6 @@
 #include "prepared_frame.h"
 
+#include "flir_sdk/errors.h"
 #include "image_setup.h"
 
 namespace quarn_tool {
@@ -23,13 +24,14 @@ PreparedFrame::PreparedFrame(const std::string& path, const Options& options)
   }
   player_.emplace(path);
   if (wanted_ == 0) return;
-  // A frame already indexed needs no count: a frame near the start of a
-  // long recording is read at once.
-  if (wanted_ >= player_->frames_indexed()) {
-    const size_t frames = player_->frame_count();
-    if (wanted_ >= frames) throw missing(frames);
+  // Asked for before the count: a frame near the start of a long recording
+  // needs only the index up to it.
+  try {
+    frame_ = player_->get_frame(wanted_);
+  } catch (const flir_sdk::FLIRSDKError& error) {
+    if (error.code() == ACS_ERR_OUT_OF_RANGE) throw missing(player_->frame_count());
+    throw;
   }
-  frame_ = player_->get_frame(wanted_);
   prepare_image(*frame_, options);
 }
 
