@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds what the camera group needs with ThreadSanitizer and runs that group
-# (ctest label `camera`: discovery, connections, live streams, recording, each
-# test program in a loopback-only network namespace). A data race or a lock
+# Builds what the threaded suites need with ThreadSanitizer and runs them:
+# the camera group (ctest label `camera`: discovery, connections, live
+# streams, recording, each test program in a loopback-only network
+# namespace) and the recordings indexed behind their first frame (label
+# `threads`). A data race or a lock
 # order inversion fails the test that met it. Reports that come from inside
 # GLib and Aravis, which are not built with the sanitizer, are suppressed in
 # tests/support/tsan.supp; our own code is never suppressed there.
@@ -16,4 +18,4 @@ export ATLAS_C_SDK_DIR="${ATLAS_C_SDK_DIR:-$build_dir/engine}"
 export QUARN_TEST_TMP="$build_dir/test-tmp"
 export TSAN_OPTIONS="suppressions=$here/tests/support/tsan.supp halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
 mkdir -p "$QUARN_TEST_TMP"
-ctest --test-dir "$build_dir" -L camera --output-on-failure -j "$(nproc)" "$@"
+ctest --test-dir "$build_dir" -L "camera|threads" --output-on-failure -j "$(nproc)" "$@"
