@@ -62,13 +62,6 @@ std::span<const uint8_t> record_bytes(const FffBlock& fff, uint16_t type) noexce
 
 }  // namespace
 
-Calibration ImageData::default_calibration() noexcept {
-  Calibration calibration;
-  calibration.planck = {21106.77, 1501.0, 1.0, -7340.0, 0.012545258};
-  calibration.atmosphere = {0.006569, 0.01262, -0.002276, -0.00667, 1.9};
-  return calibration;
-}
-
 ImageData ImageData::blank(int width, int height) {
   if (width <= 0 || height <= 0 || width > kMaxRawSide || height > kMaxRawSide) {
     throw EngineError(ErrorCode::invalid_argument, "image size " + std::to_string(width) + "x" +

@@ -118,10 +118,8 @@ class ImageData {
   // (GPS, PiP, voice). The raw image must be non-empty.
   static ImageData from_decoded(DecodedFile file);
 
-  // Camera constants for images that carry none: those of an uncooled
-  // 7.5-14 um camera (FLIR SC660: R1 21106.77, B 1501, F 1, O -7340,
-  // R2 0.012545258, and its atmospheric constants).
-  static Calibration default_calibration() noexcept;
+  // Camera constants for images that carry none (radiometry/calibration.h).
+  static Calibration default_calibration() noexcept { return kDefaultCalibration; }
 
   int width() const noexcept { return width_; }
   int height() const noexcept { return height_; }

@@ -32,4 +32,10 @@ struct Calibration {
   friend bool operator==(const Calibration&, const Calibration&) = default;
 };
 
+// Camera constants for images and cameras that state none: those of an
+// uncooled 7.5-14 um camera (FLIR SC660: R1 21106.77, B 1501, F 1, O -7340,
+// R2 0.012545258, and its atmospheric constants).
+inline constexpr Calibration kDefaultCalibration{{21106.77, 1501.0, 1.0, -7340.0, 0.012545258},
+                                                 {0.006569, 0.01262, -0.002276, -0.00667, 1.9}};
+
 }  // namespace quarn

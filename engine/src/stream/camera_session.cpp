@@ -4,7 +4,7 @@
 #include "base/last_error.h"
 #include "camera/camera_features.h"
 #include "camera/device_opener.h"
-#include "core/image_data.h"
+#include "radiometry/calibration.h"
 
 namespace quarn::camera {
 
@@ -29,7 +29,7 @@ CameraInfo describe(ArvCamera* camera) {
   info.serial_number = string_feature(camera, "DeviceSerialNumber");
   if (info.serial_number.empty()) info.serial_number = string_feature(camera, "DeviceID");
   info.software = string_feature(camera, "DeviceVersion");
-  const Calibration defaults = ImageData::default_calibration();
+  const Calibration& defaults = kDefaultCalibration;
   auto& planck = info.calibration.planck;
   planck.r1 = feature_or(camera, f::kPlanckR, defaults.planck.r1 / defaults.planck.r2);
   planck.r2 = 1.0;
