@@ -31,6 +31,7 @@ ENGINE_ORDER = [
     "image",
     "sequence",
     "save",
+    "live",
     "camera",
     "stream",
     "emulator",

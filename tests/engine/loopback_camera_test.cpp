@@ -18,7 +18,7 @@
 #include "api/thermal_image_object.h"
 #include "atlas_c_sdk.h"
 #include "emulator/emulator.h"
-#include "emulator/thermal_scene.h"
+#include "live/scenes.h"
 #include "sequence/sequence_player.h"
 #include "sequence/sequence_recorder.h"
 #include "support/loopback_guard.h"
@@ -287,8 +287,8 @@ Recording record_live(ACS_Camera* camera, const std::filesystem::path& out, std:
 TEST_F(LoopbackCamera, ARecordingOfTheEmulatorHoldsTheReplayedFramesInOrder) {
   const auto folder = scratch("replay");
   const auto source = write_source_sequence(folder / "source.seq", 5);
-  const auto emulated = Emulator::instance().add_camera(
-      std::make_unique<quarn::emulator::SequenceScene>(folder / "source.seq"));
+  const auto emulated =
+      Emulator::instance().add_camera(std::make_unique<quarn::live::SequenceScene>(folder / "source.seq"));
   ACS_Camera* camera = connect(emulated.address);
   ASSERT_TRUE(ACS_Camera_isConnected(camera)) << ACS_getLastErrorMessage();
   const auto recorded = record_live(camera, folder / "live.seq", 1s);

@@ -1,7 +1,7 @@
 // Live streams of a connected camera.
 #include "api/api_guard.h"
 #include "api/error_codes.h"
-#include "api/recorder_object.h"
+#include "api/recorder_feed.h"
 #include "api/stream_objects.h"
 #include "atlas_c_sdk.h"
 
@@ -72,7 +72,8 @@ ACS_API double ACS_Stream_getMaxFrameRate(const ACS_Stream* stream) {
 }
 
 ACS_API void ACS_Stream_attachRecorder(ACS_Stream* stream, ACS_ThermalSequenceRecorder* recorder) {
-  guarded_void([&] { live(stream).attach_recorder(require(recorder, "sequence recorder").recorder); });
+  guarded_void(
+      [&] { live(stream).attach_recorder(quarn::live_feed_of(require(recorder, "sequence recorder"))); });
 }
 
 ACS_API void ACS_Stream_detachRecorder(ACS_Stream* stream) {

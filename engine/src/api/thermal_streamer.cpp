@@ -1,6 +1,7 @@
 #include "api/thermal_streamer.h"
 
 #include "base/engine_error.h"
+#include "live/frame_image.h"
 
 ACS_ThermalStreamer_::ACS_ThermalStreamer_(ACS_StreamSource_& source) : stream_(source.stream->share()) {
   if (!stream_->thermal()) {
@@ -13,13 +14,9 @@ ACS_ThermalStreamer_::~ACS_ThermalStreamer_() {
   stream_->remove_sink(this);
 }
 
-void ACS_ThermalStreamer_::thermal_frame(const quarn::ImageData& frame) {
+void ACS_ThermalStreamer_::thermal_frame(const quarn::live::LiveFrame& frame) {
   std::lock_guard lock(frame_mutex_);
-  if (latest_.width() == frame.width() && latest_.height() == frame.height()) {
-    latest_.replace_raw(frame.raw());
-  } else {
-    latest_ = frame;
-  }
+  quarn::live::load_frame(latest_, frame);
   fresh_ = true;
 }
 

@@ -13,11 +13,12 @@
 #include <memory>
 #include <mutex>
 
-#include "api/stream_objects.h"
+#include "api/streamer_objects.h"
 #include "api/thermal_image_object.h"
-#include "stream/frame_sink.h"
+#include "live/frame_sink.h"
+#include "live/frame_source.h"
 
-struct ACS_ThermalStreamer_ final : ACS_Colorizer_, quarn::stream::FrameSink {
+struct ACS_ThermalStreamer_ final : ACS_Colorizer_, quarn::live::FrameSink {
   explicit ACS_ThermalStreamer_(ACS_StreamSource_& source);
   ~ACS_ThermalStreamer_() override;
 
@@ -32,7 +33,7 @@ struct ACS_ThermalStreamer_ final : ACS_Colorizer_, quarn::stream::FrameSink {
     use(image_);
   }
 
-  void thermal_frame(const quarn::ImageData& frame) override;
+  void thermal_frame(const quarn::live::LiveFrame& frame) override;
   void visual_frame(std::span<const uint8_t>, int, int) override {}
 
   ACS_Streamer_ streamer{this};
@@ -43,7 +44,7 @@ struct ACS_ThermalStreamer_ final : ACS_Colorizer_, quarn::stream::FrameSink {
  private:
   void take_latest_locked();
 
-  std::shared_ptr<ACS_Stream_> stream_;
+  std::shared_ptr<quarn::live::FrameSource> stream_;
   std::mutex image_mutex_;  // image_, has_frame_: the caller's side
   ACS_ThermalImage_ image_;
   bool has_frame_ = false;

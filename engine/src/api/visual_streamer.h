@@ -7,14 +7,15 @@
 #include <mutex>
 #include <vector>
 
-#include "api/stream_objects.h"
-#include "stream/frame_sink.h"
+#include "api/streamer_objects.h"
+#include "live/frame_sink.h"
+#include "live/frame_source.h"
 
-struct ACS_VisualStreamer_ final : ACS_Renderer_, quarn::stream::FrameSink {
+struct ACS_VisualStreamer_ final : ACS_Renderer_, quarn::live::FrameSink {
   explicit ACS_VisualStreamer_(ACS_StreamSource_& source);
   ~ACS_VisualStreamer_() override;
 
-  void thermal_frame(const quarn::ImageData&) override {}
+  void thermal_frame(const quarn::live::LiveFrame&) override {}
   void visual_frame(std::span<const uint8_t> rgb, int width, int height) override;
 
   ACS_Streamer_ streamer{this};
@@ -23,7 +24,7 @@ struct ACS_VisualStreamer_ final : ACS_Renderer_, quarn::stream::FrameSink {
   void render_rgba(quarn::render::RgbaImage& out) override;
 
  private:
-  std::shared_ptr<ACS_Stream_> stream_;  // outlives this streamer
+  std::shared_ptr<quarn::live::FrameSource> stream_;  // outlives this streamer
   std::mutex mutex_;
   std::vector<uint8_t> rgb_;
   int width_ = 0;

@@ -86,7 +86,7 @@ std::unique_ptr<GigeDevice> start_device(const std::string& address, const std::
 
 }  // namespace
 
-EmulatedCamera::EmulatedCamera(int index, std::unique_ptr<ThermalScene> scene)
+EmulatedCamera::EmulatedCamera(int index, std::unique_ptr<live::ThermalScene> scene)
     : index_(index), scene_(std::move(scene)) {
   char serial[16];
   std::snprintf(serial, sizeof serial, "QTE-%04d", index + 1);

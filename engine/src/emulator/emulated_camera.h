@@ -13,7 +13,7 @@
 
 #include "camera/camera_identity.h"
 #include "emulator/gige_device.h"
-#include "emulator/thermal_scene.h"
+#include "live/thermal_scene.h"
 
 namespace quarn::emulator {
 
@@ -21,7 +21,7 @@ class EmulatedCamera {
  public:
   // Throws EngineError(ErrorCode::no_device_access) when the addresses of camera
   // `index` are not on a loopback interface or a device cannot listen there.
-  EmulatedCamera(int index, std::unique_ptr<ThermalScene> scene);
+  EmulatedCamera(int index, std::unique_ptr<live::ThermalScene> scene);
   ~EmulatedCamera();
   EmulatedCamera(const EmulatedCamera&) = delete;
   EmulatedCamera& operator=(const EmulatedCamera&) = delete;
@@ -39,7 +39,7 @@ class EmulatedCamera {
   camera::CameraIdentity identity_;
   std::string visual_address_;
   // Read by the devices' threads; declared before them so they outlive them.
-  std::unique_ptr<ThermalScene> scene_;
+  std::unique_ptr<live::ThermalScene> scene_;
   std::atomic<uint64_t> thermal_frames_{0};
   std::atomic<uint64_t> visual_frames_{0};
   std::unique_ptr<GigeDevice> thermal_;

@@ -21,7 +21,7 @@ std::vector<camera::CameraIdentity> Emulator::cameras() {
   return identities;
 }
 
-camera::CameraIdentity Emulator::add_camera(std::unique_ptr<ThermalScene> scene) {
+camera::CameraIdentity Emulator::add_camera(std::unique_ptr<live::ThermalScene> scene) {
   std::lock_guard lock(mutex_);
   started_ = true;
   return add_locked(std::move(scene));
@@ -69,13 +69,13 @@ std::optional<std::string> Emulator::visual_address_of(const std::string& therma
 void Emulator::start_from_settings_locked() {
   const auto settings = settings_from_environment();
   for (int i = 0; i < settings.cameras; ++i) {
-    add_locked(make_scene(settings.sequence ? &*settings.sequence : nullptr));
+    add_locked(live::make_scene(settings.sequence ? &*settings.sequence : nullptr));
   }
   started_ = true;
 }
 
-camera::CameraIdentity Emulator::add_locked(std::unique_ptr<ThermalScene> scene) {
-  if (!scene) scene = make_scene(nullptr);
+camera::CameraIdentity Emulator::add_locked(std::unique_ptr<live::ThermalScene> scene) {
+  if (!scene) scene = live::make_scene(nullptr);
   for (int index = 0; index < kMaxCameras; ++index) {
     const bool taken = std::any_of(cameras_.begin(), cameras_.end(),
                                    [&](const auto& running) { return running->index() == index; });

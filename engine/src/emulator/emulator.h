@@ -27,7 +27,7 @@ class Emulator {
   // Starts one more camera (a synthetic scene when `scene` is null) on the
   // lowest free addresses. Throws EngineError as above, or
   // ErrorCode::out_of_range when all addresses are taken.
-  camera::CameraIdentity add_camera(std::unique_ptr<ThermalScene> scene = nullptr);
+  camera::CameraIdentity add_camera(std::unique_ptr<live::ThermalScene> scene = nullptr);
   // Shuts the camera with this thermal address down at once; false when no
   // such camera runs.
   bool close_camera(const std::string& address);
@@ -43,7 +43,7 @@ class Emulator {
  private:
   Emulator() = default;
   void start_from_settings_locked();
-  camera::CameraIdentity add_locked(std::unique_ptr<ThermalScene> scene);
+  camera::CameraIdentity add_locked(std::unique_ptr<live::ThermalScene> scene);
 
   std::mutex mutex_;
   bool started_ = false;

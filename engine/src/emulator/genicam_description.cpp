@@ -109,7 +109,7 @@ void tail(std::ostringstream& xml) {
 
 }  // namespace
 
-std::string thermal_genicam_xml(const SceneFormat& format, const std::string& visual_address) {
+std::string thermal_genicam_xml(const live::SceneFormat& format, const std::string& visual_address) {
   std::ostringstream xml;
   head(xml, kThermalModelName);
   image_and_acquisition(xml, "Mono16", "17825799", 60.0);

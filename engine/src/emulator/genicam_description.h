@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "emulator/gvcp_request.h"
-#include "emulator/thermal_scene.h"
+#include "live/thermal_scene.h"
 
 namespace quarn::emulator {
 
@@ -18,7 +18,7 @@ inline constexpr const char* kThermalModelName = "Quarn Thermal Emulator";
 inline constexpr const char* kVisualModelName = "Quarn Visual Emulator";
 inline constexpr const char* kVendorName = "Quarn";
 
-std::string thermal_genicam_xml(const SceneFormat& format, const std::string& visual_address);
+std::string thermal_genicam_xml(const live::SceneFormat& format, const std::string& visual_address);
 std::string visual_genicam_xml();
 
 // The registers a client may write on a device described above, and the

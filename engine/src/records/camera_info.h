@@ -40,6 +40,7 @@ struct CameraInfo {
   uint16_t capture_milliseconds = 0;
   int16_t time_zone_minutes_west = 0;
   uint16_t frame_rate = 0;
+  friend bool operator==(const CameraInfo&, const CameraInfo&) = default;
 };
 
 }  // namespace quarn

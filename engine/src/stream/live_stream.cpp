@@ -33,7 +33,7 @@ double float_feature(ArvCamera* camera, const char* name, double (*pick)(double,
 }  // namespace
 
 LiveStream::LiveStream(StreamKind kind, ArvCamera* camera, bool dual, CameraInfo description)
-    : kind_(kind), dual_(dual), description_(std::move(description)) {
+    : kind_(kind), dual_(dual), frame_description_(std::move(description)) {
   camera_.reset(ARV_CAMERA(g_object_ref(camera)));
 }
 
@@ -159,8 +159,6 @@ void LiveStream::release() {
   stop();
   std::lock_guard lock(control_mutex_);
   camera_.reset();
-  // What is left is the handle's shell: no frame is kept for it.
-  if (!thread_.joinable()) frame_.data = ImageData{};
 }
 
 double LiveStream::frame_rate() {
@@ -188,7 +186,7 @@ double LiveStream::max_frame_rate() {
                        [](double, double max) { return max; });
 }
 
-void LiveStream::attach_recorder(const std::shared_ptr<SequenceRecorder>& recorder) {
+void LiveStream::attach_recorder(const std::shared_ptr<live::FrameRecorder>& recorder) {
   if (!thermal()) throw EngineError(ErrorCode::unsupported, "only a thermal stream can be recorded");
   std::lock_guard lock(sinks_mutex_);
   recorder_ = recorder;
@@ -200,12 +198,12 @@ void LiveStream::detach_recorder() {
   recorder_.reset();
 }
 
-void LiveStream::add_sink(FrameSink* sink) {
+void LiveStream::add_sink(live::FrameSink* sink) {
   std::lock_guard lock(sinks_mutex_);
   sinks_.push_back(sink);
 }
 
-void LiveStream::remove_sink(FrameSink* sink) {
+void LiveStream::remove_sink(live::FrameSink* sink) {
   std::lock_guard lock(sinks_mutex_);
   sinks_.erase(std::remove(sinks_.begin(), sinks_.end(), sink), sinks_.end());
 }
@@ -253,7 +251,7 @@ void LiveStream::deliver(ArvBuffer* buffer) {
       throw EngineError(ErrorCode::unsupported, "the thermal stream sends no Mono16 counts");
     }
     count_missing(arv_buffer_get_frame_id(buffer));
-    deliver_thermal(data, size, width, height);
+    deliver_thermal(data, width, height);
   } else {
     if (format != ARV_PIXEL_FORMAT_RGB_8_PACKED || size < pixels * 3) {
       throw EngineError(ErrorCode::unsupported, "the visual stream sends no RGB8 pixels");
@@ -264,25 +262,16 @@ void LiveStream::deliver(ArvBuffer* buffer) {
   if (callbacks_.on_image) callbacks_.on_image();
 }
 
-void LiveStream::deliver_thermal(const uint8_t* data, size_t, int width, int height) {
-  auto& image = frame_.data;
-  const std::span<const uint16_t> counts(reinterpret_cast<const uint16_t*>(data),
-                                         static_cast<size_t>(width) * static_cast<size_t>(height));
-  if (image.width() != width || image.height() != height) {
-    DecodedFile decoded;
-    decoded.camera = description_;
-    decoded.camera.width = width;
-    decoded.camera.height = height;
-    decoded.raw.width = width;
-    decoded.raw.height = height;
-    decoded.raw.counts.assign(counts.begin(), counts.end());
-    image = ImageData::from_decoded(std::move(decoded));
-  } else {
-    image.replace_raw(counts);
-  }
+void LiveStream::deliver_thermal(const uint8_t* data, int width, int height) {
+  frame_description_.width = width;
+  frame_description_.height = height;
+  const live::LiveFrame frame{
+      std::span<const uint16_t>(reinterpret_cast<const uint16_t*>(data),
+                                static_cast<size_t>(width) * static_cast<size_t>(height)),
+      frame_description_};
   std::lock_guard lock(sinks_mutex_);
-  for (auto* sink : sinks_) sink->thermal_frame(image);
-  if (const auto recorder = recorder_.lock()) recorder->add_image(frame_);
+  for (auto* sink : sinks_) sink->thermal_frame(frame);
+  if (const auto recorder = recorder_.lock()) recorder->add_frame(frame);
 }
 
 void LiveStream::count_missing(guint64 frame_id) {

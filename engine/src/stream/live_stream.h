@@ -26,6 +26,11 @@
 // list, every streamer built on it) and its running acquisition thread holds
 // one too, so it outlives a camera freed from inside its own callback. An
 // attached recorder is held weakly: freeing it detaches it.
+//
+// The stream keeps no image: sinks and the recorder get each frame as plain
+// counts with the camera's description (live/live_frame.h) and make their
+// own images in the engine, so this folder needs nothing of the engine's
+// image code.
 #pragma once
 
 #include <arv.h>
@@ -42,10 +47,10 @@
 
 #include "base/engine_error.h"
 #include "camera/gobject_ptr.h"
-#include "image/thermal_image.h"
+#include "live/frame_recorder.h"
+#include "live/frame_sink.h"
+#include "live/frame_source.h"
 #include "records/camera_info.h"
-#include "sequence/sequence_recorder.h"
-#include "stream/frame_sink.h"
 
 namespace quarn::stream {
 
@@ -61,7 +66,7 @@ struct StreamCallbacks {
   std::function<void()> release;
 };
 
-class LiveStream : public std::enable_shared_from_this<LiveStream> {
+class LiveStream : public live::FrameSource, public std::enable_shared_from_this<LiveStream> {
  public:
   // Buffers queued for the camera's frames; at 30 Hz they cover about half a
   // second of a recorder that falls behind.
@@ -72,11 +77,11 @@ class LiveStream : public std::enable_shared_from_this<LiveStream> {
   // thermal stream, `description` holds the camera's constants, conditions
   // and identity.
   LiveStream(StreamKind kind, ArvCamera* camera, bool dual, CameraInfo description);
-  virtual ~LiveStream();
+  ~LiveStream() override;
   LiveStream(const LiveStream&) = delete;
   LiveStream& operator=(const LiveStream&) = delete;
 
-  bool thermal() const noexcept { return kind_ == StreamKind::thermal; }
+  bool thermal() const noexcept override { return kind_ == StreamKind::thermal; }
   bool dual() const noexcept { return dual_; }
   bool streaming() const noexcept { return streaming_; }
 
@@ -94,10 +99,11 @@ class LiveStream : public std::enable_shared_from_this<LiveStream> {
 
   // Frames go to the recorder from the next one on; detach waits for a frame
   // being recorded, so the recorder may be closed once it returns.
-  void attach_recorder(const std::shared_ptr<SequenceRecorder>& recorder);
+  void attach_recorder(const std::shared_ptr<live::FrameRecorder>& recorder);
   void detach_recorder();
-  void add_sink(FrameSink* sink);
-  void remove_sink(FrameSink* sink);
+  void add_sink(live::FrameSink* sink) override;
+  void remove_sink(live::FrameSink* sink) override;
+  std::shared_ptr<live::FrameSource> share() override { return shared_from_this(); }
 
   // How long no frame has come while streaming; none when not streaming.
   std::optional<std::chrono::steady_clock::duration> silence() const;
@@ -114,13 +120,12 @@ class LiveStream : public std::enable_shared_from_this<LiveStream> {
   void end_acquisition_locked();
   void acquire(std::shared_ptr<LiveStream> keep_alive);
   void deliver(ArvBuffer* buffer);
-  void deliver_thermal(const uint8_t* data, size_t size, int width, int height);
+  void deliver_thermal(const uint8_t* data, int width, int height);
   void count_missing(guint64 frame_id);
   void report_error(ErrorCode code, const std::string& message);
 
   const StreamKind kind_;
   const bool dual_;
-  const CameraInfo description_;
 
   std::mutex control_mutex_;  // camera, stream, thread: start/stop/release
   camera::GObjectPtr<ArvCamera> camera_;
@@ -135,11 +140,13 @@ class LiveStream : public std::enable_shared_from_this<LiveStream> {
   StreamCallbacks callbacks_;
 
   std::mutex sinks_mutex_;  // sinks, recorder, frame ids
-  std::vector<FrameSink*> sinks_;
-  std::weak_ptr<SequenceRecorder> recorder_;
+  std::vector<live::FrameSink*> sinks_;
+  std::weak_ptr<live::FrameRecorder> recorder_;
   std::optional<guint64> last_frame_id_;
 
-  ThermalImage frame_;  // acquisition thread only
+  // The camera's description with the size of the latest frame; acquisition
+  // thread only.
+  CameraInfo frame_description_;
   std::atomic<std::chrono::steady_clock::rep> last_frame_at_{0};
 };
 

@@ -5,17 +5,17 @@
 #include <cstdint>
 #include <span>
 
-#include "core/image_data.h"
+#include "live/live_frame.h"
 
-namespace quarn::stream {
+namespace quarn::live {
 
 class FrameSink {
  public:
   virtual ~FrameSink() = default;
   // A radiometric frame: counts with the camera's constants and conditions.
-  virtual void thermal_frame(const ImageData& frame) = 0;
+  virtual void thermal_frame(const LiveFrame& frame) = 0;
   // A visual frame: packed RGB, rows of 3 x width bytes.
   virtual void visual_frame(std::span<const uint8_t> rgb, int width, int height) = 0;
 };
 
-}  // namespace quarn::stream
+}  // namespace quarn::live

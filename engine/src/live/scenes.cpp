@@ -1,4 +1,4 @@
-#include "emulator/thermal_scene.h"
+#include "live/scenes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "core/image_data.h"
 #include "image/thermal_image.h"
 
-namespace quarn::emulator {
+namespace quarn::live {
 
 namespace {
 
@@ -94,4 +94,4 @@ std::unique_ptr<ThermalScene> make_scene(const std::filesystem::path* sequence) 
   return std::make_unique<SequenceScene>(*sequence);
 }
 
-}  // namespace quarn::emulator
+}  // namespace quarn::live

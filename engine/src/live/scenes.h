@@ -1,39 +1,16 @@
-// What an emulated thermal camera sees: raw 16-bit counts frame after frame,
-// with the camera constants and measuring conditions that turn them into
-// temperatures. `fill` runs on the emulated device's own thread only.
+// The scenes the emulator plays: a synthetic one and a recording.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <span>
 #include <vector>
 
-#include "radiometry/calibration.h"
-#include "radiometry/object_parameters.h"
+#include "live/thermal_scene.h"
 #include "sequence/sequence_player.h"
 
-namespace quarn::emulator {
-
-struct SceneFormat {
-  int width = 0;
-  int height = 0;
-  double frame_rate = 30.0;
-  Calibration calibration;
-  ObjectParameters parameters;
-};
-
-class ThermalScene {
- public:
-  virtual ~ThermalScene() = default;
-  const SceneFormat& format() const noexcept { return format_; }
-  // Writes frame number `frame` (counted from 0, never wrapping) into `counts`
-  // (width x height values, row-major).
-  virtual void fill(uint64_t frame, std::span<uint16_t> counts) = 0;
-
- protected:
-  SceneFormat format_;
-};
+namespace quarn::live {
 
 // A warm spot circling over a gently sloped background, 640 x 480 at 30 Hz,
 // with the engine's default camera constants.
@@ -66,6 +43,4 @@ class SequenceScene final : public ThermalScene {
   std::vector<std::vector<uint16_t>> preloaded_;  // empty: decode on demand
 };
 
-std::unique_ptr<ThermalScene> make_scene(const std::filesystem::path* sequence);
-
-}  // namespace quarn::emulator
+}  // namespace quarn::live
