@@ -93,6 +93,10 @@ info="$(in_root env LD_DEBUG=files quarn-thermal info "$sample" 2>"$root/tmp/inf
 grep -o "file=[^ ]*libatlas_c_sdk\.so " "$root/tmp/info.trace" | head -1
 grep -q "file=/usr/lib/[^ ]*/quarn-thermal/engine/lib/libatlas_c_sdk\.so " "$root/tmp/info.trace" ||
   fail "quarn-thermal did not load the installed engine"
+ls "$root"/usr/lib/*/quarn-thermal/engine/lib/libatlas_c_sdk_cameras.so >/dev/null ||
+  fail "the camera module is not installed beside the engine"
+! grep -q "file=[^ ]*libatlas_c_sdk_cameras\.so " "$root/tmp/info.trace" ||
+  fail "quarn-thermal info loaded the camera module"
 echo "$info" | head -c 600; echo " ..."
 echo "$info" | grep -q "\"statistics\"" || fail "quarn-thermal info printed no statistics"
 

@@ -4,8 +4,10 @@
 The order is the one docs/ARCHITECTURE.md describes:
   * src/format_core, under everything, includes only itself;
   * engine/src folders, bottom first: a folder includes only itself, the
-    folders before it and the format core; only api/ sees the C interface's
-    header;
+    folders before it and the format core; only the interface folders (api/,
+    and camera_api/ of the camera module) see the C interface's header; the
+    glue of the two shared libraries (engine/forwarding, engine/camera_module)
+    sits above every folder;
   * the engine never includes the other libraries in src/ or the front ends;
   * src/fff_parser and src/i18n never include src/flir_sdk or the engine;
   * nothing outside thermal_viewer/ and tools/ includes them.
@@ -32,14 +34,19 @@ ENGINE_ORDER = [
     "sequence",
     "save",
     "live",
+    "api",
+    # The camera module (libatlas_c_sdk_cameras.so) from here on.
     "camera",
     "stream",
     "emulator",
     "discovery",
-    "api",
+    "camera_api",
 ]
 
 C_INTERFACE_HEADERS = {"atlas_c_sdk.h", "atlas_c_sdk_functions.h"}
+C_INTERFACE_FOLDERS = {"api", "camera_api"}
+# Beside engine/src: what only the shared libraries hold, above every folder.
+ENGINE_GLUE = ("engine/forwarding", "engine/camera_module")
 
 # The libraries in src/ and the front ends, by the first component of an
 # include path, and the roots each may include from besides its own.
@@ -70,6 +77,22 @@ def sources(folder):
     return sorted(p for p in folder.rglob("*") if p.suffix in SOURCE_SUFFIXES and p.is_file())
 
 
+def check_engine_file(path, rel, folder, rank, problems):
+    """`folder` is the file's engine/src folder, or None for the glue."""
+    for line, target in includes(path):
+        first = target.split("/", 1)[0]
+        if ".." in target.split("/"):
+            problems.append(f"{rel}:{line}: relative include \"{target}\"")
+        elif target in C_INTERFACE_HEADERS:
+            if folder is not None and folder not in C_INTERFACE_FOLDERS:
+                problems.append(f"{rel}:{line}: only api/ and camera_api/ include \"{target}\"")
+        elif first in rank and "/" in target:
+            if folder is not None and rank[first] > rank[folder]:
+                problems.append(f"{rel}:{line}: {folder}/ includes \"{target}\" from a folder above it")
+        elif (first in LIBRARY_ROOTS - BELOW_ENGINE or first in FRONT_ENDS) and "/" in target:
+            problems.append(f"{rel}:{line}: the engine includes \"{target}\"")
+
+
 def check_engine(root, problems):
     engine_src = root / "engine" / "src"
     rank = {name: i for i, name in enumerate(ENGINE_ORDER)}
@@ -78,19 +101,10 @@ def check_engine(root, problems):
             problems.append(f"engine/src/{folder.name}/: folder is not in the documented order")
             continue
         for path in sources(folder):
-            rel = path.relative_to(root).as_posix()
-            for line, target in includes(path):
-                first = target.split("/", 1)[0]
-                if ".." in target.split("/"):
-                    problems.append(f"{rel}:{line}: relative include \"{target}\"")
-                elif target in C_INTERFACE_HEADERS:
-                    if folder.name != "api":
-                        problems.append(f"{rel}:{line}: only api/ includes \"{target}\"")
-                elif first in rank and "/" in target:
-                    if rank[first] > rank[folder.name]:
-                        problems.append(f"{rel}:{line}: {folder.name}/ includes \"{target}\" from a folder above it")
-                elif (first in LIBRARY_ROOTS - BELOW_ENGINE or first in FRONT_ENDS) and "/" in target:
-                    problems.append(f"{rel}:{line}: the engine includes \"{target}\"")
+            check_engine_file(path, path.relative_to(root).as_posix(), folder.name, rank, problems)
+    for glue in ENGINE_GLUE:
+        for path in sources(root / glue):
+            check_engine_file(path, path.relative_to(root).as_posix(), None, rank, problems)
 
 
 def check_top_layers(root, problems):

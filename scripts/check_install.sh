@@ -2,7 +2,8 @@
 # Installs a built tree into a scratch prefix and checks what a desktop
 # installation needs: programs, engine, manuals, man pages, desktop entry,
 # AppStream metainfo, MIME types and hicolor icons; that the desktop files
-# validate; and that the installed programs load the installed engine.
+# validate; and that the installed programs load the installed engine, and
+# not its camera module, which only camera commands load.
 # Usage: scripts/check_install.sh BUILD_DIR SOURCE_DIR   (run by ctest)
 set -euo pipefail
 build_dir="$1"
@@ -38,6 +39,8 @@ fail() {
 
 engine="$(find "$prefix" -path '*/quarn-thermal/engine/lib/libatlas_c_sdk.so' | head -1)"
 [ -n "$engine" ] || fail "engine library not installed under <libdir>/quarn-thermal/engine/lib"
+[ -n "$engine" ] && { [ -s "$(dirname "$engine")/libatlas_c_sdk_cameras.so" ] ||
+  fail "camera module not installed beside the engine"; }
 expected=(
   bin/quarn-thermal
   bin/thermal_viewer
@@ -82,6 +85,7 @@ fi
 trace="$(env -u ATLAS_C_SDK_DIR LD_DEBUG=files "$prefix/bin/quarn-thermal" info /no/such/file.jpg 2>&1 || true)"
 [ "$(loaded_engine "$trace")" = "$(realpath "$engine")" ] || fail "quarn-thermal did not load the installed engine"
 grep -q 'quarn-thermal: /no/such/file.jpg: file not found' <<<"$trace" || fail "quarn-thermal did not run: $trace"
+! grep -q 'file=[^ ]*libatlas_c_sdk_cameras\.so ' <<<"$trace" || fail "quarn-thermal info loaded the camera module"
 "$prefix/bin/quarn-thermal" --version | grep -q '^quarn-thermal ' || fail "quarn-thermal --version"
 
 # The installed viewer starts (offscreen) on the installed engine and keeps running.
@@ -93,6 +97,7 @@ set -e
 [ "$viewer_status" -eq 124 ] || fail "thermal_viewer ended by itself (status $viewer_status)"
 [ "$(loaded_engine "$viewer_trace")" = "$(realpath "$engine")" ] ||
   fail "thermal_viewer did not load the installed engine"
+! grep -q 'file=[^ ]*libatlas_c_sdk_cameras\.so ' <<<"$viewer_trace" || fail "thermal_viewer loaded the camera module"
 
 if ((failures)); then
   echo "$failures check(s) failed"

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "api/camera_codes.h"
 #include "api/file_codes.h"
 #include "api/isotherm_codes.h"
 #include "api/render_codes.h"
 #include "api/unit_codes.h"
 #include "atlas_c_sdk.h"
 #include "base/engine_error.h"
+#include "camera_api/camera_codes.h"
 
 namespace quarn {
 namespace {

@@ -1,5 +1,5 @@
-// The feed of a recorder handle, for the streams it is attached to, which
-// need nothing else of the handle.
+// The feed of a recorder handle, for the camera module's streams: the module
+// sees the handle as a pointer only and asks the engine for what to feed.
 #pragma once
 
 #include <memory>

@@ -1,6 +1,6 @@
-// A live stream as the engine's streamers see it: sinks added to it get its
-// frames on its acquisition thread until they are removed, and a share keeps
-// it alive.
+// A live stream as the engine's streamers see it (the stream itself lives in
+// the camera module): sinks added to it get its frames on its acquisition
+// thread until they are removed, and a share keeps it alive.
 #pragma once
 
 #include <memory>

@@ -2,7 +2,8 @@
 // with the camera constants and measuring conditions that turn them into
 // temperatures. `fill` runs on the emulated device's own thread only. The
 // scenes themselves (live/scenes.h) need the engine's radiometry and its
-// player; the emulator sees only this interface.
+// player, so the engine makes them; the emulator in the camera module sees
+// only this interface.
 #pragma once
 
 #include <cstdint>

@@ -19,9 +19,9 @@
 #include <thread>
 #include <vector>
 
-#include "api/stream_objects.h"
 #include "atlas_c_sdk.h"
 #include "camera/camera_identity.h"
+#include "camera_api/stream_objects.h"
 #include "stream/camera_session.h"
 
 struct ACS_Camera_ {

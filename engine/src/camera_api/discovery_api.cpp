@@ -3,10 +3,10 @@
 #include <mutex>
 
 #include "api/api_guard.h"
-#include "api/camera_codes.h"
 #include "api/error_codes.h"
-#include "api/identity_objects.h"
 #include "atlas_c_sdk.h"
+#include "camera_api/camera_codes.h"
+#include "camera_api/identity_objects.h"
 #include "discovery/discovery_scan.h"
 
 using quarn::EngineError;

@@ -1,4 +1,4 @@
-#include "api/camera_object.h"
+#include "camera_api/camera_object.h"
 
 #include <algorithm>
 #include <iterator>

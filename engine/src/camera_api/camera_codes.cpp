@@ -1,4 +1,4 @@
-#include "api/camera_codes.h"
+#include "camera_api/camera_codes.h"
 
 #include <string>
 

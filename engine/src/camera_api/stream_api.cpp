@@ -2,8 +2,8 @@
 #include "api/api_guard.h"
 #include "api/error_codes.h"
 #include "api/recorder_feed.h"
-#include "api/stream_objects.h"
 #include "atlas_c_sdk.h"
+#include "camera_api/stream_objects.h"
 
 using quarn::guarded;
 using quarn::guarded_void;

@@ -2,11 +2,11 @@
 #include <filesystem>
 
 #include "api/api_guard.h"
-#include "api/camera_object.h"
 #include "api/error_codes.h"
-#include "api/identity_objects.h"
 #include "atlas_c_sdk.h"
 #include "camera/client_certificate.h"
+#include "camera_api/camera_object.h"
+#include "camera_api/identity_objects.h"
 
 using quarn::EngineError;
 using quarn::guarded;

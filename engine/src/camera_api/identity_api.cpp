@@ -1,7 +1,7 @@
 // Camera identities and the cameras a discovery reports.
 #include "api/api_guard.h"
-#include "api/identity_objects.h"
 #include "atlas_c_sdk.h"
+#include "camera_api/identity_objects.h"
 #include "emulator/emulator.h"
 
 using quarn::EngineError;
