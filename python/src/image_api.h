@@ -27,8 +27,6 @@ py::object camera(ImageHandle& handle);
 py::list warnings(ImageHandle& handle);
 // The quarn-thermal tool's info document of the image, as a dict.
 py::object info(ImageHandle& handle);
-// The quarn-thermal tool's info document of the image, as a dict.
-py::object info(ImageHandle& handle);
 std::string unit_of(ImageHandle& handle);
 void set_unit(ImageHandle& handle, const std::string& unit);
 

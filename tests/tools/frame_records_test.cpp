@@ -5,11 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "engine/fff_fixture.h"
+#include "recording_fixture.h"
 #include "tool_runner.h"
 
 namespace quarn_tool_test {
@@ -32,26 +31,8 @@ std::vector<uint8_t> meter_link(double value) {
   return record;
 }
 
-// A frame of the fixture camera with both records, its total length stated.
 std::vector<uint8_t> annotated_frame(const std::string& room, double reading) {
-  using namespace quarn::test;
-  CameraFixture camera;
-  camera.order = quarn::ByteOrder::little;
-  auto frame = fff_block(
-      quarn::ByteOrder::little,
-      {{0x20, 0, camera_info_record(camera)},
-       {0x01, 2, raw_record(RawEncoding::uncompressed, quarn::ByteOrder::little, 4, 3, fixture_counts())},
-       {0x23, 1, text_info(room)},
-       {0x2C, 1, meter_link(reading)}},
-      4);
-  const auto length = static_cast<uint32_t>(frame.size());
-  for (int i = 0; i < 4; ++i) frame[0x34 + i] = static_cast<uint8_t>(length >> (8 * i));
-  return frame;
-}
-
-void write_bytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return recording_frame({{0x23, 1, text_info(room)}, {0x2C, 1, meter_link(reading)}});
 }
 
 TEST(FrameRecords, EveryContainerAndFrameShowsItsAnnotationsAndReadings) {
