@@ -8,7 +8,7 @@
 # (fuzz/corpus keeps the seeds, fuzz/regressions the inputs that once failed;
 # both are replayed by the ordinary tests).
 #
-# Library sources (src/format_core, engine/src, src/fff_parser, src/i18n and the Qt-free parts
+# Library sources (format/core, engine/src, src/fff_parser, src/i18n and the Qt-free parts
 # of src/flir_sdk) are compiled once into archives under fuzz/out/obj and
 # recompiled only when they or a header they include change. A source that
 # does not compile is left out with a warning, so the targets that do not
@@ -53,7 +53,7 @@ if ! have_libfuzzer; then
 fi
 
 common_flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer
-  -I"$root/src" -I"$root/src/format_core/include" -I"$root/engine/include" -I"$root/engine/src")
+  -I"$root/src" -I"$root/format/core/include" -I"$root/engine/include" -I"$root/engine/src")
 read -r -a charls_flags <<<"$(pkg-config --cflags charls 2>/dev/null || true)"
 # The access layer's engine search path is set by CMake; the fuzz targets
 # never load the engine through it.
@@ -107,7 +107,7 @@ build_archive() {
 
 mkdir -p "$obj"
 archives=()
-for library in "format_core:$root/src/format_core" "fff_parser:$root/src/fff_parser" "engine:$root/engine/src" "i18n:$root/src/i18n" \
+for library in "format_core:$root/format/core" "fff_parser:$root/src/fff_parser" "engine:$root/engine/src" "i18n:$root/src/i18n" \
   "flir_sdk:$root/src/flir_sdk"; do
   archive="$(build_archive "${library%%:*}" "${library#*:}")"
   [[ -n "$archive" ]] && archives+=("$archive")

@@ -2,7 +2,8 @@
 """Fails when an #include points against the layer order of the code.
 
 The order is the one docs/ARCHITECTURE.md describes:
-  * src/format_core, under everything, includes only itself;
+  * format/core, under everything, includes only itself; format/rules, the
+    rules both sides of the engine boundary share, only itself and the core;
   * engine/src folders, bottom first: a folder includes only itself, the
     folders before it and the format core; only the interface folders (api/,
     and camera_api/ of the camera module) see the C interface's header; the
@@ -51,14 +52,15 @@ ENGINE_GLUE = ("engine/forwarding", "engine/camera_module")
 # The libraries in src/ and the front ends, by the first component of an
 # include path, and the roots each may include from besides its own.
 TOP_LAYERS = {
-    "src/format_core": {"format_core"},
+    "format/core": {"format_core"},
+    "format/rules": {"rules", "format_core"},
     "src/fff_parser": {"fff_parser", "format_core"},
     "src/i18n": {"i18n", "format_core"},
-    "src/flir_sdk": {"flir_sdk", "fff_parser", "i18n", "format_core"},
+    "src/flir_sdk": {"flir_sdk", "fff_parser", "i18n", "format_core", "rules"},
 }
 FRONT_ENDS = ("thermal_viewer", "tools")
-LIBRARY_ROOTS = {"format_core", "fff_parser", "i18n", "flir_sdk"}
-BELOW_ENGINE = {"format_core"}
+LIBRARY_ROOTS = {"format_core", "rules", "fff_parser", "i18n", "flir_sdk"}
+BELOW_ENGINE = {"format_core", "rules"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".c"}

@@ -13,7 +13,8 @@ bool has_thermal_extension(const QString& name) {
   if (dot < 0) return false;
   const QString extension = name.mid(dot).toLower();
   return extension == QLatin1String(".jpg") || extension == QLatin1String(".jpeg") ||
-         extension == QLatin1String(".fff");
+         extension == QLatin1String(".fff") || extension == QLatin1String(".seq") ||
+         extension == QLatin1String(".csq");
 }
 
 QString join(const QString& folder, const QString& name) {

@@ -73,13 +73,13 @@ struct FileTypeFilter {
 };
 
 inline constexpr std::array<FileTypeFilter, 4> FILETYPES_OPEN = {{
-    {"Thermal Images", "*.jpg *.jpeg *.fff"},
+    {"Thermal Images", "*.jpg *.jpeg *.fff *.seq *.csq"},
     {"JPEG Files", "*.jpg *.jpeg"},
     {"FFF Files", "*.fff"},
     {"All Files", "*.*"},
 }};
 
-// "Thermal Images (*.jpg *.jpeg *.fff);;JPEG Files (*.jpg *.jpeg);;..."
+// "Thermal Images (*.jpg *.jpeg *.fff *.seq *.csq);;JPEG Files (*.jpg *.jpeg);;..."
 QString open_dialog_filter();
 
 // The fixed window title, the same in every language.

@@ -32,6 +32,10 @@ struct RecordingFacts {
   std::vector<std::string> warnings;  // the damage, one sentence each
 };
 
+// What info tells of `player`'s recording when frame `frame` is described.
+// Waits for the recording's index.
+RecordingFacts recording_facts(const flir_sdk::SequencePlayer& player, size_t frame);
+
 class PreparedFrame {
  public:
   // Throws MissingFrame, or the access layer's errors.

@@ -539,6 +539,12 @@ ACS_API void ACS_VoiceAnnotation_free(ACS_VoiceAnnotation* voice);
  * temperature; one sentence per line, "" when there are none. An owned
  * string object (free it with ACS_String_free); NULL on failure. */
 ACS_API ACS_String* ACS_ThermalImage_getWarnings(const ACS_ThermalImage* image);
+/* The bytes of the image's index-th FFF record of the given type (directory
+ * order; the frame it holds, for a recording's frame): up to bufferSize of
+ * them are copied when buffer is not NULL. Returns the record's length, 0
+ * when the image has no such record. */
+ACS_API size_t ACS_ThermalImage_getRecordData(const ACS_ThermalImage* image, uint16_t type, size_t index,
+                                              uint8_t* buffer, size_t bufferSize);
 /* When the picture was taken, as the camera stored it: seconds since
  * 1970-01-01 UTC, milliseconds, and the camera's time zone as minutes east of
  * UTC (local time = UTC + offset). false, with nothing written and no error,

@@ -109,6 +109,7 @@
   X(ACS_VoiceAnnotation_data)                                         \
   X(ACS_VoiceAnnotation_free)                                         \
   X(ACS_ThermalImage_getWarnings)                                     \
+  X(ACS_ThermalImage_getRecordData)                                   \
   X(ACS_ThermalImage_getDateTaken)                                    \
   X(ACS_ThermalImage_saveAs)                                          \
   X(ACS_ThermalImage_saveAsWithOverlay)                               \

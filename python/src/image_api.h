@@ -25,6 +25,8 @@ py::dict statistics(ImageHandle& handle, const Unit& unit);
 py::list measurements(ImageHandle& handle, const Unit& unit);
 py::object camera(ImageHandle& handle);
 py::list warnings(ImageHandle& handle);
+// The quarn-thermal tool's info document of the image, as a dict.
+py::object info(ImageHandle& handle);
 std::string unit_of(ImageHandle& handle);
 void set_unit(ImageHandle& handle, const std::string& unit);
 

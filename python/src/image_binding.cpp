@@ -46,6 +46,13 @@ camera's calibration) are NaN.)")
 A dict: min, max, avg, std_dev (population), hot_spot and cold_spot
 ((x, y) of the first hottest/coldest pixel) and invalid_pixels (pixels
 without a temperature, left out of the others).)")
+      .def("info", &info,
+           R"(Everything the quarn-thermal tool's info command tells of the image, as
+the dict json.loads makes of its output: file, size, date, camera,
+parameters, statistics, palette and span, text annotations, MeterLink
+readings, GPS, measurements, isotherms, warnings, and for a recording its
+frame count, rate and lost frames. Sections the file lacks (or that cannot
+be read) are None or empty lists.)")
       .def("measurements", &measurements, py::arg("unit") = py::none(),
            R"(The measurement shapes stored in the file, one dict each.
 

@@ -1,6 +1,7 @@
 #pragma once
 // Statistics of the pixels a measurement shape covers, computed from the
-// image's temperature matrix. Shapes may reach outside the image; only the
+// image's temperature matrix over the pixels the engine's values use too
+// (rules/shape_coverage.h). Shapes may reach outside the image; only the
 // pixels inside count. Markers go to the first covered pixel holding the
 // extreme when scanning row by row (segments: in sample order from A).
 #include <optional>
@@ -23,11 +24,11 @@ std::optional<ShapeStatistics> _rect_stats(const TemperatureMatrix& m, int32_t x
                                            int32_t h);
 std::optional<ShapeStatistics> _ellipse_stats(const TemperatureMatrix& m, int32_t cx, int32_t cy, int32_t rx,
                                               int32_t ry);
-// Polygon closed from the last vertex to the first; even-odd rule. Needs three
-// or more vertices.
-std::optional<ShapeStatistics> _polygon_stats(const TemperatureMatrix& m,
-                                              const std::vector<IntPair>& vertices);
-// Samples along A-B, clamped to the image.
+// Three or more vertices: the polygon closed from the last vertex to the
+// first, even-odd rule; two: the segment between them.
+std::optional<ShapeStatistics> _polyline_stats(const TemperatureMatrix& m,
+                                               const std::vector<IntPair>& vertices);
+// Samples along the part of A-B inside the image.
 std::optional<ShapeStatistics> _segment_stats(const TemperatureMatrix& m, IntPair a, IntPair b);
 
 // The seven statistics fields of a record (markers always shown).

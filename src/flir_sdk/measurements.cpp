@@ -145,8 +145,7 @@ std::vector<MeasurementData> ThermalImage::get_measurements() {
       QUARN_MEASUREMENT_LIST(Polyline), collection, "polyline",
       [&](ACS_MeasurementPolyline* polyline, MeasurementData& r) {
         std::vector<IntPair> points = read_points(sdk().ACS_MeasurementPolyline_getPolylinePoints(polyline));
-        if (points.size() >= 3) apply_statistics(r, _polygon_stats(matrix(), points));
-        if (points.size() == 2) apply_statistics(r, _segment_stats(matrix(), points[0], points[1]));
+        if (points.size() >= 2) apply_statistics(r, _polyline_stats(matrix(), points));
         r.points = std::move(points);
       },
       out);

@@ -279,6 +279,34 @@ TEST(MeasurementLimits, LineWalksStayInsideTheImage) {
   }
 }
 
+// The value a delta takes from a shape is the mean the measurement table
+// shows: a polyline of three or more vertices is its polygon's area, one of
+// two is its segment, cut off where it leaves the image.
+TEST(MeasurementLimits, APolylinesValueIsTheOneTheTableShows) {
+  const auto grid = ramp_grid(10, 10);  // x + 100 y
+  struct Case {
+    const char* name;
+    std::vector<Point> points;
+    double mean;
+  };
+  for (const Case& c : {
+           // columns 1..4 of rows 1..3 (right and bottom edges outside)
+           Case{"closed as a polygon", {{1, 1}, {5, 1}, {5, 4}, {1, 4}}, 202.5},
+           Case{"two vertices, leaving the image", {{8, 0}, {12, 0}}, 8.5},
+           Case{"two vertices, inside", {{0, 0}, {4, 2}}, (0 + 1 + 102 + 103 + 204) / 5.0},
+       }) {
+    SCOPED_TRACE(c.name);
+    quarn::measure::Polyline polyline;
+    polyline.points = c.points;
+    ASSERT_TRUE(measure::representative_value(grid, polyline).has_value());
+    EXPECT_DOUBLE_EQ(*measure::representative_value(grid, polyline), c.mean);
+  }
+  quarn::measure::Line line;
+  line.start = {8, 0};
+  line.end = {12, 0};
+  EXPECT_DOUBLE_EQ(*measure::representative_value(grid, line), 8.5);
+}
+
 TEST(MeasurementLimits, IdsStayWithinSixteenBits) {
   quarn::measure::Collection collection;
   collection.next_id = measure::kMaxShapeId;

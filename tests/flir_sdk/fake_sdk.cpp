@@ -68,6 +68,8 @@ FakeSdkScope::FakeSdkScope() : files_(read_fake_file) {
     fake().record("ACS_ThermalImage_openFromMemory");
     fake().opened_bytes.assign(data, data + size);
   };
+  api.ACS_ThermalImage_getRecordData = [](const ACS_ThermalImage*, uint16_t, size_t, uint8_t*,
+                                          size_t) -> size_t { return 0; };
   api.ACS_ThermalImage_getWarnings = [](const ACS_ThermalImage*) -> ACS_String* {
     fake().record("ACS_ThermalImage_getWarnings");
     return reinterpret_cast<ACS_String*>(const_cast<char*>(fake().warnings_text.c_str()));

@@ -67,7 +67,7 @@ TEST(EllipseStatistics, ZeroRadiusOrOutsideGivesNothing) {
 
 TEST(PolygonStatistics, LeftAndTopEdgesAreInsideRightAndBottomOutside) {
   const auto m = indexed(10, 10);
-  const auto s = _polygon_stats(m, {{1, 1}, {5, 1}, {5, 4}, {1, 4}});
+  const auto s = _polyline_stats(m, {{1, 1}, {5, 1}, {5, 4}, {1, 4}});
   ASSERT_TRUE(s);
   // columns 1..4 of rows 1..3
   double sum = 0;
@@ -79,7 +79,7 @@ TEST(PolygonStatistics, LeftAndTopEdgesAreInsideRightAndBottomOutside) {
 }
 
 TEST(PolygonStatistics, CollinearVerticesCoverNothing) {
-  EXPECT_FALSE(_polygon_stats(indexed(10, 10), {{0, 0}, {2, 2}, {4, 4}}));
+  EXPECT_FALSE(_polyline_stats(indexed(10, 10), {{0, 0}, {2, 2}, {4, 4}}));
 }
 
 TEST(SegmentStatistics, SamplesAlongTheLineInOrder) {
@@ -98,12 +98,15 @@ TEST(SegmentStatistics, CoincidentEndsGiveTwoSamplesOfOnePixel) {
   EXPECT_EQ(s->avg_temp, 303.0);
 }
 
-TEST(SegmentStatistics, LeavingTheImageSamplesTheBorder) {
+// The border pixels are not on the part outside: it is cut off, not walked
+// along the edge.
+TEST(SegmentStatistics, LeavingTheImageIsClippedAtTheBorder) {
   const auto s = _segment_stats(indexed(10, 10), {8, 0}, {12, 0});
   ASSERT_TRUE(s);
-  // samples x = 8, 9, 9, 9, 9 (clamped)
-  EXPECT_DOUBLE_EQ(s->avg_temp, (8 + 9 * 4) / 5.0);
+  // samples x = 8, 9
+  EXPECT_DOUBLE_EQ(s->avg_temp, (8 + 9) / 2.0);
   EXPECT_EQ(s->max_pos, (IntPair{9, 0}));
+  EXPECT_FALSE(_segment_stats(indexed(10, 10), {12, 0}, {20, 5})) << "misses the image";
 }
 
 TEST(SegmentStatistics, FirstExtremeFromAWins) {

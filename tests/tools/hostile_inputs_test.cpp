@@ -13,17 +13,13 @@
 #include <vector>
 
 #include "engine/fff_fixture.h"
+#include "recording_fixture.h"
 #include "tool_runner.h"
 
 namespace quarn_tool_test {
 namespace {
 
 namespace fs = std::filesystem;
-
-void write_bytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 mode_t mode_of(const fs::path& path) {
   struct stat info {};
@@ -118,21 +114,6 @@ TEST(HostileInputs, AFifoIsAClearErrorNotAHang) {
     EXPECT_EQ(r.exit_code, 1) << args[0] << ": " << r.err;
     EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << args[0] << ": " << r.err;
   }
-}
-
-// A little-endian frame of the fixture camera with its total length stated.
-std::vector<uint8_t> recording_frame() {
-  using namespace quarn::test;
-  CameraFixture camera;
-  camera.order = quarn::ByteOrder::little;
-  auto frame = fff_block(
-      quarn::ByteOrder::little,
-      {{0x20, 0, camera_info_record(camera)},
-       {0x01, 2, raw_record(RawEncoding::uncompressed, quarn::ByteOrder::little, 4, 3, fixture_counts())}},
-      2);
-  const auto length = static_cast<uint32_t>(frame.size());
-  for (int i = 0; i < 4; ++i) frame[0x34 + i] = static_cast<uint8_t>(length >> (8 * i));
-  return frame;
 }
 
 TEST(HostileInputs, InfoCountsADamagedFrameAsLostAndWarns) {

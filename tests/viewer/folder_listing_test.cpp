@@ -27,14 +27,16 @@ TEST(FolderListingTest, KeepsVisibleThermalFilesSortedByCodePoint) {
   ASSERT_TRUE(dir.isValid());
   const QDir folder(dir.path());
   for (const char* name : {"b.JPG", "a.fff", ".hidden.jpg", "._a.jpg", "c.png", "IMG_9.jpg", "IMG_10.jpg",
-                           "B.jpeg", "noext", "x.jpg.txt", "é.jpg"}) {
+                           "B.jpeg", "noext", "x.jpg.txt", "é.jpg", "run.seq", "run2.CSQ"}) {
     touch(folder.filePath(name));
   }
   ASSERT_TRUE(folder.mkdir("d.jpg"));  // a folder with an image's name
   ASSERT_TRUE(QFile::link(folder.filePath("a.fff"), folder.filePath("link.jpg")));
   ASSERT_TRUE(QFile::link(folder.filePath("missing.jpg"), folder.filePath("broken.jpg")));
 
-  const QStringList expected = {"B.jpeg", "IMG_10.jpg", "IMG_9.jpg", "a.fff", "b.JPG", "link.jpg", "é.jpg"};
+  // Recordings too: the viewer plays them.
+  const QStringList expected = {"B.jpeg",   "IMG_10.jpg", "IMG_9.jpg", "a.fff", "b.JPG",
+                                "link.jpg", "run.seq",    "run2.CSQ",  "é.jpg"};
   QStringList expected_paths;
   for (const QString& name : expected) expected_paths << dir.path() + "/" + name;
   EXPECT_EQ(list_folder_images(dir.path()), expected_paths);

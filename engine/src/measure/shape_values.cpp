@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "base/engine_error.h"
+#include "rules/shape_coverage.h"
 
 namespace quarn::measure {
 namespace {
@@ -20,106 +22,59 @@ struct AreaAccumulator {
   std::optional<double> mean() const { return count ? std::optional<double>(sum / count) : std::nullopt; }
 };
 
-// Bounds are computed in 64 bits: position + size of a shape near the
-// integer limit must not overflow.
+rules::GridSize size_of(const TemperatureGrid& grid) {
+  return {grid.width, grid.height};
+}
+
+rules::GridPoint at(Point point) {
+  return {point.x, point.y};
+}
+
 std::optional<double> rectangle_mean(const TemperatureGrid& grid, const Rectangle& r) {
   AreaAccumulator acc;
-  const int64_t x0 = std::max<int64_t>(0, r.position.x);
-  const int64_t y0 = std::max<int64_t>(0, r.position.y);
-  const int64_t x1 = std::min<int64_t>(grid.width, int64_t{r.position.x} + r.area.width);
-  const int64_t y1 = std::min<int64_t>(grid.height, int64_t{r.position.y} + r.area.height);
-  for (int64_t y = y0; y < y1; ++y)
-    for (int64_t x = x0; x < x1; ++x) acc.add(grid.at(static_cast<int32_t>(x), static_cast<int32_t>(y)));
+  rules::for_each_rectangle_pixel(size_of(grid), at(r.position), r.area.width, r.area.height,
+                                  [&](int32_t x, int32_t y) { acc.add(grid.at(x, y)); });
   return acc.mean();
 }
 
 std::optional<double> ellipse_mean(const TemperatureGrid& grid, const Ellipse& e) {
-  if (e.radius_x <= 0 || e.radius_y <= 0) return std::nullopt;
   AreaAccumulator acc;
-  const int64_t cx = e.centre.x;
-  const int64_t cy = e.centre.y;
-  const int64_t y1 = std::min<int64_t>(grid.height, cy + e.radius_y + 1);
-  const int64_t x1 = std::min<int64_t>(grid.width, cx + e.radius_x + 1);
-  for (int64_t y = std::max<int64_t>(0, cy - e.radius_y); y < y1; ++y)
-    for (int64_t x = std::max<int64_t>(0, cx - e.radius_x); x < x1; ++x) {
-      const double dx = double(x - cx) / e.radius_x;
-      const double dy = double(y - cy) / e.radius_y;
-      if (dx * dx + dy * dy <= 1.0) acc.add(grid.at(static_cast<int32_t>(x), static_cast<int32_t>(y)));
-    }
+  rules::for_each_ellipse_pixel(size_of(grid), at(e.centre), e.radius_x, e.radius_y,
+                                [&](int32_t x, int32_t y) { acc.add(grid.at(x, y)); });
   return acc.mean();
 }
 
-// The part of the segment a..b inside the image (pixel centres 0..width-1,
-// 0..height-1), by Liang-Barsky clipping; nullopt when it misses the image.
-struct Segment {
-  double x0, y0, x1, y1;
-};
-
-std::optional<Segment> clipped(const TemperatureGrid& grid, Point a, Point b) {
-  const double dx = double(b.x) - a.x;
-  const double dy = double(b.y) - a.y;
-  double t0 = 0.0;
-  double t1 = 1.0;
-  // Keeps the t for which p * t <= q.
-  const auto keep = [&](double p, double q) {
-    if (p == 0.0) return q >= 0.0;
-    const double t = q / p;
-    if (p < 0.0) {
-      if (t > t1) return false;
-      t0 = std::max(t0, t);
-    } else {
-      if (t < t0) return false;
-      t1 = std::min(t1, t);
-    }
-    return true;
-  };
-  if (!keep(-dx, a.x) || !keep(dx, grid.width - 1.0 - a.x) || !keep(-dy, a.y) ||
-      !keep(dy, grid.height - 1.0 - a.y))
-    return std::nullopt;
-  // Ends that land on a pixel centre up to rounding are put on it, so the
-  // walk's steps and positions do not depend on the last bit of t.
-  const auto snap = [](double v) {
-    const double whole = std::round(v);
-    return std::abs(v - whole) < 1e-6 ? whole : v;
-  };
-  return Segment{snap(a.x + t0 * dx), snap(a.y + t0 * dy), snap(a.x + t1 * dx), snap(a.y + t1 * dy)};
-}
-
-// Samples every pixel step along the part inside the image: at most about
-// max(width, height) steps, however far outside the ends lie.
 std::optional<LineStatistics> walk(const TemperatureGrid& grid, Point a, Point b) {
-  const auto segment = clipped(grid, a, b);
-  if (!segment) return std::nullopt;
-  const double dx = segment->x1 - segment->x0;
-  const double dy = segment->y1 - segment->y0;
-  const auto steps = static_cast<int32_t>(std::max({std::ceil(std::abs(dx)), std::ceil(std::abs(dy)), 1.0}));
   LineStatistics stats;
   double sum = 0.0;
-  for (int32_t k = 0; k <= steps; ++k) {
-    // Truncation as the pixel grid is walked; the clamp only absorbs rounding.
-    const int32_t x = std::clamp(static_cast<int32_t>(segment->x0 + k * (dx / steps)), 0, grid.width - 1);
-    const int32_t y = std::clamp(static_cast<int32_t>(segment->y0 + k * (dy / steps)), 0, grid.height - 1);
+  size_t count = 0;
+  const bool inside = rules::walk_segment(size_of(grid), at(a), at(b), [&](int32_t x, int32_t y) {
     const double v = grid.at(x, y);
-    if (k == 0 || v < stats.min) {
+    if (count == 0 || v < stats.min) {
       stats.min = v;
       stats.min_position = {x, y};
     }
-    if (k == 0 || v > stats.max) {
+    if (count == 0 || v > stats.max) {
       stats.max = v;
       stats.max_position = {x, y};
     }
     sum += v;
-  }
-  stats.avg = sum / (steps + 1);
+    ++count;
+  });
+  if (!inside || count == 0) return std::nullopt;
+  stats.avg = sum / static_cast<double>(count);
   return stats;
 }
 
+// The mean the measurement table shows for the polyline
+// (rules/shape_coverage.h): its polygon's, or its segment's.
 std::optional<double> polyline_mean(const TemperatureGrid& grid, const Polyline& p) {
-  if (grid.width <= 0 || grid.height <= 0) return std::nullopt;
+  std::vector<rules::GridPoint> vertices;
+  vertices.reserve(p.points.size());
+  for (const Point& point : p.points) vertices.push_back(at(point));
   AreaAccumulator acc;
-  for (size_t i = 0; i + 1 < p.points.size(); ++i) {
-    if (const auto stats = walk(grid, p.points[i], p.points[i + 1])) acc.add(stats->avg);
-  }
+  rules::for_each_polyline_pixel(size_of(grid), vertices,
+                                 [&](int32_t x, int32_t y) { acc.add(grid.at(x, y)); });
   return acc.mean();
 }
 

@@ -25,9 +25,10 @@ double spot_value(const TemperatureGrid& grid, const Spot& spot);
 // EngineError(ErrorCode::out_of_range) when the line misses the image.
 LineStatistics line_statistics(const TemperatureGrid& grid, const Line& line);
 
-// One value per shape: a spot's temperature, an area's or line's mean (over
-// the part inside the image; a polyline's is the mean of its segments'), a
-// reference's temperature; nullopt for shapes without one or outside the image.
+// One value per shape: a spot's temperature, an area's, line's or polyline's
+// mean over the pixels rules/shape_coverage.h gives it inside the image, a
+// reference's temperature; nullopt for shapes without one or outside the
+// image.
 std::optional<double> representative_value(const TemperatureGrid& grid, const Shape& shape);
 
 // first minus second; throws EngineError when either is missing.
