@@ -5,37 +5,25 @@
 namespace flir_sdk {
 namespace {
 
-// Running minimum, maximum and sum; the first pixel of each extreme wins.
+// The shape's statistics by the rule the engine's values use too.
 class Accumulator {
  public:
   explicit Accumulator(const TemperatureMatrix& m) : m_(m) {}
 
-  void operator()(int32_t x, int32_t y) {
-    const double v = m_.at(y, x);
-    if (count_ == 0 || v < result_.min_temp) {
-      result_.min_temp = v;
-      result_.min_pos = {x, y};
-    }
-    if (count_ == 0 || v > result_.max_temp) {
-      result_.max_temp = v;
-      result_.max_pos = {x, y};
-    }
-    sum_ += v;
-    ++count_;
-  }
+  void operator()(int32_t x, int32_t y) { values_.add(m_.at(y, x), x, y); }
 
   std::optional<ShapeStatistics> result() const {
-    if (count_ == 0) return std::nullopt;
-    ShapeStatistics out = result_;
-    out.avg_temp = sum_ / static_cast<double>(count_);
-    return out;
+    if (values_.empty()) return std::nullopt;
+    return ShapeStatistics{values_.min(),
+                           values_.max(),
+                           *values_.mean(),
+                           {values_.min_at().x, values_.min_at().y},
+                           {values_.max_at().x, values_.max_at().y}};
   }
 
  private:
   const TemperatureMatrix& m_;
-  ShapeStatistics result_;
-  double sum_ = 0.0;
-  size_t count_ = 0;
+  quarn::rules::ValueSummary values_;
 };
 
 quarn::rules::GridSize size_of(const TemperatureMatrix& m) {

@@ -76,9 +76,9 @@ TEST(FixedNumberTest, RoundsLikePrintfWithADot) {
 }
 
 TEST(OpenDialogFilterTest, FourEntriesJoinedWithThermalImagesFirst) {
-  EXPECT_EQ(
-      open_dialog_filter(),
-      "Thermal Images (*.jpg *.jpeg *.fff *.seq *.csq);;JPEG Files (*.jpg *.jpeg);;FFF Files (*.fff);;All Files (*.*)");
+  EXPECT_EQ(open_dialog_filter(),
+            "Thermal Images (*.jpg *.jpeg *.fff *.seq *.csq);;JPEG Files (*.jpg *.jpeg);;FFF Files "
+            "(*.fff);;All Files (*.*)");
 }
 
 TEST(ZoomLabelTest, RoundsToNearestWithHalvesToEven) {

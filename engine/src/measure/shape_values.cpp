@@ -12,16 +12,6 @@
 namespace quarn::measure {
 namespace {
 
-struct AreaAccumulator {
-  double sum = 0.0;
-  size_t count = 0;
-  void add(double v) {
-    sum += v;
-    ++count;
-  }
-  std::optional<double> mean() const { return count ? std::optional<double>(sum / count) : std::nullopt; }
-};
-
 rules::GridSize size_of(const TemperatureGrid& grid) {
   return {grid.width, grid.height};
 }
@@ -30,40 +20,40 @@ rules::GridPoint at(Point point) {
   return {point.x, point.y};
 }
 
+// Visits the pixels with `for_each` and sums up their temperatures.
+template <typename ForEach>
+rules::ValueSummary summary(const TemperatureGrid& grid, ForEach&& for_each) {
+  rules::ValueSummary values;
+  for_each([&](int32_t x, int32_t y) { values.add(grid.at(x, y), x, y); });
+  return values;
+}
+
 std::optional<double> rectangle_mean(const TemperatureGrid& grid, const Rectangle& r) {
-  AreaAccumulator acc;
-  rules::for_each_rectangle_pixel(size_of(grid), at(r.position), r.area.width, r.area.height,
-                                  [&](int32_t x, int32_t y) { acc.add(grid.at(x, y)); });
-  return acc.mean();
+  return summary(grid,
+                 [&](auto&& visit) {
+                   rules::for_each_rectangle_pixel(size_of(grid), at(r.position), r.area.width, r.area.height,
+                                                   visit);
+                 })
+      .mean();
 }
 
 std::optional<double> ellipse_mean(const TemperatureGrid& grid, const Ellipse& e) {
-  AreaAccumulator acc;
-  rules::for_each_ellipse_pixel(size_of(grid), at(e.centre), e.radius_x, e.radius_y,
-                                [&](int32_t x, int32_t y) { acc.add(grid.at(x, y)); });
-  return acc.mean();
+  return summary(grid,
+                 [&](auto&& visit) {
+                   rules::for_each_ellipse_pixel(size_of(grid), at(e.centre), e.radius_x, e.radius_y, visit);
+                 })
+      .mean();
 }
 
 std::optional<LineStatistics> walk(const TemperatureGrid& grid, Point a, Point b) {
-  LineStatistics stats;
-  double sum = 0.0;
-  size_t count = 0;
-  const bool inside = rules::walk_segment(size_of(grid), at(a), at(b), [&](int32_t x, int32_t y) {
-    const double v = grid.at(x, y);
-    if (count == 0 || v < stats.min) {
-      stats.min = v;
-      stats.min_position = {x, y};
-    }
-    if (count == 0 || v > stats.max) {
-      stats.max = v;
-      stats.max_position = {x, y};
-    }
-    sum += v;
-    ++count;
-  });
-  if (!inside || count == 0) return std::nullopt;
-  stats.avg = sum / static_cast<double>(count);
-  return stats;
+  const rules::ValueSummary values =
+      summary(grid, [&](auto&& visit) { rules::walk_segment(size_of(grid), at(a), at(b), visit); });
+  if (values.empty()) return std::nullopt;
+  return LineStatistics{values.min(),
+                        values.max(),
+                        *values.mean(),
+                        {values.min_at().x, values.min_at().y},
+                        {values.max_at().x, values.max_at().y}};
 }
 
 // The mean the measurement table shows for the polyline
@@ -72,10 +62,8 @@ std::optional<double> polyline_mean(const TemperatureGrid& grid, const Polyline&
   std::vector<rules::GridPoint> vertices;
   vertices.reserve(p.points.size());
   for (const Point& point : p.points) vertices.push_back(at(point));
-  AreaAccumulator acc;
-  rules::for_each_polyline_pixel(size_of(grid), vertices,
-                                 [&](int32_t x, int32_t y) { acc.add(grid.at(x, y)); });
-  return acc.mean();
+  return summary(grid, [&](auto&& visit) { rules::for_each_polyline_pixel(size_of(grid), vertices, visit); })
+      .mean();
 }
 
 }  // namespace

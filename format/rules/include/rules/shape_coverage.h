@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -41,6 +42,41 @@ struct GridSize {
 // The part of a segment inside the image, between pixel centres.
 struct ClippedSegment {
   double x0, y0, x1, y1;
+};
+
+// The values of a shape's pixels as they are visited: minimum and maximum,
+// each at the first pixel holding it, and the mean.
+class ValueSummary {
+ public:
+  void add(double value, int32_t x, int32_t y) {
+    if (count_ == 0 || value < min_) {
+      min_ = value;
+      min_at_ = {x, y};
+    }
+    if (count_ == 0 || value > max_) {
+      max_ = value;
+      max_at_ = {x, y};
+    }
+    sum_ += value;
+    ++count_;
+  }
+  bool empty() const noexcept { return count_ == 0; }
+  double min() const noexcept { return min_; }
+  double max() const noexcept { return max_; }
+  GridPoint min_at() const noexcept { return min_at_; }
+  GridPoint max_at() const noexcept { return max_at_; }
+  // Nothing when no pixel was visited.
+  std::optional<double> mean() const {
+    return count_ == 0 ? std::nullopt : std::optional<double>(sum_ / static_cast<double>(count_));
+  }
+
+ private:
+  double min_ = 0.0;
+  double max_ = 0.0;
+  double sum_ = 0.0;
+  GridPoint min_at_{};
+  GridPoint max_at_{};
+  size_t count_ = 0;
 };
 
 // Liang-Barsky clipping of a..b to pixel centres 0..width-1, 0..height-1;
