@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "flir_sdk/field_tree_builder.h"
 #include "flir_sdk/image_state.h"
 #include "flir_sdk/recording_facts.h"
 #include "flir_sdk/sequence_player.h"
@@ -16,48 +17,21 @@
 namespace quarn_python {
 namespace {
 
-// Builds dicts and lists from the fields; needs the GIL.
-class PythonBuilder : public flir_sdk::FieldVisitor {
- public:
-  void begin_object(std::string_view name) override { open(name, py::dict()); }
-  void begin_array(std::string_view name) override { open(name, py::list()); }
-  void end_object() override { close(); }
-  void end_array() override { close(); }
-  void null(std::string_view name) override { put(name, py::none()); }
-  void boolean(std::string_view name, bool value) override { put(name, py::bool_(value)); }
-  void integer(std::string_view name, int64_t value) override { put(name, py::int_(value)); }
-  void number(std::string_view name, double value) override { put(name, py::float_(value)); }
-  void text(std::string_view name, std::string_view value) override { put(name, py::str(value)); }
-
-  py::object take() { return std::move(result_); }
-
- private:
-  struct Open {
-    std::string name;
-    py::object value;
-  };
-
-  void open(std::string_view name, py::object empty) {
-    stack_.push_back({std::string(name), std::move(empty)});
-  }
-  void close() {
-    Open done = std::move(stack_.back());
-    stack_.pop_back();
-    if (stack_.empty())
-      result_ = std::move(done.value);
+// Python dicts and lists for the field tree; needs the GIL.
+struct PythonTree {
+  static py::object object() { return py::dict(); }
+  static py::object array() { return py::list(); }
+  static py::object null() { return py::none(); }
+  static py::object boolean(bool value) { return py::bool_(value); }
+  static py::object integer(int64_t value) { return py::int_(value); }
+  static py::object number(double value) { return py::float_(value); }
+  static py::object text(std::string_view value) { return py::str(value); }
+  static void put(py::object& parent, std::string_view name, py::object child) {
+    if (py::isinstance<py::list>(parent))
+      parent.cast<py::list>().append(std::move(child));
     else
-      put(done.name, std::move(done.value));
+      parent.cast<py::dict>()[py::str(name)] = std::move(child);
   }
-  void put(std::string_view name, py::object value) {
-    py::object& into = stack_.back().value;
-    if (py::isinstance<py::list>(into))
-      into.cast<py::list>().append(std::move(value));
-    else
-      into.cast<py::dict>()[py::str(name)] = std::move(value);
-  }
-
-  std::vector<Open> stack_;
-  py::object result_ = py::none();
 };
 
 }  // namespace
@@ -73,7 +47,7 @@ py::object info(ImageHandle& handle) {
     }
     return flir_sdk::read_image_state(handle.path(), image, recording ? &*recording : nullptr);
   });
-  PythonBuilder builder;
+  flir_sdk::FieldTreeBuilder<py::object, PythonTree> builder;
   flir_sdk::visit_image_state(state, builder);
   return builder.take();
 }
