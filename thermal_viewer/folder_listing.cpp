@@ -1,21 +1,14 @@
 #include "folder_listing.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <algorithm>
+
+#include "rules/thermal_file.h"
 
 namespace quarn::viewer {
 
 namespace {
-
-bool has_thermal_extension(const QString& name) {
-  const qsizetype dot = name.lastIndexOf('.');
-  if (dot < 0) return false;
-  const QString extension = name.mid(dot).toLower();
-  return extension == QLatin1String(".jpg") || extension == QLatin1String(".jpeg") ||
-         extension == QLatin1String(".fff") || extension == QLatin1String(".seq") ||
-         extension == QLatin1String(".csq");
-}
 
 QString join(const QString& folder, const QString& name) {
   if (folder.isEmpty()) return name;
@@ -36,8 +29,11 @@ QStringList list_folder_images(const QString& folder) {
   QStringList names;
   for (const QString& name :
        dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-    if (name.startsWith('.') || !has_thermal_extension(name)) continue;
-    if (!QFileInfo(dir.filePath(name)).isFile()) continue;
+    if (name.startsWith('.')) continue;
+    // The content decides, whatever the name: a PNG renamed .jpg is no image here.
+    const QString path = dir.filePath(name);
+    if (rules::test_thermal_file(QFile::encodeName(path).toStdString()) != rules::ThermalFileTest::thermal)
+      continue;
     names << name;
   }
   // Code point order (QString's own order compares UTF-16 units).

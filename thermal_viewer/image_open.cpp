@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "flir_sdk/errors.h"
+#include "flir_sdk/palette_names.h"
 #include "frame_bar.h"
 #include "image_canvas.h"
 #include "range_slider.h"
@@ -49,7 +50,7 @@ void ThermalViewerApp::_open_image(const QString& path) {
     } else {
       _thermal_image.emplace(std::move(image));
     }
-    const auto stored = preset_for_stored_palette(QString::fromStdString(_thermal_image->get_palette_name()));
+    const auto stored = flir_sdk::preset_for_stored_palette(_thermal_image->get_palette_name());
     _palette_from_file = stored.has_value();
     if (stored) {
       // The image keeps its own palette; only the menu follows it.

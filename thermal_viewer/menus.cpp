@@ -1,6 +1,7 @@
 // The menu bar: File, View, Palette, Image Mode, Temperature, Language, Help.
 #include <QMenuBar>
 
+#include "flir_sdk/palette_names.h"
 #include "menus_builder.h"
 #include "menus_tables.h"
 #include "report_exports.h"
@@ -55,9 +56,9 @@ void add_palette_menu(ThermalViewerApp& app, QMenuBar* bar) {
   // Room for the 64 x 14 gradients; the default small icon size would squash them.
   menu->setStyleSheet(QStringLiteral("QMenu { icon-size: 64px; }"));
   app._palette_action_group.clear();
-  for (const auto& row : PALETTE_NAMES) {
-    const auto preset = row.preset;
-    QAction* action = add_checkable_item(menu, from_utf8(row.text), preset == app._current_palette,
+  for (const flir_sdk::PalettePreset preset : flir_sdk::ALL_PALETTE_PRESETS) {
+    QAction* action = add_checkable_item(menu, from_utf8(flir_sdk::palette_display_name(preset)),
+                                         preset == app._current_palette,
                                          [&app, preset] { app._on_palette_menu_change(preset); });
     action->setIcon(ThermalViewerApp::_make_palette_icon(preset, 64, 14));
     app._palette_action_group.emplace_back(action, preset);

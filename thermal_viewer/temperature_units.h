@@ -4,17 +4,25 @@
 #pragma once
 
 #include "flir_sdk/enums.h"
+#include "rules/temperature_units.h"
 
 namespace quarn::viewer {
 
-double to_kelvin(double value, flir_sdk::TemperatureUnit unit);
-double from_kelvin(double kelvin, flir_sdk::TemperatureUnit unit);
+inline quarn::rules::TemperatureUnit rule_unit(flir_sdk::TemperatureUnit unit) {
+  return static_cast<quarn::rules::TemperatureUnit>(unit);
+}
 
+inline double to_kelvin(double value, flir_sdk::TemperatureUnit unit) {
+  return quarn::rules::unit_to_kelvin(value, rule_unit(unit));
+}
+inline double from_kelvin(double kelvin, flir_sdk::TemperatureUnit unit) {
+  return quarn::rules::kelvin_to_unit(kelvin, rule_unit(unit));
+}
 inline double to_celsius(double value, flir_sdk::TemperatureUnit unit) {
-  return to_kelvin(value, unit) - 273.15;
+  return quarn::rules::unit_to_celsius(value, rule_unit(unit));
 }
 inline double from_celsius(double celsius, flir_sdk::TemperatureUnit unit) {
-  return from_kelvin(celsius + 273.15, unit);
+  return quarn::rules::celsius_to_unit(celsius, rule_unit(unit));
 }
 
 }  // namespace quarn::viewer

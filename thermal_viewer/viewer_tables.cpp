@@ -1,7 +1,6 @@
 #include "viewer_tables.h"
 
 #include <QStringList>
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -54,18 +53,6 @@ double absolute_zero(flir_sdk::TemperatureUnit unit) {
 
 QString format_temperature(double value, flir_sdk::TemperatureUnit unit) {
   return format_one_decimal(value) + unit_suffix(unit);
-}
-
-std::optional<flir_sdk::PalettePreset> preset_for_stored_palette(const QString& stored_name) {
-  // Cameras store a display name ("Iron") or a palette file ("bw.pal",
-  // "\\FlashBFS\\system\\iron.pal"); both name the same palette.
-  QString key = stored_name.trimmed().toLower();
-  key = key.mid(std::max(key.lastIndexOf(QLatin1Char('/')), key.lastIndexOf(QLatin1Char('\\'))) + 1);
-  if (key.endsWith(QStringLiteral(".pal"))) key.chop(4);
-  for (const auto& row : _SDK_PALETTE_MAP) {
-    if (key == from_utf8(row.name)) return row.preset;
-  }
-  return std::nullopt;
 }
 
 QString open_dialog_filter() {

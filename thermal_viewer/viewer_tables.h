@@ -40,33 +40,6 @@ QString format_one_decimal(double value);
 // One decimal and the unit's suffix: "23.4°C", "296.6 K".
 QString format_temperature(double value, flir_sdk::TemperatureUnit unit);
 
-struct StoredPaletteName {
-  std::string_view name;  // as stored in a file, trimmed and lower-cased
-  flir_sdk::PalettePreset preset;
-};
-
-inline constexpr std::array<StoredPaletteName, 15> _SDK_PALETTE_MAP = {{
-    {"arctic", flir_sdk::PalettePreset::ARCTIC},
-    {"blackhot", flir_sdk::PalettePreset::BLACKHOT},
-    {"bw", flir_sdk::PalettePreset::BW},
-    {"coldest", flir_sdk::PalettePreset::COLDEST},
-    {"colorwheel_redhot", flir_sdk::PalettePreset::COLOR_WHEEL_REDHOT},
-    {"colorwheel12", flir_sdk::PalettePreset::COLOR_WHEEL_12},
-    {"colorwheel6", flir_sdk::PalettePreset::COLOR_WHEEL_6},
-    {"doublerainbow2", flir_sdk::PalettePreset::DOUBLE_RAINBOW2},
-    {"hottest", flir_sdk::PalettePreset::HOTTEST},
-    {"iron", flir_sdk::PalettePreset::IRON},
-    {"lava", flir_sdk::PalettePreset::LAVA},
-    {"rainbow", flir_sdk::PalettePreset::RAINBOW},
-    {"rainhc", flir_sdk::PalettePreset::RAIN_HC},
-    {"rainbow hc", flir_sdk::PalettePreset::RAIN_HC},
-    {"whitehot", flir_sdk::PalettePreset::WHITEHOT},
-}};
-
-// The preset for a palette name as a file stores it (white space at both ends
-// trimmed, case ignored), or none when the viewer does not know the name.
-std::optional<flir_sdk::PalettePreset> preset_for_stored_palette(const QString& stored_name);
-
 struct FileTypeFilter {
   std::string_view description;
   std::string_view patterns;

@@ -1,28 +1,20 @@
 #pragma once
 // Writing an output file of the tool so that a failure never leaves a partial
-// file and never destroys an existing one, in one stage, the way the engine
-// writes images (engine/src/io/file_io.cpp, which the tool cannot link: it
-// loads the engine at run time):
-// - the data goes to an unnamed temporary file (O_TMPFILE) in the target's
-//   folder, or, on file systems without O_TMPFILE, to a new file with a
-//   random name created exclusively (mkstemp), so a symlink planted at any
-//   temporary name is never followed;
-// - it is flushed to disk (fsync), given the existing target's permission
-//   bits and, where permitted, owner (a new target: 0666 less the umask), and
-//   renamed over the target; then the folder is flushed;
-// - temporaries a killed earlier save left beside the target are removed
-//   first (format_core/stale_temporaries.h);
-// - SIGINT, SIGTERM and SIGHUP never leave a temporary: the named temporary
-//   is registered with install_cleanup_handlers' handler, which removes it,
-//   and the signals are held back while a name is created or renamed.
-// The rename gives the path a new file: a symlink at the target is replaced
-// (not followed) and other hard links of the old target keep the old data.
+// file and never destroys an existing one: the shared writer of the engine
+// and the tool (rules/temporary_file.h: a temporary beside the target,
+// fsync of file and folder, rename, the target's attributes kept, stale
+// temporaries of a killed save removed first), with what only a program
+// has: SIGINT, SIGTERM and SIGHUP never leave a temporary. A named temporary
+// is registered with install_cleanup_handlers' handler, which removes it,
+// and the signals are held back while a name is created or renamed.
 #include <signal.h>
 
 #include <filesystem>
 #include <functional>
-#include <string>
+#include <memory>
 #include <string_view>
+
+#include "rules/temporary_file.h"
 
 namespace quarn_tool {
 
@@ -57,11 +49,13 @@ class TemporaryOutput {
   TemporaryOutput(const TemporaryOutput&) = delete;
   TemporaryOutput& operator=(const TemporaryOutput&) = delete;
 
-  int fd() const { return fd_; }
-  bool is_unnamed() const { return named_.empty(); }
-  const std::filesystem::path& target() const { return target_; }
-  const std::filesystem::path& folder() const { return folder_; }
+  int fd() const { return file_->fd(); }
+  bool is_unnamed() const { return file_->is_unnamed(); }
+  const std::filesystem::path& target() const { return file_->target(); }
+  const std::filesystem::path& folder() const { return file_->folder(); }
 
+  // fsync(2) of the data; throws std::runtime_error.
+  void sync();
   // Names it (when unnamed) and renames it over the target; the caller has
   // flushed its data. Throws std::runtime_error; the temporary is removed.
   void put_in_place();
@@ -69,11 +63,7 @@ class TemporaryOutput {
  private:
   void drop() noexcept;
 
-  std::filesystem::path target_;
-  std::filesystem::path folder_;
-  std::string prefix_;  // ".NAME." in the folder
-  std::string named_;   // the temporary's name once it has one
-  int fd_ = -1;
+  std::unique_ptr<quarn::rules::TemporaryFile> file_;
 };
 
 // Flushes `folder` after renames into it; throws std::runtime_error naming

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "thermal_sniff.h"
+#include "rules/thermal_file.h"
 
 namespace quarn_tool {
 namespace fs = std::filesystem;
@@ -33,7 +33,7 @@ void add_folder(const fs::path& folder, bool recursive, ExpandedInputs& out) {
   std::sort(found.begin(), found.end());
   for (const fs::path& path : found) {
     // An unreadable file stays an input: its work fails with the reason.
-    if (sniff_file(path) != SniffedKind::other)
+    if (quarn::rules::test_thermal_file(path) != quarn::rules::ThermalFileTest::other)
       out.inputs.push_back({path, path.lexically_relative(folder)});
     else
       out.skipped.push_back(path.string() + ": skipped, not a thermal image");

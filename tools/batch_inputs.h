@@ -25,7 +25,7 @@ struct ExpandedInputs {
 
 // Named files are kept even when missing or not thermal (their failure is
 // reported when they are processed); files of a folder are kept only when
-// their content is thermal or cannot be read (sniff_file), in name order, and the
+// their content is thermal or cannot be read (rules/thermal_file.h), in name order, and the
 // subfolders are entered only with `recursive`. Symbolic links to folders
 // are not followed inside a folder, so a link loop cannot trap the walk.
 ExpandedInputs expand_inputs(const std::vector<std::string>& arguments, bool recursive);

@@ -1,11 +1,12 @@
 #pragma once
-// The JSON description of one opened image (the info command).
+// The JSON description of one opened image (the info command): the image's
+// state written field by field (flir_sdk/state_fields.h).
 #include <string>
 #include <vector>
 
+#include "flir_sdk/image_state.h"
 #include "flir_sdk/thermal_image.h"
 #include "json_output.h"
-#include "prepared_frame.h"
 
 namespace quarn_tool {
 
@@ -16,8 +17,9 @@ namespace quarn_tool {
 // A recording adds "frames" (count), "frame_rate" (frames per second) and
 // "frame" (the one described).
 Json image_info(const std::string& file, flir_sdk::ThermalImage& image, std::vector<std::string>& failures,
-                const RecordingFacts* recording = nullptr);
+                const flir_sdk::RecordingFacts* recording = nullptr);
 
-Json measurement_json(const flir_sdk::MeasurementData& m);
+// The state as a JSON document.
+Json state_json(const flir_sdk::ImageState& state);
 
 }  // namespace quarn_tool

@@ -169,10 +169,4 @@ void add_isotherms(flir_sdk::ThermalImage& image, const std::vector<IsothermSpec
   }
 }
 
-std::string isotherm_type_name(int32_t type) {
-  for (const TypeSyntax& t : kTypes)
-    if (t.type == type) return t.name;
-  return "unsupported";
-}
-
 }  // namespace quarn_tool

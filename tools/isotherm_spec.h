@@ -24,7 +24,4 @@ IsothermSpec parse_isotherm_spec(const std::string& text, flir_sdk::TemperatureU
 // Adds the isotherms to the image in order, after those it already has.
 void add_isotherms(flir_sdk::ThermalImage& image, const std::vector<IsothermSpec>& specs);
 
-// "above", "below", ... for a type code; "unsupported" otherwise.
-std::string isotherm_type_name(int32_t type);
-
 }  // namespace quarn_tool

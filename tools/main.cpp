@@ -1,5 +1,7 @@
 // quarn-thermal: command-line access to radiometric images through the same
 // access layer and engine as the viewer.
+#include <malloc.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -58,6 +60,11 @@ int run(const Options& options) {
 int main(int argc, char** argv) {
   using namespace quarn_tool;
   install_cleanup_handlers();
+  // Batch work frees and allocates the same few large buffers for every
+  // file: keep them in the process instead of handing them back to the
+  // system and faulting their pages in again for the next file.
+  mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
   Options options;
   try {
     options = parse_command_line(std::vector<std::string>(argv + 1, argv + argc));

@@ -24,8 +24,7 @@ void OutputBatch::write(const fs::path& target, const std::function<void(OutputS
   if (!output->is_unnamed()) {
     // A named temporary is put in place at once: the signal handler removes
     // one name only, so no more than one may be waiting.
-    if (::fsync(output->fd()) != 0)
-      throw std::runtime_error("cannot write " + target.string() + ": " + std::strerror(errno));
+    output->sync();
     output->put_in_place();
     sync_output_folder(output->folder(), target);
     return;

@@ -35,14 +35,9 @@ PreparedFrame::PreparedFrame(const std::string& path, const Options& options)
   prepare_image(*frame_, options);
 }
 
-RecordingFacts recording_facts(const flir_sdk::SequencePlayer& player, size_t frame) {
-  return RecordingFacts{player.frame_count(), player.playback_rate(), frame, player.damaged_frame_count(),
-                        player.warnings()};
-}
-
 std::optional<RecordingFacts> PreparedFrame::recording() const {
   if (!player_) return std::nullopt;
-  return recording_facts(*player_, wanted_);
+  return flir_sdk::recording_facts(*player_, wanted_);
 }
 
 }  // namespace quarn_tool

@@ -12,6 +12,7 @@
 
 #include "cli_options.h"
 #include "flir_sdk/borrowed_thermal_image.h"
+#include "flir_sdk/recording_facts.h"
 #include "flir_sdk/sequence_player.h"
 #include "flir_sdk/thermal_image.h"
 
@@ -23,18 +24,7 @@ class MissingFrame : public UsageError {
   using UsageError::UsageError;
 };
 
-// What info adds for a recording.
-struct RecordingFacts {
-  size_t frames = 0;
-  double frame_rate = 0.0;            // frames per second
-  size_t frame = 0;                   // the frame read
-  size_t frames_lost = 0;             // damaged frames, counted in `frames`
-  std::vector<std::string> warnings;  // the damage, one sentence each
-};
-
-// What info tells of `player`'s recording when frame `frame` is described.
-// Waits for the recording's index.
-RecordingFacts recording_facts(const flir_sdk::SequencePlayer& player, size_t frame);
+using flir_sdk::RecordingFacts;
 
 class PreparedFrame {
  public:

@@ -4,6 +4,9 @@
 #include <cctype>
 #include <string_view>
 
+#include "flir_sdk/palette_names.h"
+#include "rules/palette_names.h"
+
 namespace quarn_tool {
 namespace {
 
@@ -17,24 +20,6 @@ struct Name {
   std::string_view alias;  // another accepted spelling, or empty
   Value value;
 };
-
-// Shown names are those the engine stores in a palette record.
-constexpr std::array<Name<PalettePreset>, 14> kPalettes = {{
-    {"arctic", "", PalettePreset::ARCTIC},
-    {"blackhot", "", PalettePreset::BLACKHOT},
-    {"bw", "", PalettePreset::BW},
-    {"coldest", "", PalettePreset::COLDEST},
-    {"colorwheel_redhot", "", PalettePreset::COLOR_WHEEL_REDHOT},
-    {"colorwheel12", "", PalettePreset::COLOR_WHEEL_12},
-    {"colorwheel6", "", PalettePreset::COLOR_WHEEL_6},
-    {"doublerainbow2", "Double Rainbow", PalettePreset::DOUBLE_RAINBOW2},
-    {"hottest", "", PalettePreset::HOTTEST},
-    {"iron", "", PalettePreset::IRON},
-    {"lava", "", PalettePreset::LAVA},
-    {"rainbow", "", PalettePreset::RAINBOW},
-    {"rainhc", "", PalettePreset::RAIN_HC},
-    {"whitehot", "", PalettePreset::WHITEHOT},
-}};
 
 constexpr std::array<Name<ColorDistributionMode>, 9> kDistributions = {{
     {"signal_linear", "", ColorDistributionMode::SIGNAL_LINEAR},
@@ -87,7 +72,14 @@ std::string listed(const std::array<Name<Value>, N>& table) {
 }  // namespace
 
 std::optional<PalettePreset> palette_from_name(const std::string& name) {
-  return find(kPalettes, name);
+  const std::string wanted = folded(name);
+  if (wanted.empty()) return std::nullopt;
+  for (const quarn::rules::PaletteNames& row : quarn::rules::kPaletteNames) {
+    if (folded(row.stored) == wanted || folded(row.display) == wanted ||
+        (!row.stored_alias.empty() && folded(row.stored_alias) == wanted))
+      return flir_sdk::from_rules(row.preset);
+  }
+  return std::nullopt;
 }
 
 std::optional<ColorDistributionMode> distribution_from_name(const std::string& name) {
@@ -105,7 +97,12 @@ std::string render_mode_name(FusionMode mode) {
 }
 
 std::string palette_names() {
-  return listed(kPalettes);
+  std::string out;
+  for (const quarn::rules::PaletteNames& row : quarn::rules::kPaletteNames) {
+    if (!out.empty()) out += ", ";
+    out += row.stored;
+  }
+  return out;
 }
 std::string distribution_names() {
   return listed(kDistributions);

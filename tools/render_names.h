@@ -1,8 +1,9 @@
 #pragma once
 // The names the render command takes for palettes, colour distributions and
 // fusion modes. Matching ignores letter case, spaces, '-', '_' and '/', so
-// the names files store ("iron", "Rain HC"), the viewer's menu texts ("White
-// Hot", "B/W") and the enumerators ("RAIN_HC") all work.
+// the names files store ("iron", "Rainbow HC"), the viewer's menu texts
+// ("White Hot", "B/W") and the enumerators ("RAIN_HC") all work; the
+// palettes' names are the shared table's (rules/palette_names.h).
 #include <optional>
 #include <string>
 

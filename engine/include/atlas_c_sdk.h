@@ -434,6 +434,9 @@ ACS_API ACS_ThermalValue ACS_ImageStatistics_getAverage(const ACS_ImageStatistic
 ACS_API ACS_ThermalValue ACS_ImageStatistics_getStandardDeviation(const ACS_ImageStatistics* stats);
 ACS_API ACS_Point ACS_ImageStatistics_getHotSpot(const ACS_ImageStatistics* stats);
 ACS_API ACS_Point ACS_ImageStatistics_getColdSpot(const ACS_ImageStatistics* stats);
+/* Pixels without a temperature (outside the calibration), which the
+ * statistics above leave out. */
+ACS_API size_t ACS_ImageStatistics_getInvalidPixelCount(const ACS_ImageStatistics* stats);
 ACS_API void ACS_ThermalImage_setTemperatureUnit(ACS_ThermalImage* image, int32_t unit);
 ACS_API int32_t ACS_ThermalImage_getTemperatureUnit(const ACS_ThermalImage* image);
 
@@ -593,6 +596,18 @@ ACS_API ACS_ListPoint* ACS_MeasurementPolyline_getPolylinePoints(const ACS_Measu
 ACS_API void ACS_MeasurementPolyline_offsetPolyline(ACS_MeasurementPolyline* polyline, int32_t dx,
                                                     int32_t dy);
 ACS_API ACS_MeasurementMarker* ACS_MeasurementLine_asMeasurementMarker(ACS_MeasurementLine* line);
+/* Minimum, maximum and mean of the pixels a rectangle, ellipse, polyline or
+ * line covers inside the image, in the image's unit, with the first pixel of
+ * each extreme: the values a marker of the shape shows. False, with no
+ * error, when the shape covers no pixel of the image or has no area. */
+typedef struct ACS_ShapeValues {
+  ACS_ThermalValue min;
+  ACS_ThermalValue max;
+  ACS_ThermalValue average;
+  ACS_Point minPosition;
+  ACS_Point maxPosition;
+} ACS_ShapeValues;
+ACS_API bool ACS_MeasurementShape_getValues(const ACS_MeasurementShape* shape, ACS_ShapeValues* values);
 ACS_API ACS_ThermalValue ACS_MeasurementMarker_getMinValue(const ACS_MeasurementMarker* marker);
 ACS_API ACS_ThermalValue ACS_MeasurementMarker_getMaxValue(const ACS_MeasurementMarker* marker);
 ACS_API ACS_ThermalValue ACS_MeasurementMarker_getAvgValue(const ACS_MeasurementMarker* marker);

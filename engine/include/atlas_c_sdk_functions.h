@@ -31,6 +31,7 @@
   X(ACS_ImageStatistics_getStandardDeviation)                         \
   X(ACS_ImageStatistics_getHotSpot)                                   \
   X(ACS_ImageStatistics_getColdSpot)                                  \
+  X(ACS_ImageStatistics_getInvalidPixelCount)                         \
   X(ACS_ThermalImage_setTemperatureUnit)                              \
   X(ACS_ThermalImage_getTemperatureUnit)                              \
   X(ACS_ThermalImage_setPalettePreset)                                \
@@ -164,6 +165,7 @@
   X(ACS_MeasurementPolyline_getPolylinePoints)                        \
   X(ACS_MeasurementPolyline_offsetPolyline)                           \
   X(ACS_MeasurementLine_asMeasurementMarker)                          \
+  X(ACS_MeasurementShape_getValues)                                   \
   X(ACS_MeasurementMarker_getMinValue)                                \
   X(ACS_MeasurementMarker_getMaxValue)                                \
   X(ACS_MeasurementMarker_getAvgValue)                                \

@@ -5,7 +5,6 @@
 
 #include "flir_sdk/check_error.h"
 #include "flir_sdk/measurement_lists.h"
-#include "flir_sdk/measurement_statistics.h"
 #include "flir_sdk/sdk_api.h"
 #include "flir_sdk/thermal_image.h"
 
@@ -53,6 +52,20 @@ void _read_marker(ACS_MeasurementMarker* marker, MeasurementData& record) {
   }
 }
 
+// The engine's values of an area or polyline, by the coverage rule its
+// delta uses too; none when the shape covers no pixel of the image.
+void _read_shape_values(ACS_MeasurementShape* shape, MeasurementData& record) {
+  ACS_ShapeValues values{};
+  if (shape == nullptr || !sdk().ACS_MeasurementShape_getValues(shape, &values)) return;
+  record.min_temp = values.min.value;
+  record.max_temp = values.max.value;
+  record.avg_temp = values.average.value;
+  record.has_min_marker = true;
+  record.has_max_marker = true;
+  record.min_marker_pos = pair_of(values.minPosition);
+  record.max_marker_pos = pair_of(values.maxPosition);
+}
+
 std::vector<IntPair> read_points(ACS_ListPoint* list) {
   std::vector<IntPair> points;
   if (list == nullptr) return points;
@@ -91,31 +104,13 @@ std::vector<MeasurementData> ThermalImage::get_measurements() {
   std::vector<MeasurementData> out;
   ACS_Measurements* collection = sdk().ACS_ThermalImage_getMeasurements(_ptr);
   if (collection == nullptr) return out;
-  // Read once, and only when a shape needs it: a file without shapes costs
-  // no full-size temperature matrix (the viewer asks on every frame step).
-  std::optional<TemperatureMatrix> read_matrix;
-  const auto matrix = [&]() -> const TemperatureMatrix& {
-    if (!read_matrix) {
-      read_matrix.emplace();
-      try {
-        read_matrix = get_temperature_matrix();
-      } catch (...) {
-        // Without a matrix the shapes come without computed statistics.
-      }
-    }
-    return *read_matrix;
-  };
-  const int32_t image_width = width();
-  const int32_t image_height = height();
 
   read_kind<ACS_ListMeasurementSpot, ACS_MeasurementSpot>(
       QUARN_MEASUREMENT_LIST(Spot), collection, "spot",
       [&](ACS_MeasurementSpot* spot, MeasurementData& r) {
         const ACS_Point p = sdk().ACS_MeasurementSpot_getPosition(spot);
         r.position = pair_of(p);
-        const bool inside = !matrix().empty() && p.y >= 0 && p.y < image_height && p.x >= 0 &&
-                            p.x < image_width && p.y < matrix().rows() && p.x < matrix().cols();
-        r.value = inside ? matrix().at(p.y, p.x) : sdk().ACS_MeasurementSpot_getValue(spot).value;
+        r.value = sdk().ACS_MeasurementSpot_getValue(spot).value;
       },
       out);
   read_kind<ACS_ListMeasurementRectangle, ACS_MeasurementRectangle>(
@@ -127,7 +122,7 @@ std::vector<MeasurementData> ThermalImage::get_measurements() {
         const int32_t h = area ? sdk().ACS_MeasurementArea_getHeight(area) : 0;
         r.position = pair_of(p);
         r.size = IntPair{w, h};
-        apply_statistics(r, _rect_stats(matrix(), p.x, p.y, w, h));
+        _read_shape_values(sdk().ACS_MeasurementRectangle_asMeasurementShape(rect), r);
       },
       out);
   read_kind<ACS_ListMeasurementEllipse, ACS_MeasurementEllipse>(
@@ -138,14 +133,14 @@ std::vector<MeasurementData> ThermalImage::get_measurements() {
         const int32_t ry = sdk().ACS_MeasurementEllipse_getRadiusY(ellipse);
         r.position = pair_of(c);
         r.size = IntPair{rx, ry};
-        apply_statistics(r, _ellipse_stats(matrix(), c.x, c.y, rx, ry));
+        _read_shape_values(sdk().ACS_MeasurementEllipse_asMeasurementShape(ellipse), r);
       },
       out);
   read_kind<ACS_ListMeasurementPolyline, ACS_MeasurementPolyline>(
       QUARN_MEASUREMENT_LIST(Polyline), collection, "polyline",
       [&](ACS_MeasurementPolyline* polyline, MeasurementData& r) {
         std::vector<IntPair> points = read_points(sdk().ACS_MeasurementPolyline_getPolylinePoints(polyline));
-        if (points.size() >= 2) apply_statistics(r, _polyline_stats(matrix(), points));
+        _read_shape_values(sdk().ACS_MeasurementPolyline_asMeasurementShape(polyline), r);
         r.points = std::move(points);
       },
       out);

@@ -5,6 +5,23 @@
 #include "flir_sdk/sdk_api.h"
 
 namespace flir_sdk {
+
+const char* isotherm_type_name(int32_t type) {
+  switch (type) {
+    case ISOTHERM_ABOVE:
+      return "above";
+    case ISOTHERM_BELOW:
+      return "below";
+    case ISOTHERM_INTERVAL:
+      return "interval";
+    case ISOTHERM_HUMIDITY:
+      return "humidity";
+    case ISOTHERM_INSULATION:
+      return "insulation";
+    default:
+      return "unsupported";
+  }
+}
 namespace {
 
 ACS_ListPoint* list_from(const std::vector<ACS_Point>& array) {

@@ -30,6 +30,10 @@ inline constexpr int32_t ISOTHERM_INTERVAL = 3;
 inline constexpr int32_t ISOTHERM_HUMIDITY = 4;
 inline constexpr int32_t ISOTHERM_INSULATION = 5;
 
+// "above", "below", "interval", "humidity", "insulation"; "unsupported"
+// for any other code.
+const char* isotherm_type_name(int32_t type);
+
 inline constexpr int32_t BLENDING_SOLID = 0;
 inline constexpr int32_t BLENDING_TRANSPARENT = 1;
 inline constexpr int32_t BLENDING_FOLLOW_Y = 2;

@@ -1,6 +1,7 @@
 // Construction, release, size, temperatures and statistics of ThermalImage.
 #include "flir_sdk/thermal_image.h"
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -8,7 +9,6 @@
 #include "flir_sdk/check_error.h"
 #include "flir_sdk/errors.h"
 #include "flir_sdk/image_file.h"
-#include "flir_sdk/matrix_statistics.h"
 #include "flir_sdk/sdk_api.h"
 
 namespace flir_sdk {
@@ -132,34 +132,28 @@ TemperatureMatrix ThermalImage::get_temperature_matrix(int32_t x, int32_t y, int
 }
 
 ImageStatistics ThermalImage::get_statistics() {
-  const TemperatureMatrix matrix = get_temperature_matrix();
-  if (matrix.empty()) throw FLIRSDKError("getStatistics: the image has no pixels");
-  const MatrixSummary summary = summarize(matrix.values());
-  // The engine's hot and cold spots when it has statistics; with no pixel
-  // that has a temperature it answers "no data", which is no failure here.
+  // The engine's statistics, computed once per change over its raw
+  // histogram; no matrix crosses the boundary.
   const ACS_ImageStatistics* stats = sdk().ACS_ThermalImage_getStatistics(_ptr);
-  if (sdk().ACS_getLastError().code == ACS_ERR_NO_DATA && summary.valid == 0)
-    stats = nullptr;
-  else
-    _check_error("getStatistics");
   ImageStatistics result;
-  if (stats != nullptr) {
-    const ACS_Point hot = sdk().ACS_ImageStatistics_getHotSpot(stats);
-    const ACS_Point cold = sdk().ACS_ImageStatistics_getColdSpot(stats);
-    result.hot_spot = {hot.x, hot.y};
-    result.cold_spot = {cold.x, cold.y};
-  } else if (summary.valid > 0) {
-    const auto cols = static_cast<size_t>(matrix.cols());
-    result.hot_spot = {static_cast<int32_t>(summary.argmax % cols),
-                       static_cast<int32_t>(summary.argmax / cols)};
-    result.cold_spot = {static_cast<int32_t>(summary.argmin % cols),
-                        static_cast<int32_t>(summary.argmin / cols)};
+  if (sdk().ACS_getLastError().code == ACS_ERR_NO_DATA) {
+    // No pixel has a temperature: no failure here.
+    if (width() <= 0 || height() <= 0) throw FLIRSDKError("getStatistics: the image has no pixels");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    result.min_temp = result.max_temp = result.avg_temp = result.std_dev = nan;
+    result.invalid_pixels = static_cast<size_t>(width()) * static_cast<size_t>(height());
+    return result;
   }
-  result.min_temp = summary.min;
-  result.max_temp = summary.max;
-  result.avg_temp = summary.mean;
-  result.std_dev = summary.std_dev;
-  result.invalid_pixels = summary.invalid;
+  _check_error("getStatistics");
+  const ACS_Point hot = sdk().ACS_ImageStatistics_getHotSpot(stats);
+  const ACS_Point cold = sdk().ACS_ImageStatistics_getColdSpot(stats);
+  result.hot_spot = {hot.x, hot.y};
+  result.cold_spot = {cold.x, cold.y};
+  result.min_temp = sdk().ACS_ImageStatistics_getMin(stats).value;
+  result.max_temp = sdk().ACS_ImageStatistics_getMax(stats).value;
+  result.avg_temp = sdk().ACS_ImageStatistics_getAverage(stats).value;
+  result.std_dev = sdk().ACS_ImageStatistics_getStandardDeviation(stats).value;
+  result.invalid_pixels = sdk().ACS_ImageStatistics_getInvalidPixelCount(stats);
   return result;
 }
 

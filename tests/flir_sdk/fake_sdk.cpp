@@ -102,6 +102,21 @@ FakeSdkScope::FakeSdkScope() : files_(read_fake_file) {
   };
   api.ACS_ImageStatistics_getHotSpot = [](const ACS_ImageStatistics*) { return fake().hot_spot; };
   api.ACS_ImageStatistics_getColdSpot = [](const ACS_ImageStatistics*) { return fake().cold_spot; };
+  api.ACS_ImageStatistics_getMin = [](const ACS_ImageStatistics*) {
+    return ACS_ThermalValue{fake().statistics[0], 0, 1};
+  };
+  api.ACS_ImageStatistics_getMax = [](const ACS_ImageStatistics*) {
+    return ACS_ThermalValue{fake().statistics[1], 0, 1};
+  };
+  api.ACS_ImageStatistics_getAverage = [](const ACS_ImageStatistics*) {
+    return ACS_ThermalValue{fake().statistics[2], 0, 1};
+  };
+  api.ACS_ImageStatistics_getStandardDeviation = [](const ACS_ImageStatistics*) {
+    return ACS_ThermalValue{fake().statistics[3], 0, 1};
+  };
+  api.ACS_ImageStatistics_getInvalidPixelCount = [](const ACS_ImageStatistics*) {
+    return fake().invalid_pixels;
+  };
   api.ACS_ThermalImage_setTemperatureUnit = [](ACS_ThermalImage*, int32_t unit) {
     fake().record("ACS_ThermalImage_setTemperatureUnit");
     fake().last_int_arg = unit;

@@ -39,6 +39,9 @@ struct FakeSdk {
   bool statistics_view = true;
   ACS_Point hot_spot{1, 2};
   ACS_Point cold_spot{3, 4};
+  // The engine's statistics: minimum, maximum, mean, standard deviation.
+  double statistics[4] = {1.0, 4.0, 2.5, 1.118};
+  size_t invalid_pixels = 0;
   std::string last_native_path;
   // The file source FakeSdkScope installs: every path reads as file_bytes
   // (missing_path, when set, fails to read); file_reads lists the reads.

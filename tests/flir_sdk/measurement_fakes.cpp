@@ -111,6 +111,12 @@ void install_measurement_fakes() {
     fake().labels_set.push_back(label);
     shape_of(s)->label = label;
   };
+  api.ACS_MeasurementShape_getValues = [](const ACS_MeasurementShape* s, ACS_ShapeValues* values) {
+    fake().record("ACS_MeasurementShape_getValues");
+    if (!shape_of(s)->values) return false;
+    *values = *shape_of(s)->values;
+    return true;
+  };
   api.ACS_MeasurementSpot_getPosition = [](const ACS_MeasurementSpot* s) { return shape_of(s)->position; };
   api.ACS_MeasurementSpot_getValue = [](const ACS_MeasurementSpot* s) {
     return ACS_ThermalValue{shape_of(s)->value, 0, 1};

@@ -5,6 +5,7 @@
 #include <atlas_c_sdk.h>
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct FakeShape {
   int32_t b = 0;  // height or y radius
   std::vector<ACS_Point> points;
   double value = 0.0;  // spot, delta or reference value
+  // What the engine gives an area, polyline or line; nothing: it covers no
+  // pixel of the image.
+  std::optional<ACS_ShapeValues> values;
   bool removed = false;
 };
 

@@ -46,76 +46,50 @@ TEST_F(MeasurementsTest, KindsComeInFixedOrderAndListsAreFreed) {
   EXPECT_EQ(fake().count("freeDeltas"), 1u);
 }
 
-TEST_F(MeasurementsTest, SpotInsideTakesTheMatrixValueOutsideTheSdkValue) {
-  auto& inside = fake_measurements().add("Spot", "in");
-  inside.position = {2, 3};
-  inside.value = -99;
-  auto& outside = fake_measurements().add("Spot", "out");
-  outside.position = {10, 3};  // x == W
-  outside.value = 42.0;
+TEST_F(MeasurementsTest, SpotsTakeTheEnginesValue) {
+  auto& spot = fake_measurements().add("Spot", "in");
+  spot.position = {2, 3};
+  spot.value = -99;
   ThermalImage image("/x.jpg");
   const auto records = image.get_measurements();
-  EXPECT_EQ(records[0].value, 32.0);
+  EXPECT_EQ(records[0].value, -99.0);
   EXPECT_EQ(records[0].position, (IntPair{2, 3}));
-  EXPECT_EQ(records[1].value, 42.0);
 }
 
-TEST_F(MeasurementsTest, UnreadableMatrixLeavesSpotsWithSdkValuesAndAreasWithoutStatistics) {
-  fake().failing_function = "ACS_ThermalImage_getValues";
-  auto& spot = fake_measurements().add("Spot");
-  spot.position = {1, 1};
-  spot.value = 7.0;
-  auto& box = fake_measurements().add("Rectangle");
-  box.a = box.b = 3;
-  ThermalImage image("/x.jpg");
-  const auto records = image.get_measurements();
-  EXPECT_EQ(records[0].value, 7.0);
-  EXPECT_FALSE(records[1].min_temp);
-  EXPECT_FALSE(records[1].has_min_marker);
-  EXPECT_EQ(records[1].size, (IntPair{3, 3}));
-}
-
-TEST_F(MeasurementsTest, AreasGetComputedStatisticsWithBothMarkers) {
+// Areas and polylines take the engine's values, by the coverage rule its
+// deltas use too, and never read the temperature matrix for them.
+TEST_F(MeasurementsTest, AreasAndPolylinesTakeTheEnginesValuesWithBothMarkers) {
   auto& box = fake_measurements().add("Rectangle", "Bx1");
   box.position = {-2, 0};
   box.a = 5;
   box.b = 2;
-  auto& empty = fake_measurements().add("Rectangle", "Bx2");
-  empty.position = {1, 1};
-  auto& ellipse = fake_measurements().add("Ellipse", "El1");
-  ellipse.position = {5, 5};
-  ellipse.a = 2;
-  ellipse.b = 1;
+  box.values = ACS_ShapeValues{{0.0, 0, 1}, {12.0, 0, 1}, {6.0, 0, 1}, {0, 0}, {2, 1}};
+  auto& outside = fake_measurements().add("Ellipse", "El1");
+  outside.position = {50, 50};
+  outside.a = 2;
+  outside.b = 1;
+  auto& polyline = fake_measurements().add("Polyline", "Pl1");
+  polyline.points = {{0, 0}, {4, 2}};
+  polyline.values = ACS_ShapeValues{{0.0, 0, 1}, {24.0, 0, 1}, {10.0, 0, 1}, {0, 0}, {4, 2}};
   ThermalImage image("/x.jpg");
   const auto r = image.get_measurements();
   ASSERT_EQ(r.size(), 3u);
   EXPECT_EQ(r[0].min_temp, 0.0);
   EXPECT_EQ(r[0].max_temp, 12.0);
+  EXPECT_EQ(r[0].avg_temp, 6.0);
   EXPECT_TRUE(r[0].has_min_marker && r[0].has_max_marker);
   EXPECT_EQ(r[0].min_marker_pos, (IntPair{0, 0}));
   EXPECT_EQ(r[0].max_marker_pos, (IntPair{2, 1}));
   EXPECT_EQ(r[0].position, (IntPair{-2, 0}));
-  EXPECT_FALSE(r[1].min_temp);
-  EXPECT_EQ(r[1].size, (IntPair{0, 0}));
-  EXPECT_EQ(r[2].size, (IntPair{2, 1}));
-  EXPECT_EQ(r[2].min_marker_pos, (IntPair{5, 4}));
-}
-
-TEST_F(MeasurementsTest, PolylinesByVertexCount) {
-  fake_measurements().add("Polyline", "one").points = {{1, 1}};
-  fake_measurements().add("Polyline", "segment").points = {{0, 0}, {4, 2}};
-  fake_measurements().add("Polyline", "collinear").points = {{0, 0}, {2, 2}, {4, 4}};
-  fake_measurements().add("Polyline", "box").points = {{1, 1}, {5, 1}, {5, 4}, {1, 4}};
-  ThermalImage image("/x.jpg");
-  const auto r = image.get_measurements();
-  ASSERT_EQ(r.size(), 4u);
-  EXPECT_EQ(r[0].points->size(), 1u);
-  EXPECT_FALSE(r[0].min_temp);
-  EXPECT_DOUBLE_EQ(*r[1].avg_temp, (0 + 1 + 12 + 13 + 24) / 5.0);
-  EXPECT_EQ(r[2].points->size(), 3u);
-  EXPECT_FALSE(r[2].min_temp);
-  EXPECT_EQ(r[3].min_marker_pos, (IntPair{1, 1}));
-  EXPECT_EQ(fake().count("ACS_ListPoint_free"), 4u);
+  EXPECT_EQ(r[0].size, (IntPair{5, 2}));
+  EXPECT_FALSE(r[1].min_temp) << "covers no pixel of the image";
+  EXPECT_FALSE(r[1].has_min_marker);
+  EXPECT_EQ(r[1].size, (IntPair{2, 1}));
+  EXPECT_EQ(r[2].avg_temp, 10.0);
+  EXPECT_EQ(r[2].max_marker_pos, (IntPair{4, 2}));
+  EXPECT_EQ(r[2].points->size(), 2u);
+  EXPECT_EQ(fake().count("ACS_ListPoint_free"), 1u);
+  EXPECT_EQ(fake().count("ACS_ThermalImage_getValues"), 0u);
 }
 
 TEST_F(MeasurementsTest, LinesUseTheSdkMarker) {

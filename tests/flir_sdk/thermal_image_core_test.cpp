@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -153,62 +154,26 @@ TEST(TemperatureMatrix, SdkErrorRaisesWithContext) {
   EXPECT_THROW(image.get_temperature_matrix(), FLIRSDKError);
 }
 
-TEST(Statistics, PopulationFormOverTheMatrixAndSdkSpots) {
+// The engine's statistics as they are: no matrix crosses the boundary.
+TEST(Statistics, TheEnginesValuesWithoutReadingTheMatrix) {
   FakeSdkScope scope;
-  fake().width = 2;
-  fake().height = 2;
-  fake().values = {1, 2, 3, 4};
+  fake().invalid_pixels = 7;
   ThermalImage image("/x.jpg");
   const ImageStatistics s = image.get_statistics();
-  EXPECT_DOUBLE_EQ(s.avg_temp, 2.5);
-  EXPECT_NEAR(s.std_dev, 1.118, 0.0005);
   EXPECT_EQ(s.min_temp, 1.0);
   EXPECT_EQ(s.max_temp, 4.0);
+  EXPECT_EQ(s.avg_temp, 2.5);
+  EXPECT_EQ(s.std_dev, 1.118);
   EXPECT_EQ(s.hot_spot, (IntPair{1, 2}));
   EXPECT_EQ(s.cold_spot, (IntPair{3, 4}));
-}
-
-TEST(Statistics, WithoutSdkStatisticsTheFirstExtremeRowByRowWins) {
-  FakeSdkScope scope;
-  fake().width = 3;
-  fake().height = 2;
-  fake().values = {5, 1, 9, 9, 1, 0};
-  fake().statistics_view = false;
-  ThermalImage image("/x.jpg");
-  const ImageStatistics s = image.get_statistics();
-  EXPECT_EQ(s.hot_spot, (IntPair{2, 0}));
-  EXPECT_EQ(s.cold_spot, (IntPair{2, 1}));
-}
-
-// Pixels without a temperature (NaN, outside the calibration) are skipped and
-// counted; the result does not depend on where they lie (a NaN first used to
-// poison min, max and mean, a NaN later only the mean).
-TEST(Statistics, PixelsWithoutATemperatureAreSkippedAndCounted) {
-  const double nan = std::nan("");
-  for (const std::vector<double>& values :
-       {std::vector<double>{nan, 1, 2, nan, 3, 4}, std::vector<double>{1, 2, 3, 4, nan, nan},
-        std::vector<double>{4, nan, 3, 2, nan, 1}}) {
-    FakeSdkScope scope;
-    fake().width = 3;
-    fake().height = 2;
-    fake().values = values;
-    fake().statistics_view = false;
-    ThermalImage image("/x.jpg");
-    const ImageStatistics s = image.get_statistics();
-    EXPECT_EQ(s.min_temp, 1.0);
-    EXPECT_EQ(s.max_temp, 4.0);
-    EXPECT_DOUBLE_EQ(s.avg_temp, 2.5);
-    EXPECT_NEAR(s.std_dev, 1.118, 0.0005);
-    EXPECT_EQ(s.invalid_pixels, 2u);
-    EXPECT_TRUE(std::isfinite(values[s.hot_spot.second * 3 + s.hot_spot.first]));
-  }
+  EXPECT_EQ(s.invalid_pixels, 7u);
+  EXPECT_EQ(std::count(fake().calls.begin(), fake().calls.end(), "ACS_ThermalImage_getValues"), 0);
 }
 
 TEST(Statistics, NoPixelWithATemperatureGivesNaNValuesAndNoFailure) {
   FakeSdkScope scope;
   fake().width = 2;
   fake().height = 1;
-  fake().values = {std::nan(""), INFINITY};
   fake().failing_function = "ACS_ThermalImage_getStatistics";
   fake().failing_code = ACS_ERR_NO_DATA;  // what the engine says then
   ThermalImage image("/x.jpg");

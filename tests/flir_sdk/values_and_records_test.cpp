@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "fake_sdk.h"
 #include "flir_sdk/enums.h"
+#include "flir_sdk/palette_names.h"
 #include "flir_sdk/records.h"
 #include "flir_sdk/sdk_values.h"
 
@@ -24,6 +28,23 @@ TEST(Enums, NamesAreTheEnumeratorNamesAndCodesTheSdkCodes) {
   EXPECT_EQ(to_string(TemperatureUnit::KELVIN), "KELVIN");
   EXPECT_EQ(to_string(ColorSpaceType::RGBA), "RGBA");
   for (const PalettePreset p : ALL_PALETTE_PRESETS) EXPECT_EQ(palette_preset_from_code(code_of(p)), p);
+}
+
+// The shared palette table is numbered as the interface: each preset's
+// enumerator spells its stored name (letters and digits alike).
+TEST(Enums, PalettePresetsMatchTheSharedPaletteNames) {
+  const auto folded = [](std::string_view text) {
+    std::string out;
+    for (const unsigned char c : text)
+      if (std::isalnum(c)) out += static_cast<char>(std::tolower(c));
+    return out;
+  };
+  for (const PalettePreset p : ALL_PALETTE_PRESETS) {
+    EXPECT_EQ(from_rules(to_rules(p)), p);
+    EXPECT_EQ(folded(quarn::rules::palette_names(to_rules(p)).stored), folded(to_string(p)));
+  }
+  EXPECT_EQ(preset_for_stored_palette("\\FlashBFS\\system\\iron.pal"), PalettePreset::IRON);
+  EXPECT_EQ(palette_display_name(PalettePreset::RAIN_HC), "Rain HC");
 }
 
 TEST(Enums, CodesOutsideTheEnumerationAreInvalidArguments) {

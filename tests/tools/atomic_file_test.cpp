@@ -1,11 +1,11 @@
-// The tool's one-stage atomic writer (tools/atomic_file.h), in process: no
-// planted symlink redirects it, the target keeps its mode, a failure or a
-// signal leaves no temporary.
+// The tool's one-stage atomic writer (tools/atomic_file.h), in process: a
+// failed write or a signal leaves no temporary. What it shares with the
+// engine's saves (modes, links, planted symlinks) is tested with the shared
+// writer, tests/rules/atomic_write_test.cpp.
 #include "atomic_file.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,55 +41,6 @@ class AtomicFile : public ::testing::TestWithParam<bool> {
     return scratch_dir(name + (GetParam() ? "_unnamed" : "_named"));
   }
 };
-
-TEST_P(AtomicFile, SymlinksAtOldTemporaryNamesRedirectNothing) {
-  const auto dir = scratch("atomic_symlink");
-  const fs::path victim = dir / "victim.txt";
-  std::ofstream(victim) << "precious\n";
-  // The names the old writer used (".STEM.partial-PID.EXT") and names like
-  // the engine's pattern: every one a symlink to the victim.
-  for (const std::string& name :
-       {".t.partial-" + std::to_string(getpid()) + ".csv", std::string(".t.csv.XXXXXX")})
-    fs::create_symlink(victim, dir / name);
-  write_atomically(dir / "t.csv", put_text, options());
-  EXPECT_EQ(read_file(victim), "precious\n");
-  EXPECT_EQ(read_file(dir / "t.csv"), "new,data\n");
-}
-
-TEST_P(AtomicFile, ExistingTargetKeepsItsModeAndNewOneFollowsTheUmask) {
-  const auto dir = scratch("atomic_mode");
-  const fs::path target = dir / "t.csv";
-  std::ofstream(target) << "old\n";
-  ::chmod(target.c_str(), 0600);
-  write_atomically(target, put_text, options());
-  struct stat info {};
-  ASSERT_EQ(::stat(target.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0600u);
-  EXPECT_EQ(info.st_uid, ::getuid());
-  const mode_t old_mask = ::umask(027);
-  write_atomically(dir / "fresh.csv", put_text, options());
-  ::umask(old_mask);
-  ASSERT_EQ(::stat((dir / "fresh.csv").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0640u);
-}
-
-// Documented behaviour: the rename gives the path a new file, so another hard
-// link of the old target keeps the old contents, and a symlink at the target
-// is replaced, not followed.
-TEST_P(AtomicFile, TheTargetPathGetsANewFile) {
-  const auto dir = scratch("atomic_links");
-  const fs::path target = dir / "t.csv";
-  std::ofstream(target) << "old\n";
-  fs::create_hard_link(target, dir / "other_name.csv");
-  std::ofstream(dir / "elsewhere.csv") << "elsewhere\n";
-  fs::create_symlink(dir / "elsewhere.csv", dir / "link.csv");
-  write_atomically(target, put_text, options());
-  write_atomically(dir / "link.csv", put_text, options());
-  EXPECT_EQ(read_file(target), "new,data\n");
-  EXPECT_EQ(read_file(dir / "other_name.csv"), "old\n");
-  EXPECT_FALSE(fs::is_symlink(dir / "link.csv"));
-  EXPECT_EQ(read_file(dir / "elsewhere.csv"), "elsewhere\n");
-}
 
 TEST_P(AtomicFile, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
   const auto dir = scratch("atomic_fail");

@@ -11,7 +11,7 @@
 
 #include "batch_inputs.h"
 #include "flir_sdk/date_taken.h"
-#include "float_text.h"
+#include "flir_sdk/stored_float_text.h"
 #include "ordered_runner.h"
 #include "output_naming.h"
 #include "progress_bar.h"
@@ -122,17 +122,20 @@ TEST(ExpandInputs, FoldersGiveTheirThermalFilesInNameOrderNamedFilesStay) {
 }
 
 TEST(FloatText, StoredFloatsKeepOnlyTheirOwnDigits) {
-  EXPECT_EQ(float_text(static_cast<float>(0.95)), "0.95");
-  EXPECT_EQ(float_text(static_cast<float>(1.0)), "1");
-  EXPECT_EQ(float_text(static_cast<float>(0.3)), "0.3");
-  EXPECT_EQ(float_text(static_cast<float>(1e-12)), "1e-12");
-  EXPECT_EQ(float_text(NAN), "");
+  EXPECT_EQ(flir_sdk::float_text(static_cast<float>(0.95)), "0.95");
+  EXPECT_EQ(flir_sdk::float_text(static_cast<float>(1.0)), "1");
+  EXPECT_EQ(flir_sdk::float_text(static_cast<float>(0.3)), "0.3");
+  EXPECT_EQ(flir_sdk::float_text(static_cast<float>(1e-12)), "1e-12");
+  EXPECT_EQ(flir_sdk::float_text(NAN), "");
   using flir_sdk::TemperatureUnit;
   const double stored_kelvin = static_cast<float>(293.15);
-  EXPECT_EQ(float_temperature_text(stored_kelvin - 273.15, TemperatureUnit::CELSIUS), "20");
-  EXPECT_EQ(float_temperature_text((stored_kelvin - 273.15) * 1.8 + 32.0, TemperatureUnit::FAHRENHEIT), "68");
-  EXPECT_EQ(float_temperature_text(stored_kelvin, TemperatureUnit::KELVIN), "293.15");
-  EXPECT_EQ(float_temperature_text(static_cast<float>(273.15) - 273.15, TemperatureUnit::CELSIUS), "0");
+  EXPECT_EQ(flir_sdk::float_temperature_text(stored_kelvin - 273.15, TemperatureUnit::CELSIUS), "20");
+  EXPECT_EQ(
+      flir_sdk::float_temperature_text((stored_kelvin - 273.15) * 1.8 + 32.0, TemperatureUnit::FAHRENHEIT),
+      "68");
+  EXPECT_EQ(flir_sdk::float_temperature_text(stored_kelvin, TemperatureUnit::KELVIN), "293.15");
+  EXPECT_EQ(flir_sdk::float_temperature_text(static_cast<float>(273.15) - 273.15, TemperatureUnit::CELSIUS),
+            "0");
 }
 
 TEST(DateTakenText, LocalTimeWithTheCamerasOffset) {

@@ -17,6 +17,7 @@
 #include "menus_test_support.h"
 #include "range_slider.h"
 #include "span_limits.h"
+#include "support/thermal_file_fixtures.h"
 #include "thermal_viewer_app.h"
 #include "viewer/qt_app_fixture.h"
 #include "viewer_tables.h"
@@ -76,6 +77,15 @@ class ImageWorkflowTest : public QtAppTest {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("\xFF\xD8\xFF\xE0 this is not a thermal image");
+    return path;
+  }
+  // Thermal by content (a FLIR segment), but no image the engine can open.
+  QString damaged(const QString& name) {
+    const QString path = folder.filePath(name);
+    const quarn::test::Bytes bytes = quarn::test::jpeg(true);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
     return path;
   }
   // Opens with every message box answered; returns what the boxes said.
@@ -161,6 +171,7 @@ TEST_F(ImageWorkflowTest, StepsThroughTheFolderWithoutWrapping) {
   const QString c = link(kFff, "c.fff");
   garbage(".hidden.jpg");
   garbage("notes.png");
+  garbage("not_thermal.jpg");  // a JPEG without FLIR data: passed over
 
   ASSERT_TRUE(open(b).empty());
   EXPECT_EQ(window->_folder_images, (QStringList{a, b, c}));
@@ -209,7 +220,7 @@ TEST_F(ImageWorkflowTest, StepsThroughTheFolderWithoutWrapping) {
 
 TEST_F(ImageWorkflowTest, FailedStepStaysOnTheFailedEntry) {
   const QString a = link(kNoVisual, "a.jpg");
-  garbage("b.jpg");
+  damaged("b.jpg");
   const QString c = link(kFff, "c.fff");
   ASSERT_TRUE(open(a).empty());
   const QString counter_before = window->_lbl_nav_counter ? window->_lbl_nav_counter->text() : QString();

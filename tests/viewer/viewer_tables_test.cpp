@@ -8,39 +8,7 @@
 namespace quarn::viewer {
 namespace {
 
-using flir_sdk::PalettePreset;
 using flir_sdk::TemperatureUnit;
-
-TEST(StoredPaletteTest, NamesAreTrimmedAndCaseFolded) {
-  const std::vector<std::pair<QString, std::optional<PalettePreset>>> cases = {
-      {" Rainbow HC ", PalettePreset::RAIN_HC},
-      {"rainhc", PalettePreset::RAIN_HC},
-      {"IRON", PalettePreset::IRON},
-      {"\tWhiteHot\n", PalettePreset::WHITEHOT},
-      {"ColorWheel_RedHot", PalettePreset::COLOR_WHEEL_REDHOT},
-      {"DoubleRainbow2", PalettePreset::DOUBLE_RAINBOW2},
-      {"rainbow", PalettePreset::RAINBOW},
-      {"rainbow  hc", std::nullopt},  // inner spaces count
-      {"unknown", std::nullopt},
-      {"", std::nullopt},
-      {"Iron Bow", std::nullopt},
-      {"bw.pal", PalettePreset::BW},  // what the C3-X stores
-      {"\\FlashBFS\\system\\iron.pal", PalettePreset::IRON},
-      {"/FLIR/usr/etc/Rainbow.pal", PalettePreset::RAINBOW},
-      {".pal", std::nullopt},
-  };
-  for (const auto& [stored, expected] : cases) {
-    EXPECT_EQ(preset_for_stored_palette(stored), expected) << stored.toStdString();
-  }
-}
-
-TEST(StoredPaletteTest, EveryPresetIsReachableFromSomeStoredName) {
-  for (PalettePreset preset : flir_sdk::ALL_PALETTE_PRESETS) {
-    const bool found = std::any_of(_SDK_PALETTE_MAP.begin(), _SDK_PALETTE_MAP.end(),
-                                   [&](const auto& row) { return row.preset == preset; });
-    EXPECT_TRUE(found) << flir_sdk::to_string(preset);
-  }
-}
 
 TEST(TemperatureTextTest, OneDecimalAndTheUnitsSuffix) {
   const std::vector<std::tuple<double, TemperatureUnit, QString>> cases = {

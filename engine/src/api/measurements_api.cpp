@@ -252,6 +252,20 @@ ACS_API ACS_MeasurementMarker* ACS_MeasurementLine_asMeasurementMarker(ACS_Measu
       nullptr, [&] { return quarn::handle_of(&require(quarn::object_of(line), "line").marker); });
 }
 
+ACS_API bool ACS_MeasurementShape_getValues(const ACS_MeasurementShape* shape, ACS_ShapeValues* values) {
+  return guarded<bool>(false, [&] {
+    const auto& item = require(quarn::object_of(shape), "shape");
+    auto& out = require(values, "values");
+    const quarn::ImageData& image = data_of(item);
+    const auto stats = quarn::measure::shape_statistics(quarn::measure::grid_of(image), item);
+    if (!stats) return false;
+    out = ACS_ShapeValues{value_in_unit(stats->min, image), value_in_unit(stats->max, image),
+                          value_in_unit(stats->avg, image), quarn::to_interface(stats->min_position),
+                          quarn::to_interface(stats->max_position)};
+    return true;
+  });
+}
+
 ACS_API ACS_ThermalValue ACS_MeasurementMarker_getMinValue(const ACS_MeasurementMarker* marker) {
   return from_line_statistics<ACS_ThermalValue>(
       marker, [](const auto& s, const auto& img) { return value_in_unit(s.min, img); });

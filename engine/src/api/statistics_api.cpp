@@ -61,4 +61,8 @@ ACS_API ACS_Point ACS_ImageStatistics_getColdSpot(const ACS_ImageStatistics* sta
   });
 }
 
+ACS_API size_t ACS_ImageStatistics_getInvalidPixelCount(const ACS_ImageStatistics* stats) {
+  return guarded<size_t>(0, [&] { return quarn::data_of(stats).statistics().invalid_pixels; });
+}
+
 }  // extern "C"

@@ -25,7 +25,7 @@
 
 #include "format_core/byte_view.h"
 #include "format_core/fff_frame_walk.h"
-#include "io/file_descriptor.h"
+#include "rules/file_descriptor.h"
 
 namespace quarn {
 
@@ -70,7 +70,7 @@ class FrameFile {
   void index_rest(std::stop_token stop, FffFrameCursor cursor, size_t frame_limit);
 
   std::filesystem::path path_;
-  FileDescriptor file_;
+  rules::FileDescriptor file_;
   bool jpeg_ = false;
 
   mutable std::mutex mutex_;

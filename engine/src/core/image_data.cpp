@@ -177,28 +177,37 @@ double ImageData::temperature_to_raw(double temperature) const {
 
 const std::vector<uint32_t>& ImageData::raw_histogram() const {
   if (histogram_.empty() && !raw_.empty()) {
-    // Four independent running minima and maxima: one chain of compares
-    // would wait on itself at every pixel.
-    std::array<uint16_t, 4> lows;
-    std::array<uint16_t, 4> highs;
-    lows.fill(raw_.front());
-    highs.fill(raw_.front());
+    // Two independent running minima and maxima, kept in registers: one
+    // chain of compares would wait on itself at every pixel.
+    uint16_t low_even = raw_.front(), low_odd = raw_.front();
+    uint16_t high_even = raw_.front(), high_odd = raw_.front();
+    const size_t pairs = raw_.size() / 2 * 2;
+    for (size_t i = 0; i < pairs; i += 2) {
+      low_even = std::min(low_even, raw_[i]);
+      high_even = std::max(high_even, raw_[i]);
+      low_odd = std::min(low_odd, raw_[i + 1]);
+      high_odd = std::max(high_odd, raw_[i + 1]);
+    }
+    if (pairs < raw_.size()) {
+      low_even = std::min(low_even, raw_.back());
+      high_even = std::max(high_even, raw_.back());
+    }
+    const uint16_t low = std::min(low_even, low_odd);
+    const uint16_t high = std::max(high_even, high_odd);
     const size_t whole = raw_.size() / 4 * 4;
-    for (size_t i = 0; i < whole; i += 4) {
-      for (size_t lane = 0; lane < 4; ++lane) {
-        lows[lane] = std::min(lows[lane], raw_[i + lane]);
-        highs[lane] = std::max(highs[lane], raw_[i + lane]);
-      }
-    }
-    for (size_t i = whole; i < raw_.size(); ++i) {
-      lows[0] = std::min(lows[0], raw_[i]);
-      highs[0] = std::max(highs[0], raw_[i]);
-    }
-    const uint16_t low = *std::min_element(lows.begin(), lows.end());
-    const uint16_t high = *std::max_element(highs.begin(), highs.end());
     histogram_first_ = low;
-    histogram_.assign(static_cast<size_t>(high - low) + 1, 0);
-    for (uint16_t raw : raw_) ++histogram_[raw - histogram_first_];
+    // Neighbouring pixels often hold the same count: four partial
+    // histograms keep one increment from waiting on the one before.
+    const size_t bins = static_cast<size_t>(high - low) + 1;
+    std::vector<uint32_t> lanes(bins * 4, 0);
+    for (size_t i = 0; i < whole; i += 4) {
+      for (size_t lane = 0; lane < 4; ++lane) ++lanes[lane * bins + (raw_[i + lane] - low)];
+    }
+    for (size_t i = whole; i < raw_.size(); ++i) ++lanes[raw_[i] - low];
+    histogram_.assign(bins, 0);
+    for (size_t lane = 0; lane < 4; ++lane) {
+      for (size_t bin = 0; bin < bins; ++bin) histogram_[bin] += lanes[lane * bins + bin];
+    }
   }
   return histogram_;
 }

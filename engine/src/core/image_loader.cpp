@@ -15,20 +15,29 @@
 #include "records/camera_info_decoder.h"
 #include "records/png_decompressor.h"
 #include "records/raw_data_decoder.h"
+#include "rules/thermal_file.h"
 
 namespace quarn {
 
 namespace {
 
-// What the bytes look like, for the message of a file that is not thermal.
-const char* describe_other(ByteView bytes) {
+// Why bytes the thermal-file test refused cannot be opened. A JPEG whose
+// segments are broken before any FLIR segment is damaged, not foreign.
+[[noreturn]] void refuse(ByteView bytes) {
   static constexpr uint8_t kTiffLittle[] = {'I', 'I', 42, 0};
   static constexpr uint8_t kTiffBig[] = {'M', 'M', 0, 42};
-  if (bytes.empty()) return "the file is empty";
-  if (looks_like_png(bytes)) return "a PNG image without radiometric data";
+  if (bytes.empty()) throw EngineError(ErrorCode::not_thermal, "the file is empty");
+  if (looks_like_aff(bytes))
+    throw EngineError(ErrorCode::unsupported, "old AFF thermal files are not supported");
+  if (looks_like_jpeg(bytes)) {
+    scan_jpeg_segments(bytes);
+    throw EngineError(ErrorCode::not_thermal, "a JPEG image without FLIR radiometric data");
+  }
+  if (looks_like_png(bytes))
+    throw EngineError(ErrorCode::not_thermal, "a PNG image without radiometric data");
   if (bytes.starts_with(kTiffLittle) || bytes.starts_with(kTiffBig))
-    return "a TIFF image without radiometric data";
-  return "neither a radiometric JPEG nor an FFF file";
+    throw EngineError(ErrorCode::not_thermal, "a TIFF image without radiometric data");
+  throw EngineError(ErrorCode::not_thermal, "neither a radiometric JPEG nor an FFF file");
 }
 
 void require_record(const FffBlock& fff, uint16_t type, const char* what) {
@@ -74,24 +83,28 @@ void decode_fff_into(ByteView block, DecodedFile& file) {
 ImageData load_image(std::span<const uint8_t> bytes) {
   DecodedFile file;
   const ByteView view(bytes);
-  if (looks_like_jpeg(view)) {
-    if (bytes.size() > kMaxInputFileSize) throw EngineError(ErrorCode::file_read, "file too large");
-    const std::vector<JpegSegment> segments = scan_jpeg_segments(view);
-    std::vector<uint8_t> fff = join_flir_chunks(flir_chunks_of(segments));
-    if (fff.empty()) throw EngineError(ErrorCode::not_thermal, "a JPEG image without FLIR radiometric data");
-    file.source.kind = SourceKind::radiometric_jpeg;
-    file.source.exif_segments = exif_segments_of(bytes);
-    file.exif = read_exif_summary(segments);
-    read_fff_block_adopting(std::move(fff), file.fff);
-    decode_records(file);
-    return ImageData::from_decoded(std::move(file));
+  switch (rules::thermal_content(view)) {
+    case rules::ThermalContent::radiometric_jpeg: {
+      if (bytes.size() > kMaxInputFileSize) throw EngineError(ErrorCode::file_read, "file too large");
+      const std::vector<JpegSegment> segments = scan_jpeg_segments(view);
+      std::vector<uint8_t> fff = join_flir_chunks(flir_chunks_of(segments));
+      if (fff.empty())
+        throw EngineError(ErrorCode::not_thermal, "a JPEG image without FLIR radiometric data");
+      file.source.kind = SourceKind::radiometric_jpeg;
+      file.source.exif_segments = exif_segments_of(bytes);
+      file.exif = read_exif_summary(segments);
+      read_fff_block_adopting(std::move(fff), file.fff);
+      decode_records(file);
+      return ImageData::from_decoded(std::move(file));
+    }
+    case rules::ThermalContent::fff:
+      file.source.kind = SourceKind::fff;
+      decode_fff_into(first_fff_block(view), file);
+      return ImageData::from_decoded(std::move(file));
+    case rules::ThermalContent::other:
+      break;
   }
-  if (looks_like_fff(view) || looks_like_aff(view)) {
-    file.source.kind = SourceKind::fff;
-    decode_fff_into(first_fff_block(view), file);
-    return ImageData::from_decoded(std::move(file));
-  }
-  throw EngineError(ErrorCode::not_thermal, describe_other(view));
+  refuse(view);
 }
 
 }  // namespace quarn

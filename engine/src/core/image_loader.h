@@ -1,5 +1,6 @@
-// Opening a file's bytes as a thermal image: sniff the container, then try
-// the readers in a fixed order, ending in one "not thermal" error.
+// Opening a file's bytes as a thermal image: the shared thermal-file test
+// (rules/thermal_file.h) picks the reader; what it refuses ends in one error
+// that says what the file is instead.
 #pragma once
 
 #include <cstdint>

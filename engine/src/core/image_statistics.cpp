@@ -61,6 +61,7 @@ ImageStatistics compute_statistics(const ImageData& image) {
   stats.hot_y = static_cast<int>(hot / width);
   stats.cold_x = static_cast<int>(cold % width);
   stats.cold_y = static_cast<int>(cold / width);
+  stats.invalid_pixels = pixels.size() - static_cast<size_t>(count);
   return stats;
 }
 

@@ -1,6 +1,8 @@
 // Statistics of all pixels of an image in its current unit.
 #pragma once
 
+#include <cstddef>
+
 namespace quarn {
 
 class ImageData;
@@ -14,6 +16,7 @@ struct ImageStatistics {
   int hot_y = 0;
   int cold_x = 0;  // first pixel in row order with the minimum
   int cold_y = 0;
+  size_t invalid_pixels = 0;  // pixels without a temperature, left out above
 };
 
 // Pixels whose count lies outside the Planck curve (NaN) are left out.

@@ -6,14 +6,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <random>
 #include <string>
-#include <utility>
 
 #include "base/engine_error.h"
-#include "format_core/stale_temporaries.h"
-#include "io/file_attributes.h"
-#include "io/file_descriptor.h"
+#include "rules/atomic_write.h"
+#include "rules/write_error.h"
 
 namespace quarn {
 
@@ -23,55 +20,12 @@ std::string describe(const std::filesystem::path& path, int error) {
   return path.string() + ": " + std::strerror(error);
 }
 
-// Removes the named temporary file unless the write succeeded.
-class TemporaryFile {
- public:
-  TemporaryFile() = default;
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-  ~TemporaryFile() {
-    if (!kept_ && !path_.empty()) ::unlink(path_.c_str());
-  }
-  void set(std::string path) { path_ = std::move(path); }
-  const std::string& path() const noexcept { return path_; }
-  void keep() noexcept { kept_ = true; }
-
- private:
-  std::string path_;
-  bool kept_ = false;
-};
-
-void write_all(int fd, std::span<const uint8_t> bytes, const std::filesystem::path& path) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) throw EngineError(ErrorCode::file_write, describe(path, put < 0 ? errno : EIO));
-    done += static_cast<size_t>(put);
-  }
-}
-
-// Gives the unnamed file `fd` a fresh random name "<pattern>XXXXXX"; linkat
-// never follows or replaces what is at the new name.
-std::string link_anonymous(int fd, const std::string& pattern, const std::filesystem::path& path) {
-  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device random;
-  const std::string source = "/proc/self/fd/" + std::to_string(fd);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = pattern;
-    for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
-    if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return name;
-    if (errno != EEXIST) throw EngineError(ErrorCode::file_write, describe(path, errno));
-  }
-  throw EngineError(ErrorCode::file_write, describe(path, EEXIST));
-}
-
 }  // namespace
 
-FileDescriptor open_regular_file(const std::filesystem::path& path, uint64_t& size) {
+rules::FileDescriptor open_regular_file(const std::filesystem::path& path, uint64_t& size) {
   // O_NONBLOCK: opening a FIFO or a device for reading may wait forever;
   // it is cleared once the file is known to be a regular one.
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  rules::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (!file.valid()) {
     const int error = errno;
     const ErrorCode code =
@@ -88,7 +42,7 @@ FileDescriptor open_regular_file(const std::filesystem::path& path, uint64_t& si
   return file;
 }
 
-size_t read_at(const FileDescriptor& file, uint64_t offset, std::span<uint8_t> out,
+size_t read_at(const rules::FileDescriptor& file, uint64_t offset, std::span<uint8_t> out,
                const std::filesystem::path& path) {
   size_t done = 0;
   while (done < out.size()) {
@@ -104,7 +58,7 @@ size_t read_at(const FileDescriptor& file, uint64_t offset, std::span<uint8_t> o
 
 std::vector<uint8_t> read_whole_file(const std::filesystem::path& path) {
   uint64_t size = 0;
-  const FileDescriptor file = open_regular_file(path, size);
+  const rules::FileDescriptor file = open_regular_file(path, size);
   if (size > kMaxInputFileSize) throw EngineError(ErrorCode::file_read, path.string() + ": file too large");
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
   size_t done = 0;
@@ -120,37 +74,11 @@ std::vector<uint8_t> read_whole_file(const std::filesystem::path& path) {
 }
 
 void write_file_atomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-  if (path.empty()) throw EngineError(ErrorCode::file_write, "empty path");
-  remove_stale_temporaries(path);
-  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-  const std::string name_pattern = (folder / ("." + path.filename().string() + ".")).string();
-  const TargetAttributes target = target_attributes(path);
-
-  TemporaryFile temporary;
-  // Naming an unnamed file later goes through /proc.
-  const bool can_link = ::access("/proc/self/fd", X_OK) == 0;
-  FileDescriptor file(can_link ? ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600) : -1);
-  if (!file.valid()) {
-    const int error = can_link ? errno : EOPNOTSUPP;
-    if (error != EOPNOTSUPP && error != EISDIR && error != EINVAL) {
-      throw EngineError(ErrorCode::file_write, describe(path, error));
-    }
-    // No O_TMPFILE here: a named temporary from the start.
-    std::string pattern = name_pattern + "XXXXXX";
-    file = FileDescriptor(::mkostemp(pattern.data(), O_CLOEXEC));
-    if (!file.valid()) throw EngineError(ErrorCode::file_write, describe(path, errno));
-    temporary.set(pattern);
+  try {
+    rules::write_file_atomically(path, bytes);
+  } catch (const rules::WriteError& error) {
+    throw EngineError(ErrorCode::file_write, error.what());
   }
-  write_all(file.get(), bytes, path);
-  apply_attributes(file.get(), target);
-  if (::fsync(file.get()) != 0) throw EngineError(ErrorCode::file_write, describe(path, errno));
-  if (temporary.path().empty()) temporary.set(link_anonymous(file.get(), name_pattern, path));
-  if (file.close() != 0) throw EngineError(ErrorCode::file_write, describe(path, errno));
-  if (::rename(temporary.path().c_str(), path.c_str()) != 0) {
-    throw EngineError(ErrorCode::file_write, describe(path, errno));
-  }
-  temporary.keep();
-  sync_folder(folder, path);
 }
 
 }  // namespace quarn

@@ -9,7 +9,8 @@
 #include <cstring>
 
 #include "base/engine_error.h"
-#include "io/file_attributes.h"
+#include "rules/target_attributes.h"
+#include "rules/write_error.h"
 
 namespace quarn {
 
@@ -17,10 +18,6 @@ namespace {
 
 [[noreturn]] void fail(const std::filesystem::path& path, int error) {
   throw EngineError(ErrorCode::file_write, path.string() + ": " + std::strerror(error));
-}
-
-std::filesystem::path folder_of(const std::filesystem::path& path) {
-  return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
 }
 
 }  // namespace
@@ -35,8 +32,8 @@ RecordingFile::RecordingFile(const std::filesystem::path& target) : target_(targ
         ErrorCode::file_write,
         target.string() + (S_ISDIR(existing.st_mode) ? ": is a folder; a recording needs a file name"
                                                      : ": not a regular file"));
-  temporary_ = (folder_of(target) / ("." + target.filename().string() + ".XXXXXX")).string();
-  file_ = FileDescriptor(::mkostemp(temporary_.data(), O_CLOEXEC));
+  temporary_ = (rules::folder_of(target) / ("." + target.filename().string() + ".XXXXXX")).string();
+  file_ = rules::FileDescriptor(::mkostemp(temporary_.data(), O_CLOEXEC));
   if (!file_.valid()) fail(target, errno);
 }
 
@@ -59,11 +56,15 @@ void RecordingFile::append(std::span<const uint8_t> piece) {
 }
 
 void RecordingFile::commit() {
-  apply_attributes(file_.get(), target_attributes(target_));
+  rules::apply_target_attributes(file_.get(), rules::target_attributes(target_));
   if (::fsync(file_.get()) != 0) fail(target_, errno);
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail(target_, errno);
   file_.close();
-  sync_folder(folder_of(target_), target_);
+  try {
+    rules::sync_folder(rules::folder_of(target_), target_);
+  } catch (const rules::WriteError& error) {
+    throw EngineError(ErrorCode::file_write, error.what());
+  }
 }
 
 }  // namespace quarn

@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "io/file_descriptor.h"
+#include "rules/file_descriptor.h"
 
 namespace quarn {
 
@@ -38,7 +38,7 @@ class RecordingFile {
  private:
   std::filesystem::path target_;
   std::string temporary_;
-  FileDescriptor file_;
+  rules::FileDescriptor file_;
   uint64_t size_ = 0;
   bool broken_ = false;  // a failed piece could not be cut off
 };

@@ -15,18 +15,6 @@ namespace {
 
 constexpr size_t kRawCounts = 65536;
 
-double celsius_to_unit(double celsius, TemperatureUnit unit) noexcept {
-  switch (unit) {
-    case TemperatureUnit::fahrenheit:
-      return celsius * 9.0 / 5.0 + 32.0;
-    case TemperatureUnit::kelvin:
-      return celsius + kZeroCelsiusInKelvin;
-    case TemperatureUnit::celsius:
-      break;
-  }
-  return celsius;
-}
-
 TemperatureBand in_unit(TemperatureBand band, TemperatureUnit unit) noexcept {
   band.low = celsius_to_unit(band.low, unit);
   band.high = celsius_to_unit(band.high, unit);

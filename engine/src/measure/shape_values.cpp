@@ -28,42 +28,18 @@ rules::ValueSummary summary(const TemperatureGrid& grid, ForEach&& for_each) {
   return values;
 }
 
-std::optional<double> rectangle_mean(const TemperatureGrid& grid, const Rectangle& r) {
-  return summary(grid,
-                 [&](auto&& visit) {
-                   rules::for_each_rectangle_pixel(size_of(grid), at(r.position), r.area.width, r.area.height,
-                                                   visit);
-                 })
-      .mean();
-}
-
-std::optional<double> ellipse_mean(const TemperatureGrid& grid, const Ellipse& e) {
-  return summary(grid,
-                 [&](auto&& visit) {
-                   rules::for_each_ellipse_pixel(size_of(grid), at(e.centre), e.radius_x, e.radius_y, visit);
-                 })
-      .mean();
-}
-
-std::optional<LineStatistics> walk(const TemperatureGrid& grid, Point a, Point b) {
-  const rules::ValueSummary values =
-      summary(grid, [&](auto&& visit) { rules::walk_segment(size_of(grid), at(a), at(b), visit); });
+std::optional<ShapeStatistics> statistics_of(const rules::ValueSummary& values) {
   if (values.empty()) return std::nullopt;
-  return LineStatistics{values.min(),
-                        values.max(),
-                        *values.mean(),
-                        {values.min_at().x, values.min_at().y},
-                        {values.max_at().x, values.max_at().y}};
+  return ShapeStatistics{values.min(),
+                         values.max(),
+                         *values.mean(),
+                         {values.min_at().x, values.min_at().y},
+                         {values.max_at().x, values.max_at().y}};
 }
 
-// The mean the measurement table shows for the polyline
-// (rules/shape_coverage.h): its polygon's, or its segment's.
-std::optional<double> polyline_mean(const TemperatureGrid& grid, const Polyline& p) {
-  std::vector<rules::GridPoint> vertices;
-  vertices.reserve(p.points.size());
-  for (const Point& point : p.points) vertices.push_back(at(point));
-  return summary(grid, [&](auto&& visit) { rules::for_each_polyline_pixel(size_of(grid), vertices, visit); })
-      .mean();
+std::optional<ShapeStatistics> walk(const TemperatureGrid& grid, Point a, Point b) {
+  return statistics_of(
+      summary(grid, [&](auto&& visit) { rules::walk_segment(size_of(grid), at(a), at(b), visit); }));
 }
 
 }  // namespace
@@ -77,7 +53,7 @@ double spot_value(const TemperatureGrid& grid, const Spot& spot) {
   return grid.at(spot.position.x, spot.position.y);
 }
 
-LineStatistics line_statistics(const TemperatureGrid& grid, const Line& line) {
+ShapeStatistics line_statistics(const TemperatureGrid& grid, const Line& line) {
   if (grid.width <= 0 || grid.height <= 0) throw EngineError(ErrorCode::no_data, "image has no pixels");
   if (auto stats = walk(grid, line.start, line.end)) return *stats;
   throw EngineError(ErrorCode::out_of_range, "line (" + std::to_string(line.start.x) + ", " +
@@ -86,21 +62,49 @@ LineStatistics line_statistics(const TemperatureGrid& grid, const Line& line) {
                                                  std::to_string(line.end.y) + ") lies outside the image");
 }
 
+std::optional<ShapeStatistics> shape_statistics(const TemperatureGrid& grid, const Shape& shape) {
+  const rules::GridSize size = size_of(grid);
+  switch (shape.kind) {
+    case Kind::rectangle: {
+      const auto& r = static_cast<const Rectangle&>(shape);
+      return statistics_of(summary(grid, [&](auto&& visit) {
+        rules::for_each_rectangle_pixel(size, at(r.position), r.area.width, r.area.height, visit);
+      }));
+    }
+    case Kind::ellipse: {
+      const auto& e = static_cast<const Ellipse&>(shape);
+      return statistics_of(summary(grid, [&](auto&& visit) {
+        rules::for_each_ellipse_pixel(size, at(e.centre), e.radius_x, e.radius_y, visit);
+      }));
+    }
+    case Kind::polyline: {
+      // Its polygon's pixels, or its segment's (rules/shape_coverage.h).
+      const auto& p = static_cast<const Polyline&>(shape);
+      std::vector<rules::GridPoint> vertices;
+      vertices.reserve(p.points.size());
+      for (const Point& point : p.points) vertices.push_back(at(point));
+      return statistics_of(
+          summary(grid, [&](auto&& visit) { rules::for_each_polyline_pixel(size, vertices, visit); }));
+    }
+    case Kind::line: {
+      const auto& l = static_cast<const Line&>(shape);
+      return walk(grid, l.start, l.end);
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
 std::optional<double> representative_value(const TemperatureGrid& grid, const Shape& shape) {
   switch (shape.kind) {
     case Kind::spot:
       return spot_value(grid, static_cast<const Spot&>(shape));
-    case Kind::rectangle:
-      return rectangle_mean(grid, static_cast<const Rectangle&>(shape));
-    case Kind::ellipse:
-      return ellipse_mean(grid, static_cast<const Ellipse&>(shape));
-    case Kind::polyline:
-      return polyline_mean(grid, static_cast<const Polyline&>(shape));
     case Kind::line:
       return line_statistics(grid, static_cast<const Line&>(shape)).avg;
     case Kind::reference:
       return grid.from_kelvin(static_cast<const Reference&>(shape).kelvin);
     default:
+      if (auto stats = shape_statistics(grid, shape)) return stats->avg;
       return std::nullopt;
   }
 }

@@ -13,27 +13,22 @@ constexpr size_t kPresetSize = 256;
 
 struct PresetStops {
   PalettePreset preset;
-  const char* name;
   std::vector<Rgb8> stops;  // coldest first, evenly spaced
 };
 
 const std::vector<PresetStops>& preset_stops() {
   static const std::vector<PresetStops> table = {
-      {PalettePreset::arctic, "arctic", {{30, 0, 100}, {0, 80, 200}, {0, 200, 230}, {200, 255, 255}}},
-      {PalettePreset::blackhot, "blackhot", {{255, 255, 255}, {128, 128, 128}, {0, 0, 0}}},
-      {PalettePreset::bw, "bw", {{0, 0, 0}, {128, 128, 128}, {255, 255, 255}}},
-      {PalettePreset::coldest, "coldest", {{0, 0, 80}, {0, 100, 200}, {150, 150, 150}, {200, 200, 200}}},
+      {PalettePreset::arctic, {{30, 0, 100}, {0, 80, 200}, {0, 200, 230}, {200, 255, 255}}},
+      {PalettePreset::blackhot, {{255, 255, 255}, {128, 128, 128}, {0, 0, 0}}},
+      {PalettePreset::bw, {{0, 0, 0}, {128, 128, 128}, {255, 255, 255}}},
+      {PalettePreset::coldest, {{0, 0, 80}, {0, 100, 200}, {150, 150, 150}, {200, 200, 200}}},
       {PalettePreset::color_wheel_redhot,
-       "colorwheel_redhot",
        {{0, 0, 0}, {120, 0, 160}, {200, 0, 0}, {255, 200, 0}, {255, 255, 255}}},
       {PalettePreset::color_wheel_12,
-       "colorwheel12",
        {{0, 0, 100}, {0, 180, 180}, {0, 200, 0}, {255, 255, 0}, {255, 0, 0}, {255, 0, 255}}},
       {PalettePreset::color_wheel_6,
-       "colorwheel6",
        {{0, 0, 150}, {0, 200, 200}, {0, 200, 0}, {255, 255, 0}, {255, 100, 0}, {200, 0, 0}}},
       {PalettePreset::double_rainbow2,
-       "doublerainbow2",
        {{0, 0, 0},
         {0, 0, 200},
         {0, 200, 0},
@@ -42,18 +37,14 @@ const std::vector<PresetStops>& preset_stops() {
         {0, 0, 200},
         {0, 200, 0},
         {255, 255, 0}}},
-      {PalettePreset::hottest, "hottest", {{200, 200, 200}, {150, 150, 150}, {200, 100, 0}, {255, 0, 0}}},
+      {PalettePreset::hottest, {{200, 200, 200}, {150, 150, 150}, {200, 100, 0}, {255, 0, 0}}},
       {PalettePreset::iron,
-       "iron",
        {{0, 0, 0}, {40, 0, 80}, {160, 0, 60}, {255, 120, 0}, {255, 255, 0}, {255, 255, 255}}},
-      {PalettePreset::lava, "lava", {{0, 0, 0}, {100, 0, 0}, {200, 60, 0}, {255, 200, 0}, {255, 255, 200}}},
-      {PalettePreset::rainbow,
-       "rainbow",
-       {{0, 0, 180}, {0, 180, 255}, {0, 255, 0}, {255, 255, 0}, {255, 0, 0}}},
+      {PalettePreset::lava, {{0, 0, 0}, {100, 0, 0}, {200, 60, 0}, {255, 200, 0}, {255, 255, 200}}},
+      {PalettePreset::rainbow, {{0, 0, 180}, {0, 180, 255}, {0, 255, 0}, {255, 255, 0}, {255, 0, 0}}},
       {PalettePreset::rain_hc,
-       "rainhc",
        {{0, 0, 0}, {0, 0, 200}, {0, 200, 200}, {0, 200, 0}, {255, 255, 0}, {255, 0, 0}, {255, 255, 255}}},
-      {PalettePreset::whitehot, "whitehot", {{0, 0, 0}, {128, 128, 128}, {255, 255, 255}}},
+      {PalettePreset::whitehot, {{0, 0, 0}, {128, 128, 128}, {255, 255, 255}}},
   };
   return table;
 }
@@ -62,7 +53,7 @@ std::vector<Palette> build_presets() {
   std::vector<Palette> palettes(preset_stops().size());
   for (const auto& preset : preset_stops()) {
     auto& palette = palettes[static_cast<size_t>(preset.preset)];
-    palette.name = preset.name;
+    palette.name = rules::palette_names(preset.preset).stored;
     palette.colors = interpolate_stops(preset.stops, kPresetSize);
   }
   return palettes;

@@ -1,7 +1,6 @@
 #include "render/palette_record.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <string>
 
@@ -9,6 +8,7 @@
 #include "format_core/byte_view.h"
 #include "render/palette_presets.h"
 #include "render/ycbcr.h"
+#include "rules/palette_names.h"
 
 namespace quarn::render {
 namespace {
@@ -37,22 +37,6 @@ std::string name_from_file_name(const std::string& file_name) {
   auto name = file_name.substr(file_name.find_last_of("/\\") + 1);
   if (name.size() > 4 && name.compare(name.size() - 4, 4, ".pal") == 0) name.resize(name.size() - 4);
   return name;
-}
-
-std::string lower(std::string text) {
-  std::ranges::transform(text, text.begin(),
-                         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
-// The built-in palette a stored name stands for ("Iron", "iron.pal"), if any.
-const Palette* preset_named(const std::string& stored_name) {
-  const std::string key = lower(name_from_file_name(stored_name));
-  for (int32_t code = 0; code < kPalettePresetCount; ++code) {
-    const Palette& preset = preset_palette(static_cast<PalettePreset>(code));
-    if (preset.name == key) return &preset;
-  }
-  return nullptr;
 }
 
 std::vector<Rgb8> table_colors(const ByteView& view, uint64_t count, bool chroma_swapped) {
@@ -104,9 +88,10 @@ std::optional<Palette> decode_palette_record(std::span<const uint8_t> record) {
   // Some cameras (the T1030sc's recordings) store the table's chroma bytes as
   // (Cb, Cr) while the record's other colours stay (Cr, Cb). Where the name
   // says which palette it is, take the order that looks like it.
-  if (const Palette* known = preset_named(palette.name)) {
+  if (const auto preset = rules::preset_for_stored_palette(palette.name)) {
+    const Palette& known = preset_palette(*preset);
     auto swapped = table_colors(view, count, true);
-    if (2 * distance_from(swapped, *known) < distance_from(palette.colors, *known)) {
+    if (2 * distance_from(swapped, known) < distance_from(palette.colors, known)) {
       palette.colors = std::move(swapped);
     }
   }

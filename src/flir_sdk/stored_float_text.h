@@ -7,7 +7,7 @@
 
 #include "flir_sdk/enums.h"
 
-namespace quarn_tool {
+namespace flir_sdk {
 
 // The shortest decimal text that reads back to the same float. Empty for
 // a value that is not finite.
@@ -15,6 +15,6 @@ std::string float_text(double value);
 
 // The same for a temperature in `unit` that is stored as a float in kelvins:
 // the shortest text whose value, turned back into kelvins, gives that float.
-std::string float_temperature_text(double value, flir_sdk::TemperatureUnit unit);
+std::string float_temperature_text(double value, TemperatureUnit unit);
 
-}  // namespace quarn_tool
+}  // namespace flir_sdk

@@ -1,25 +1,14 @@
-#include "float_text.h"
+#include "flir_sdk/stored_float_text.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-namespace quarn_tool {
+#include "rules/temperature_units.h"
+
+namespace flir_sdk {
 namespace {
-
-using flir_sdk::TemperatureUnit;
-
-double to_kelvin(double value, TemperatureUnit unit) {
-  switch (unit) {
-    case TemperatureUnit::CELSIUS:
-      return value + 273.15;
-    case TemperatureUnit::FAHRENHEIT:
-      return (value - 32.0) * 5.0 / 9.0 + 273.15;
-    default:
-      return value;
-  }
-}
 
 // The fewest decimals (fixed notation) whose value `stored` maps to the same
 // float as `value`; the float's own shortest form when none up to nine does.
@@ -47,7 +36,9 @@ std::string float_text(double value) {
 }
 
 std::string float_temperature_text(double value, TemperatureUnit unit) {
-  return shortest(value, [unit](double v) { return to_kelvin(v, unit); });
+  return shortest(value, [unit](double v) {
+    return quarn::rules::unit_to_kelvin(v, static_cast<quarn::rules::TemperatureUnit>(unit));
+  });
 }
 
-}  // namespace quarn_tool
+}  // namespace flir_sdk

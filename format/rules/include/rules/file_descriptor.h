@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace quarn {
+namespace quarn::rules {
 
 class FileDescriptor {
  public:
@@ -24,6 +24,7 @@ class FileDescriptor {
   ~FileDescriptor() { close(); }
   int get() const noexcept { return fd_; }
   bool valid() const noexcept { return fd_ >= 0; }
+  // The result of close(2), so a writer can tell a failed final flush.
   int close() noexcept {
     const int result = fd_ >= 0 ? ::close(fd_) : 0;
     fd_ = -1;
@@ -34,4 +35,4 @@ class FileDescriptor {
   int fd_ = -1;
 };
 
-}  // namespace quarn
+}  // namespace quarn::rules

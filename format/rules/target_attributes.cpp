@@ -1,4 +1,4 @@
-#include "io/file_attributes.h"
+#include "rules/target_attributes.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,11 +8,11 @@
 #include <cstring>
 #include <string>
 
-#include "base/engine_error.h"
 #include "format_core/creation_mask.h"
-#include "io/file_descriptor.h"
+#include "rules/file_descriptor.h"
+#include "rules/write_error.h"
 
-namespace quarn {
+namespace quarn::rules {
 
 TargetAttributes target_attributes(const std::filesystem::path& path) {
   TargetAttributes target;
@@ -25,24 +25,28 @@ TargetAttributes target_attributes(const std::filesystem::path& path) {
   } else {
     target.mode = new_file_mode();
   }
+  target.mode &= ~mode_t{S_IWOTH};
   return target;
 }
 
-void apply_attributes(int fd, const TargetAttributes& target) {
+void apply_target_attributes(int fd, const TargetAttributes& target) noexcept {
   if (target.existing && ::fchown(fd, target.owner, target.group) != 0) {
     [[maybe_unused]] const int ignored = ::fchown(fd, static_cast<uid_t>(-1), target.group);
   }
   ::fchmod(fd, target.mode);
 }
 
-void sync_folder(const std::filesystem::path& folder, const std::filesystem::path& path) {
-  FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+void sync_folder(const std::filesystem::path& folder, const std::filesystem::path& target) {
+  const FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!directory.valid()) return;
   if (::fsync(directory.get()) != 0 && errno != EINVAL && errno != EROFS) {
-    throw EngineError(ErrorCode::file_write,
-                      path.string() + ": " + std::strerror(errno) +
-                          " (the file was replaced, but its folder could not be synced)");
+    throw WriteError(target.string() + ": " + std::strerror(errno) +
+                     " (the file was replaced, but its folder could not be synced)");
   }
 }
 
-}  // namespace quarn
+std::filesystem::path folder_of(const std::filesystem::path& target) {
+  return target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+}
+
+}  // namespace quarn::rules
