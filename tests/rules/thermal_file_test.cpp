@@ -112,7 +112,8 @@ TEST(ThermalFile, OnlyRegularFilesAreRead) {
 
 TEST(ThermalFile, RealSamplesAreThermal) {
   const char* samples = std::getenv("QUARN_SAMPLES_DIR");
-  if (!samples || !fs::is_directory(samples)) GTEST_SKIP() << "QUARN_SAMPLES_DIR not set";
+  if (!samples || !fs::is_directory(samples))
+    GTEST_SKIP() << "samples folder missing: QUARN_SAMPLES_DIR is not set or not a folder";
   int seen = 0;
   for (const auto& entry : fs::directory_iterator(samples)) {
     const std::string extension = entry.path().extension().string();
