@@ -1,9 +1,11 @@
 // The viewer's parameter editors: an emissivity change typed into the side
 // panel on a 640 x 480 radiometric JPEG, timed from the spin box's value to
 // the canvas holding the re-rendered picture and the panel showing the new
-// statistics, parameters and colour scale. 100 changes alternate between
-// two values so every one moves the temperatures.
-// Target: ≤ 50 ms per change. Counters: median_ms, p95_ms, max_ms.
+// statistics, parameters and colour scale, with the plots open on a drawn
+// line (its profile and the histogram follow the change). 100 changes
+// alternate between two values so every one moves the temperatures.
+// Target: p95 ≤ 3 ms per change and one read of the temperature matrix per
+// change. Counters: median_ms, p95_ms, max_ms, matrix_reads_per_change.
 // Skips when the engine or the sample is absent.
 #include <benchmark/benchmark.h>
 
@@ -15,9 +17,14 @@
 #include <chrono>
 #include <vector>
 
+#include "flir_sdk/sdk_api.h"
 #include "flir_sdk/sdk_loader.h"
 #include "image_canvas.h"
+#include "measure_toolbar.h"
+#include "measure_tools.h"
 #include "parameter_editor.h"
+#include "plot_dock.h"
+#include "shape_geometry.h"
 #include "thermal_viewer_app.h"
 
 namespace {
@@ -27,6 +34,17 @@ using quarn::viewer::ThermalViewerApp;
 
 const QString kSample = QStringLiteral(QUARN_SAMPLES_DIR "/sc660_IR_2412.jpg");
 constexpr int kChanges = 100;
+
+// Counts the reads of the whole temperature matrix across the engine
+// boundary: the work a change should do once.
+int matrix_reads = 0;
+decltype(&ACS_ThermalImage_getValues) engine_get_values = nullptr;
+
+void counted_get_values(const ACS_ThermalImage* image, double* buffer, size_t size,
+                        const ACS_Rectangle* area) {
+  ++matrix_reads;
+  engine_get_values(image, buffer, size, area);
+}
 
 void BM_ParameterChange(benchmark::State& state) {
   if (!flir_sdk::is_sdk_loaded() || !QFileInfo(kSample).isFile()) {
@@ -42,8 +60,21 @@ void BM_ParameterChange(benchmark::State& state) {
     state.SkipWithError("the sample did not open");
     return;
   }
+  // A drawn line, selected for its profile, and the plots open.
+  window._measure_tools->select(
+      window._measure_tools->add({"polyline", {}, {}, {QPoint(50, 400), QPoint(300, 420)}}));
+  window._measure_tools->toolbar()->plots_action()->trigger();
+  QCoreApplication::processEvents();
+  if (window._measure_tools->plots()->isHidden() || !window._measure_tools->selection()) {
+    state.SkipWithError("the plots did not open on the drawn line");
+    return;
+  }
   QDoubleSpinBox* emissivity = window._parameter_editor->spin_box(ThermalParameter::EMISSIVITY);
   std::vector<double> change_ms;
+  flir_sdk::ScopedSdkApi restore(false);
+  engine_get_values = flir_sdk::sdk().ACS_ThermalImage_getValues;
+  flir_sdk::sdk().ACS_ThermalImage_getValues = counted_get_values;
+  matrix_reads = 0;
 
   for (auto _ : state) {
     change_ms.clear();
@@ -65,6 +96,8 @@ void BM_ParameterChange(benchmark::State& state) {
   state.counters["median_ms"] = change_ms[change_ms.size() / 2];
   state.counters["p95_ms"] = change_ms[change_ms.size() * 95 / 100];
   state.counters["max_ms"] = change_ms.back();
+  state.counters["matrix_reads_per_change"] =
+      static_cast<double>(matrix_reads) / static_cast<double>(state.iterations() * kChanges);
 }
 BENCHMARK(BM_ParameterChange)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -74,18 +74,20 @@ void ThermalViewerApp::_show_frame(size_t index) {
     return;
   }
 
-  flir_sdk::ThermalImage& frame = *_thermal_image;
   try {
-    _apply_view_settings(frame);
-    if (auto_span) {
-      frame.set_auto_scale(true);
-    } else if (span && span->first < span->second) {
-      frame.set_scale_range(span->first, span->second);
-    }
-    frame.set_fusion_mode(_current_fusion_mode);
+    _thermal_image.edit([&](flir_sdk::ThermalImage& frame) {
+      _apply_view_settings(frame);
+      if (auto_span) {
+        frame.set_auto_scale(true);
+      } else if (span && span->first < span->second) {
+        frame.set_scale_range(span->first, span->second);
+      }
+      frame.set_fusion_mode(_current_fusion_mode);
+    });
   } catch (const flir_sdk::FLIRSDKError&) {
     // A setting the frame cannot take leaves it as stored.
   }
+  flir_sdk::ThermalImage& frame = *_thermal_image;
 
   // The drag's own path: no pass over events while frames are played.
   try {
@@ -99,15 +101,8 @@ void ThermalViewerApp::_show_frame(size_t index) {
   } catch (const flir_sdk::FLIRSDKError& error) {
     _set_status(QString::fromStdString(error.what()));
   }
-  std::optional<flir_sdk::ImageStatistics> statistics;
-  try {
-    statistics = frame.get_statistics();
-  } catch (const flir_sdk::FLIRSDKError&) {
-    // Each block then reads them itself and keeps its state on failure.
-  }
-  const flir_sdk::ImageStatistics* known = statistics ? &*statistics : nullptr;
-  _update_panel(known);
-  _update_span_from_image(known);
+  _update_panel();
+  _update_span_from_image();
   _frame_bar->show_position(index, _frame_seconds(frame, index));
 }
 

@@ -57,7 +57,7 @@ void ThermalViewerApp::_open_image(const QString& path) {
       _current_palette = *stored;
       _check_exactly(_palette_action_group, *stored);
     }
-    _apply_view_settings(*_thermal_image);
+    _thermal_image.edit([&](flir_sdk::ThermalImage& image) { _apply_view_settings(image); });
     _file_path = path;
   } catch (const flir_sdk::FLIRSDKError& error) {
     destroy();
@@ -90,7 +90,7 @@ void ThermalViewerApp::_open_image(const QString& path) {
     _check_exactly(_fusion_action_group, _current_fusion_mode);
   }
   try {
-    _thermal_image->set_fusion_mode(_current_fusion_mode);
+    _thermal_image.edit([&](flir_sdk::ThermalImage& image) { image.set_fusion_mode(_current_fusion_mode); });
   } catch (const flir_sdk::FLIRSDKError&) {
     // An image without fusion data renders thermal only.
   }

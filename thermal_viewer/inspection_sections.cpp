@@ -113,36 +113,30 @@ void ThermalViewerApp::_remember_file_parameters(flir_sdk::ThermalImage& image) 
 
 void ThermalViewerApp::_update_inspection_sections() {
   if (!_thermal_image || !_parameter_editor || !_isotherm_panel) return;
-  try {
-    _parameter_editor->show_values(_thermal_image->get_thermal_parameters(), _current_unit);
-  } catch (const flir_sdk::FLIRSDKError&) {
+  const std::shared_ptr<const flir_sdk::ImageState> state = _thermal_image.state();
+  if (state->parameters) {
+    _parameter_editor->show_values(*state->parameters, _current_unit);
+  } else {
     _parameter_editor->clear();
   }
   _parameter_editor->reset_button()->setEnabled(_file_parameters.has_value());
 
   _isotherm_panel->set_unit(_current_unit);
   _isotherm_panel->set_image_open(true);
-  if (!_proposed_isotherm_limits) {
+  if (!_proposed_isotherm_limits && state->statistics) {
     // Start the add row in the upper part of the image's range, where an
     // inspector usually looks first.
-    try {
-      const flir_sdk::ImageStatistics stats = _thermal_image->get_statistics();
-      if (std::isfinite(stats.min_temp) && std::isfinite(stats.max_temp)) {
-        const double span = stats.max_temp - stats.min_temp;
-        _isotherm_panel->propose_limits(std::round(stats.max_temp - span / 4.0), std::round(stats.max_temp));
-        _proposed_isotherm_limits = true;
-      }
-    } catch (const flir_sdk::FLIRSDKError&) {
+    const flir_sdk::ImageStatistics& stats = *state->statistics;
+    if (std::isfinite(stats.min_temp) && std::isfinite(stats.max_temp)) {
+      const double span = stats.max_temp - stats.min_temp;
+      _isotherm_panel->propose_limits(std::round(stats.max_temp - span / 4.0), std::round(stats.max_temp));
+      _proposed_isotherm_limits = true;
     }
   }
   std::vector<IsothermListEntry> entries;
-  try {
-    for (const flir_sdk::IsothermData& isotherm : _thermal_image->get_isotherms()) {
-      entries.push_back({isotherm.id, isotherm_description(isotherm, _current_unit),
-                         QColor(isotherm.color.r, isotherm.color.g, isotherm.color.b)});
-    }
-  } catch (const flir_sdk::FLIRSDKError&) {
-    // The list shows what could be read.
+  for (const flir_sdk::IsothermData& isotherm : state->isotherms) {
+    entries.push_back({isotherm.id, isotherm_description(isotherm, _current_unit),
+                       QColor(isotherm.color.r, isotherm.color.g, isotherm.color.b)});
   }
   _isotherm_panel->set_entries(entries);
 }
@@ -150,7 +144,7 @@ void ThermalViewerApp::_update_inspection_sections() {
 void ThermalViewerApp::_on_parameter_edited(ThermalParameter parameter, double value) {
   if (!_thermal_image) return;
   try {
-    apply_parameter(*_thermal_image, parameter, value);
+    _thermal_image.edit([&](flir_sdk::ThermalImage& image) { apply_parameter(image, parameter, value); });
   } catch (const flir_sdk::FLIRSDKError& error) {
     QMessageBox::critical(this, ui_text("error.sdk_error"), QString::fromStdString(error.what()));
   }
@@ -161,14 +155,15 @@ void ThermalViewerApp::_on_reset_parameters() {
   if (!_thermal_image || !_file_parameters) return;
   const flir_sdk::ThermalParameters& stored = *_file_parameters;
   try {
-    flir_sdk::ThermalImage& image = *_thermal_image;
-    image.set_emissivity(stored.emissivity);
-    image.set_reflected_temperature(from_kelvin(stored.reflected_temp, _current_unit));
-    image.set_distance(stored.distance);
-    image.set_atmospheric_temperature(from_kelvin(stored.atmospheric_temp, _current_unit));
-    image.set_humidity(stored.humidity);
-    image.set_ext_optics_temperature(from_kelvin(stored.ext_optics_temp, _current_unit));
-    image.set_ext_optics_transmission(stored.ext_optics_transmission);
+    _thermal_image.edit([&](flir_sdk::ThermalImage& image) {
+      image.set_emissivity(stored.emissivity);
+      image.set_reflected_temperature(from_kelvin(stored.reflected_temp, _current_unit));
+      image.set_distance(stored.distance);
+      image.set_atmospheric_temperature(from_kelvin(stored.atmospheric_temp, _current_unit));
+      image.set_humidity(stored.humidity);
+      image.set_ext_optics_temperature(from_kelvin(stored.ext_optics_temp, _current_unit));
+      image.set_ext_optics_transmission(stored.ext_optics_transmission);
+    });
   } catch (const flir_sdk::FLIRSDKError& error) {
     QMessageBox::critical(this, ui_text("error.sdk_error"), QString::fromStdString(error.what()));
   }
@@ -184,13 +179,14 @@ void ThermalViewerApp::_on_add_isotherm(const IsothermRequest& request) {
   try {
     switch (request.kind) {
       case IsothermKind::ABOVE:
-        _thermal_image->add_isotherm_above(low, rgb);
+        _thermal_image.edit([&](flir_sdk::ThermalImage& image) { image.add_isotherm_above(low, rgb); });
         break;
       case IsothermKind::BELOW:
-        _thermal_image->add_isotherm_below(low, rgb);
+        _thermal_image.edit([&](flir_sdk::ThermalImage& image) { image.add_isotherm_below(low, rgb); });
         break;
       case IsothermKind::INTERVAL:
-        _thermal_image->add_isotherm_interval(low, high, rgb);
+        _thermal_image.edit(
+            [&](flir_sdk::ThermalImage& image) { image.add_isotherm_interval(low, high, rgb); });
         break;
     }
   } catch (const flir_sdk::FLIRSDKError& error) {
@@ -203,7 +199,7 @@ void ThermalViewerApp::_on_add_isotherm(const IsothermRequest& request) {
 void ThermalViewerApp::_on_remove_isotherm(size_t id) {
   if (!_thermal_image) return;
   try {
-    _thermal_image->remove_isotherm(id);
+    _thermal_image.edit([&](flir_sdk::ThermalImage& image) { image.remove_isotherm(id); });
   } catch (const flir_sdk::FLIRSDKError& error) {
     QMessageBox::critical(this, ui_text("error.sdk_error"), QString::fromStdString(error.what()));
     return;
@@ -225,15 +221,10 @@ void ThermalViewerApp::_refresh_after_thermal_change() {
     QMessageBox::critical(this, ui_text("error.sdk_error"), QString::fromStdString(error.what()));
   }
   const QString suffix = unit_suffix(_current_unit);
-  try {
-    _show_statistics(_thermal_image->get_statistics(), suffix);
-  } catch (const flir_sdk::FLIRSDKError&) {
-  }
+  const std::shared_ptr<const flir_sdk::ImageState> state = _thermal_image.state();
+  if (state->statistics) _show_statistics(*state->statistics, suffix);
   _update_measurements(suffix);
-  try {
-    _show_thermal_parameters(_thermal_image->get_thermal_parameters(), suffix);
-  } catch (const flir_sdk::FLIRSDKError&) {
-  }
+  if (state->parameters) _show_thermal_parameters(*state->parameters, suffix);
   _update_inspection_sections();
   _update_span_from_image();
 }

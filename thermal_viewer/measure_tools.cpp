@@ -107,7 +107,7 @@ std::optional<ShapeRef> MeasureTools::add(const ShapeGeometry& shape) {
   if (!_app._thermal_image) return std::nullopt;
   ShapeRef ref;
   try {
-    ref = add_shape(*_app._thermal_image, shape);
+    ref = _app._thermal_image.edit([&](flir_sdk::ThermalImage& image) { return add_shape(image, shape); });
   } catch (const std::exception& error) {
     _report(error);
     return std::nullopt;
@@ -122,7 +122,7 @@ std::optional<ShapeRef> MeasureTools::add(const ShapeGeometry& shape) {
 bool MeasureTools::move(const ShapeRef& ref, const ShapeGeometry& shape) {
   if (!_app._thermal_image) return false;
   try {
-    move_shape(*_app._thermal_image, ref, shape);
+    _app._thermal_image.edit([&](flir_sdk::ThermalImage& image) { move_shape(image, ref, shape); });
   } catch (const std::exception& error) {
     _report(error);
     return false;
@@ -139,7 +139,8 @@ bool MeasureTools::delete_selected() {
   _input->cancel();
   bool removed = false;
   try {
-    removed = remove_shape(*_app._thermal_image, ref);
+    removed =
+        _app._thermal_image.edit([&](flir_sdk::ThermalImage& image) { return remove_shape(image, ref); });
   } catch (const std::exception& error) {
     _report(error);
     return false;
@@ -245,9 +246,8 @@ void MeasureTools::refresh_plots() {
   }
   const QString suffix = unit_suffix(_app._current_unit);
   try {
-    plot->set_histogram(
-        temperature_histogram(_app._thermal_image->get_temperature_matrix().values(), kHistogramBands),
-        suffix, ui_text("tools.share"));
+    plot->set_histogram(temperature_histogram(_app._thermal_image.temperatures()->values(), kHistogramBands),
+                        suffix, ui_text("tools.share"));
     const auto [low, high] = _app._thermal_image->get_scale_range();
     show_span(low, high);
   } catch (const flir_sdk::FLIRSDKError&) {
@@ -277,7 +277,7 @@ void MeasureTools::refresh_profile() {
     return;
   }
   try {
-    plot->set_profile(line_profile(_app._thermal_image->get_temperature_matrix(), shape->points),
+    plot->set_profile(line_profile(*_app._thermal_image.temperatures(), shape->points),
                       unit_suffix(_app._current_unit), ui_text("tools.distance"));
   } catch (const flir_sdk::FLIRSDKError&) {
     plot->show_message(ui_text("tools.profile_none"));

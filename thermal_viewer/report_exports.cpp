@@ -74,7 +74,7 @@ QString export_proposal(const QString& file_path, const QString& suffix) {
 
 QImage report_picture_of(ThermalViewerApp& app) {
   if (!app._thermal_image || !app._rendered_image) return {};
-  flir_sdk::ThermalImage& image = *app._thermal_image;
+  const std::shared_ptr<const flir_sdk::ImageState> state = app._thermal_image.state();
   ReportPictureInput input;
   input.picture = *app._rendered_image;
   input.ir_size = app._canvas->ir_size();
@@ -82,26 +82,18 @@ QImage report_picture_of(ThermalViewerApp& app) {
   input.measurements = app._canvas->measurements();
   if (app._colour_scale) input.scale = app._colour_scale->state();
 
-  std::optional<flir_sdk::DateTaken> taken;
   std::optional<double> emissivity;
-  try {
-    taken = image.get_date_taken();
-  } catch (const flir_sdk::FLIRSDKError&) {
-  }
-  try {
-    emissivity = image.get_thermal_parameters().emissivity;
-  } catch (const flir_sdk::FLIRSDKError&) {
-  }
+  if (state->parameters) emissivity = state->parameters->emissivity;
   QString name = app._file_path ? QFileInfo(*app._file_path).fileName() : QString();
   if (app._thermal_image.is_sequence())
     name += QStringLiteral(" #%1").arg(app._thermal_image.frame_index() + 1);
-  input.caption = report_caption(name, taken, emissivity);
+  input.caption = report_caption(name, state->date_taken, emissivity);
   return compose_report_picture(input);
 }
 
 void write_temperatures_csv(ThermalViewerApp& app, const QString& path) {
   if (!app._thermal_image) throw std::runtime_error("No image is open");
-  const std::string text = flir_sdk::temperature_csv_text(app._thermal_image->get_temperature_matrix());
+  const std::string text = flir_sdk::temperature_csv_text(*app._thermal_image.temperatures());
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) ||
       file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||

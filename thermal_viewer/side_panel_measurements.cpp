@@ -3,7 +3,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
-#include <exception>
 
 #include "image_canvas.h"
 #include "measure_tools.h"
@@ -25,15 +24,9 @@ QTableWidgetItem* cell(const QString& text, const QString& tooltip = {}, const Q
 }  // namespace
 
 void ThermalViewerApp::_update_measurements(const QString& unit_suffix) {
+  // Unreadable measurements show as none.
   std::vector<flir_sdk::MeasurementData> measurements;
-  if (_thermal_image) {
-    try {
-      measurements = _thermal_image->get_measurements();
-    } catch (const std::exception&) {
-      // Unreadable measurements show as none.
-      measurements.clear();
-    }
-  }
+  if (_thermal_image) measurements = _thermal_image.state()->measurements;
   _show_measurements(measurements, unit_suffix);
   if (_measure_tools) _measure_tools->measurements_shown();
 }

@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-#include <exception>
 
 #include "fff_parser/fff_parser.h"
 #include "side_panel_format.h"
@@ -49,28 +48,7 @@ QWidget* record_row(QWidget* parent, const QString& caption, const QString& valu
   return row;
 }
 
-template <typename Read>
-auto read_or_none(Read read) -> decltype(read()) {
-  try {
-    return read();
-  } catch (const std::exception&) {
-    return {};
-  }
-}
-
 }  // namespace
-
-void ThermalViewerApp::_update_text_annotations() {
-  std::vector<fff_parser::TextAnnotation> annotations;
-  if (_thermal_image) annotations = read_or_none([this] { return _thermal_image->get_text_annotations(); });
-  _show_text_annotations(annotations);
-}
-
-void ThermalViewerApp::_update_meterlink() {
-  std::vector<fff_parser::MeterLinkReading> readings;
-  if (_thermal_image) readings = read_or_none([this] { return _thermal_image->get_meterlink_data(); });
-  _show_meterlink(readings);
-}
 
 void ThermalViewerApp::_show_text_annotations(const std::vector<fff_parser::TextAnnotation>& annotations) {
   remove_rows(_text_annot_layout);

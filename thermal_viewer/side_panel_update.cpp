@@ -3,41 +3,24 @@
 // as they were.
 #include <QLabel>
 
-#include "flir_sdk/errors.h"
 #include "side_panel_format.h"
 #include "thermal_viewer_app.h"
 #include "viewer_tables.h"
 
 namespace quarn::viewer {
 
-void ThermalViewerApp::_update_panel(const flir_sdk::ImageStatistics* known) {
+void ThermalViewerApp::_update_panel() {
   if (!_thermal_image) return;
+  const std::shared_ptr<const flir_sdk::ImageState> state = _thermal_image.state();
   const QString suffix = unit_suffix(_current_unit);
-
-  try {
-    _show_statistics(known != nullptr ? *known : _thermal_image->get_statistics(), suffix);
-  } catch (const flir_sdk::FLIRSDKError&) {
-  }
-
+  // A section the image cannot give keeps what the panel showed.
+  if (state->statistics) _show_statistics(*state->statistics, suffix);
   _update_measurements(suffix);
-
-  try {
-    _show_camera_info(_thermal_image->get_camera_info());
-  } catch (const flir_sdk::FLIRSDKError&) {
-  }
-
-  try {
-    _lbl_size->setText(panel_image_size(_thermal_image->width(), _thermal_image->height()));
-  } catch (const flir_sdk::FLIRSDKError&) {
-  }
-
-  try {
-    _show_thermal_parameters(_thermal_image->get_thermal_parameters(), suffix);
-  } catch (const flir_sdk::FLIRSDKError&) {
-  }
-
-  _update_text_annotations();
-  _update_meterlink();
+  _show_camera_info(state->camera);
+  if (state->width > 0) _lbl_size->setText(panel_image_size(state->width, state->height));
+  if (state->parameters) _show_thermal_parameters(*state->parameters, suffix);
+  _show_text_annotations(state->text_annotations);
+  _show_meterlink(state->meterlink);
   _update_inspection_sections();
 }
 

@@ -17,7 +17,7 @@ namespace quarn::viewer {
 void ThermalViewerApp::_on_span_auto_toggled(bool checked) {
   _range_slider->setEnabled(!checked);
   if (!_thermal_image) return;
-  _thermal_image->set_auto_scale(checked);
+  _thermal_image.edit([&](flir_sdk::ThermalImage& image) { image.set_auto_scale(checked); });
   if (checked) {
     _render_image();
     _update_panel();
@@ -33,7 +33,7 @@ void ThermalViewerApp::_on_span_slider_changed(int low, int high) {
   _span_min_label->setText(format_temperature(low_value, _current_unit));
   _span_max_label->setText(format_temperature(high_value, _current_unit));
   try {
-    _thermal_image->set_scale_range(low_value, high_value);
+    _thermal_image.edit([&](flir_sdk::ThermalImage& image) { image.set_scale_range(low_value, high_value); });
   } catch (const flir_sdk::FLIRSDKError&) {
     return;  // the labels already show the requested span
   }
@@ -50,26 +50,16 @@ void ThermalViewerApp::_on_span_slider_changed(int low, int high) {
   }
 }
 
-void ThermalViewerApp::_update_span_from_image(const flir_sdk::ImageStatistics* known) {
+void ThermalViewerApp::_update_span_from_image() {
   if (!_thermal_image) return;
-  double data_min = 0.0;
-  double data_max = 0.0;
-  try {
-    const flir_sdk::ImageStatistics statistics = known != nullptr ? *known : _thermal_image->get_statistics();
-    data_min = statistics.min_temp;
-    data_max = statistics.max_temp;
-  } catch (const std::exception&) {
-    return;  // the span bar keeps its state
-  }
+  const std::shared_ptr<const flir_sdk::ImageState> image = _thermal_image.state();
+  if (!image->statistics) return;  // the span bar keeps its state
+  const double data_min = image->statistics->min_temp;
+  const double data_max = image->statistics->max_temp;
 
   std::optional<std::pair<double, double>> span;
-  if (!_span_auto_check->isChecked()) {
-    try {
-      span = _thermal_image->get_scale_range();
-    } catch (const std::exception&) {
-      span = std::pair{0.0, 0.0};  // unreadable: the data range stands in
-    }
-  }
+  // No span (or an unreadable one): the data range stands in.
+  if (!_span_auto_check->isChecked()) span = image->span.value_or(std::pair{0.0, 0.0});
   const SpanBarState state = span_bar_state(data_min, data_max, span);
   {
     const QSignalBlocker blocker(_range_slider);

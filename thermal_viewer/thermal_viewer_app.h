@@ -13,9 +13,9 @@
 //   menus*.cpp, side_panel*.cpp, saving*.cpp, palette_icon*.cpp: menus and keys,
 //   the side panel, saving and export.
 //
-// The window owns at most one open ThermalImage (a still image, or the shown
-// frame of a recording) and the last rendered picture, which the canvas
-// shows. Everything runs on the GUI thread.
+// The window owns one ImageSession (a still image, or the shown frame of a
+// recording; changes go through its edit()) and the last rendered picture,
+// which the canvas shows. Everything runs on the GUI thread.
 //
 // Underscored members are the window's internals. They are public so that the
 // viewer's tests can drive and inspect the window the way its handlers do.
@@ -31,8 +31,8 @@
 #include <utility>
 #include <vector>
 
+#include "flir_sdk/image_session.h"
 #include "flir_sdk/thermal_image.h"
-#include "shown_image.h"
 
 class QCheckBox;
 class QCloseEvent;
@@ -77,7 +77,7 @@ class ThermalViewerApp : public QMainWindow {
   ~ThermalViewerApp() override;
 
   // ---- State (values right after construction) ---------------------------
-  ShownImage _thermal_image;
+  flir_sdk::ImageSession _thermal_image;
   std::optional<QImage> _rendered_image;  // RGBA8888, the picture on the canvas
   std::optional<QString> _file_path;
   flir_sdk::PalettePreset _current_palette = flir_sdk::PalettePreset::IRON;
@@ -171,9 +171,7 @@ class ThermalViewerApp : public QMainWindow {
   // ---- Span bar (span_control.cpp) -----------------------------------------
   void _on_span_auto_toggled(bool checked);
   void _on_span_slider_changed(int low, int high);
-  // `known`: statistics the caller has just read, so a frame step reads the
-  // full temperature matrix once instead of once per block.
-  void _update_span_from_image(const flir_sdk::ImageStatistics* known = nullptr);
+  void _update_span_from_image();
 
   // Checks exactly the item of `value` in a menu list, unchecking all others.
   template <typename Value>
@@ -234,10 +232,9 @@ class ThermalViewerApp : public QMainWindow {
   // Caption above value; the value label (monospace) is returned for updates.
   QLabel* _add_info_row(QVBoxLayout* layout, const QString& caption, const QString& value,
                         const std::optional<QString>& value_color = std::nullopt);
-  void _update_panel(const flir_sdk::ImageStatistics* known = nullptr);
+  // From the session's state of the current revision, read once for all.
+  void _update_panel();
   void _update_measurements(const QString& unit_suffix);
-  void _update_text_annotations();
-  void _update_meterlink();
   // What the updates show, from values already read (also the seam for tests).
   void _show_statistics(const flir_sdk::ImageStatistics& stats, const QString& unit_suffix);
   void _show_measurements(const std::vector<flir_sdk::MeasurementData>& measurements,

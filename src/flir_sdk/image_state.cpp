@@ -1,6 +1,7 @@
 #include "flir_sdk/image_state.h"
 
 #include <exception>
+#include <tuple>
 #include <type_traits>
 
 #include "flir_sdk/thermal_image.h"
@@ -33,8 +34,10 @@ ImageState read_image_state(const std::string& file, ThermalImage& image, const 
   std::vector<std::string>& failures = state.failures;
   state.file = file;
   if (recording) state.recording = *recording;
-  state.width = image.width();
-  state.height = image.height();
+  if (const auto size = read_section("size", failures, [&] {
+        return std::pair{image.width(), image.height()};
+      }))
+    std::tie(state.width, state.height) = *size;
   // The unit only shapes the sections below, which fail on their own when
   // the engine cannot answer.
   try {

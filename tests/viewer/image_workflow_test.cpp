@@ -329,7 +329,7 @@ TEST_F(ImageWorkflowTest, PixelsBelowTheCalibrationReadAsBelowTheCamerasRange) {
       "b60_FLIR_B60.jpg";  // a winter sky: at emissivity 0.80 some pixels have no temperature
   if (samples_file(kCold).isEmpty()) GTEST_SKIP() << "samples folder missing or lacks " << kCold;
   ASSERT_TRUE(open(samples_file(kCold)).empty());
-  window->_thermal_image->set_emissivity(0.80);
+  window->_thermal_image.edit([](flir_sdk::ThermalImage& image) { image.set_emissivity(0.80); });
   const int width = window->_thermal_image->width();
   const int height = window->_thermal_image->height();
   std::optional<QPoint> cold;

@@ -257,7 +257,7 @@ TEST_F(MeasureToolsTest, HistogramFollowsUnitAndParametersAndMarksTheSpan) {
   EXPECT_TRUE(tools->plots()->histogram_heading()->text().contains("°F"));
 
   // A parameter change refreshes the plots with the panel.
-  window->_thermal_image->set_emissivity(0.5);
+  window->_thermal_image.edit([](flir_sdk::ThermalImage& image) { image.set_emissivity(0.5); });
   window->_update_panel();
   const auto stats_low_emissivity = window->_thermal_image->get_statistics();
   EXPECT_NE(plot.histogram().high, fahrenheit.high);

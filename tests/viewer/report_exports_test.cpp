@@ -135,8 +135,10 @@ TEST_F(ReportExportTest, MenuItemsWriteThroughTheirDialogs) {
 }
 
 TEST_F(ReportExportTest, ReportPictureHoldsThePictureScaleShapesAndLines) {
-  window->_thermal_image->add_rectangle(10, 10, 100, 50);
-  window->_thermal_image->add_polyline({{100, 120}, {200, 120}}, false, false);
+  window->_thermal_image.edit([](flir_sdk::ThermalImage& image) {
+    image.add_rectangle(10, 10, 100, 50);
+    image.add_polyline({{100, 120}, {200, 120}}, false, false);
+  });
   window->_update_panel();
   const QImage report = report_picture_of(*window);
   const QImage& picture = *window->_rendered_image;

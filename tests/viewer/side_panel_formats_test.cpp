@@ -317,7 +317,7 @@ TEST_F(SidePanelTest, RefreshFromASampleAndFailedReadsKeepRows) {
   rows = kept_rows();
   // A released image fails the statistics and parameter reads: those rows keep
   // their texts, and the failed measurement read counts as none.
-  window->_thermal_image->close();
+  window->_thermal_image.edit([](flir_sdk::ThermalImage& image) { image.close(); });
   window->_update_panel();
   EXPECT_EQ(kept_rows(), rows);
   EXPECT_EQ(window->_meas_table->rowCount(), 0);
