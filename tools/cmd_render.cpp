@@ -15,9 +15,9 @@
 #include "commands.h"
 #include "file_command.h"
 #include "file_identity.h"
+#include "flir_sdk/option_names.h"
 #include "image_setup.h"
 #include "png_encoder.h"
-#include "render_names.h"
 
 namespace quarn_tool {
 namespace {
@@ -28,7 +28,7 @@ constexpr int kUsageExit = 2;
 std::string mode_problem(flir_sdk::ThermalImage& image, const RenderChoices& choices) {
   if (!choices.mode || *choices.mode == flir_sdk::FusionMode::THERMAL_ONLY) return {};
   if (image.has_visual_image()) return {};
-  return "the file has no visual photo, which --mode " + render_mode_name(*choices.mode) + " needs";
+  return "the file has no visual photo, which --mode " + flir_sdk::render_mode_name(*choices.mode) + " needs";
 }
 
 void apply_choices(flir_sdk::ThermalImage& image, const Options& options) {

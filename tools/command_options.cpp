@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "cli_options.h"
+#include "flir_sdk/option_names.h"
 #include "option_table.h"
 #include "option_values.h"
-#include "render_names.h"
 
 namespace quarn_tool {
 namespace {
@@ -63,8 +63,9 @@ void add_palette(CLI::App& command, Options& o) {
       "palette (iron, whitehot, blackhot, rainbow, rainhc, arctic, lava, ...; any letter case, also the "
       "viewer's \"Rain HC\")",
       [&o](const std::string& v) {
-        o.palette = palette_from_name(v);
-        if (!o.palette) throw UsageError("unknown palette '" + v + "' (one of: " + palette_names() + ")");
+        o.palette = flir_sdk::palette_from_name(v);
+        if (!o.palette)
+          throw UsageError("unknown palette '" + v + "' (one of: " + flir_sdk::palette_name_list() + ")");
       });
 }
 
@@ -84,21 +85,23 @@ void add_render_choices(CLI::App& command, Options& o) {
                 [&r](const std::vector<std::string>& v) { r.span = parse_span(v[0], v[1]); });
   flag_option(command, "--auto-span", "span over the image's own minimum and maximum",
               [&r] { r.auto_span = true; });
-  value_option(command, "--mode", "MODE",
-               "thermal, visual, pip, msx or blending (all but thermal need the file's visual photo)",
-               [&r](const std::string& v) {
-                 r.mode = render_mode_from_name(v);
-                 if (!r.mode)
-                   throw UsageError("unknown mode '" + v + "' (one of: " + render_mode_names() + ")");
-               });
+  value_option(
+      command, "--mode", "MODE",
+      "thermal, visual, pip, msx or blending (all but thermal need the file's visual photo)",
+      [&r](const std::string& v) {
+        r.mode = flir_sdk::render_mode_from_name(v);
+        if (!r.mode)
+          throw UsageError("unknown mode '" + v + "' (one of: " + flir_sdk::render_mode_name_list() + ")");
+      });
   value_option(
       command, "--distribution", "NAME",
       "signal_linear (the camera's), temperature_linear, histogram_equalization, plateau_histogram_eq, "
       "dde, entropy, ade, fsx, lce",
       [&r](const std::string& v) {
-        r.distribution = distribution_from_name(v);
+        r.distribution = flir_sdk::distribution_from_name(v);
         if (!r.distribution)
-          throw UsageError("unknown distribution '" + v + "' (one of: " + distribution_names() + ")");
+          throw UsageError("unknown distribution '" + v + "' (one of: " + flir_sdk::distribution_name_list() +
+                           ")");
       });
 }
 

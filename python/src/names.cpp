@@ -6,7 +6,7 @@
 #include <array>
 #include <cctype>
 
-#include "render_names.h"
+#include "flir_sdk/option_names.h"
 
 namespace quarn_python {
 namespace {
@@ -64,28 +64,28 @@ std::optional<flir_sdk::TemperatureUnit> unit_choice(const std::optional<std::st
 }
 
 flir_sdk::PalettePreset palette_from_name(const std::string& name) {
-  return known(quarn_tool::palette_from_name(name), name, "palette", quarn_tool::palette_names());
+  return known(flir_sdk::palette_from_name(name), name, "palette", flir_sdk::palette_name_list());
 }
 
 flir_sdk::ColorDistributionMode distribution_from_name(const std::string& name) {
-  return known(quarn_tool::distribution_from_name(name), name, "colour distribution",
-               quarn_tool::distribution_names());
+  return known(flir_sdk::distribution_from_name(name), name, "colour distribution",
+               flir_sdk::distribution_name_list());
 }
 
 flir_sdk::FusionMode fusion_from_name(const std::string& name) {
-  return known(quarn_tool::render_mode_from_name(name), name, "fusion mode", quarn_tool::render_mode_names());
+  return known(flir_sdk::render_mode_from_name(name), name, "fusion mode", flir_sdk::render_mode_name_list());
 }
 
 std::vector<std::string> palette_names() {
-  return split_list(quarn_tool::palette_names());
+  return split_list(flir_sdk::palette_name_list());
 }
 
 std::vector<std::string> distribution_names() {
-  return split_list(quarn_tool::distribution_names());
+  return split_list(flir_sdk::distribution_name_list());
 }
 
 std::vector<std::string> fusion_names() {
-  return split_list(quarn_tool::render_mode_names());
+  return split_list(flir_sdk::render_mode_name_list());
 }
 
 flir_sdk::FileFormat format_for(const std::optional<std::string>& name, const std::string& path) {

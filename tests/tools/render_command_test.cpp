@@ -3,8 +3,8 @@
 
 #include <fstream>
 
+#include "flir_sdk/option_names.h"
 #include "png_reading.h"
-#include "render_names.h"
 #include "tool_runner.h"
 
 namespace quarn_tool_test {
@@ -31,16 +31,16 @@ TEST(RenderNames, FileViewerAndEnumeratorSpellingsAllMatch) {
       {"colorwheel_redhot", PalettePreset::COLOR_WHEEL_REDHOT},
       {"Color Wheel 6", PalettePreset::COLOR_WHEEL_6},
   };
-  for (const auto& [name, preset] : palettes) EXPECT_EQ(quarn_tool::palette_from_name(name), preset) << name;
+  for (const auto& [name, preset] : palettes) EXPECT_EQ(flir_sdk::palette_from_name(name), preset) << name;
   for (const char* unknown : {"", " ", "sepia", "rain", "iron2"})
-    EXPECT_FALSE(quarn_tool::palette_from_name(unknown)) << unknown;
+    EXPECT_FALSE(flir_sdk::palette_from_name(unknown)) << unknown;
 
-  EXPECT_EQ(quarn_tool::distribution_from_name("Plateau-Histogram-EQ"),
+  EXPECT_EQ(flir_sdk::distribution_from_name("Plateau-Histogram-EQ"),
             ColorDistributionMode::PLATEAU_HISTOGRAM_EQ);
-  EXPECT_EQ(quarn_tool::distribution_from_name("dde"), ColorDistributionMode::DDE);
-  EXPECT_EQ(quarn_tool::render_mode_from_name("PIP"), FusionMode::PICTURE_IN_PICTURE);
-  EXPECT_EQ(quarn_tool::render_mode_from_name("thermal_only"), FusionMode::THERMAL_ONLY);
-  EXPECT_FALSE(quarn_tool::render_mode_from_name("thermal_fusion"));
+  EXPECT_EQ(flir_sdk::distribution_from_name("dde"), ColorDistributionMode::DDE);
+  EXPECT_EQ(flir_sdk::render_mode_from_name("PIP"), FusionMode::PICTURE_IN_PICTURE);
+  EXPECT_EQ(flir_sdk::render_mode_from_name("thermal_only"), FusionMode::THERMAL_ONLY);
+  EXPECT_FALSE(flir_sdk::render_mode_from_name("thermal_fusion"));
 }
 
 struct UsageCase {

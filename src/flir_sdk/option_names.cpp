@@ -1,4 +1,4 @@
-#include "render_names.h"
+#include "flir_sdk/option_names.h"
 
 #include <array>
 #include <cctype>
@@ -7,12 +7,8 @@
 #include "flir_sdk/palette_names.h"
 #include "rules/palette_names.h"
 
-namespace quarn_tool {
+namespace flir_sdk {
 namespace {
-
-using flir_sdk::ColorDistributionMode;
-using flir_sdk::FusionMode;
-using flir_sdk::PalettePreset;
 
 template <typename Value>
 struct Name {
@@ -96,7 +92,7 @@ std::string render_mode_name(FusionMode mode) {
   return flir_sdk::to_string(mode);
 }
 
-std::string palette_names() {
+std::string palette_name_list() {
   std::string out;
   for (const quarn::rules::PaletteNames& row : quarn::rules::kPaletteNames) {
     if (!out.empty()) out += ", ";
@@ -104,11 +100,11 @@ std::string palette_names() {
   }
   return out;
 }
-std::string distribution_names() {
+std::string distribution_name_list() {
   return listed(kDistributions);
 }
-std::string render_mode_names() {
+std::string render_mode_name_list() {
   return listed(kModes);
 }
 
-}  // namespace quarn_tool
+}  // namespace flir_sdk

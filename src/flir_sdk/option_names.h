@@ -1,6 +1,6 @@
 #pragma once
-// The names the render command takes for palettes, colour distributions and
-// fusion modes. Matching ignores letter case, spaces, '-', '_' and '/', so
+// The names palettes, colour distributions and fusion modes go by on the
+// command line and in the Python module. Matching ignores letter case, spaces, '-', '_' and '/', so
 // the names files store ("iron", "Rainbow HC"), the viewer's menu texts
 // ("White Hot", "B/W") and the enumerators ("RAIN_HC") all work; the
 // palettes' names are the shared table's (rules/palette_names.h).
@@ -9,7 +9,7 @@
 
 #include "flir_sdk/enums.h"
 
-namespace quarn_tool {
+namespace flir_sdk {
 
 std::optional<flir_sdk::PalettePreset> palette_from_name(const std::string& name);
 std::optional<flir_sdk::ColorDistributionMode> distribution_from_name(const std::string& name);
@@ -19,8 +19,8 @@ std::optional<flir_sdk::FusionMode> render_mode_from_name(const std::string& nam
 std::string render_mode_name(flir_sdk::FusionMode mode);
 
 // "arctic, blackhot, ..." for an error that lists the valid choices.
-std::string palette_names();
-std::string distribution_names();
-std::string render_mode_names();
+std::string palette_name_list();
+std::string distribution_name_list();
+std::string render_mode_name_list();
 
-}  // namespace quarn_tool
+}  // namespace flir_sdk
