@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/engine_error.h"
+#include "core/raw_counts.h"
 #include "radiometry/temperature_table_cache.h"
 #include "records/small_record_decoders.h"
 
@@ -177,37 +178,9 @@ double ImageData::temperature_to_raw(double temperature) const {
 
 const std::vector<uint32_t>& ImageData::raw_histogram() const {
   if (histogram_.empty() && !raw_.empty()) {
-    // Two independent running minima and maxima, kept in registers: one
-    // chain of compares would wait on itself at every pixel.
-    uint16_t low_even = raw_.front(), low_odd = raw_.front();
-    uint16_t high_even = raw_.front(), high_odd = raw_.front();
-    const size_t pairs = raw_.size() / 2 * 2;
-    for (size_t i = 0; i < pairs; i += 2) {
-      low_even = std::min(low_even, raw_[i]);
-      high_even = std::max(high_even, raw_[i]);
-      low_odd = std::min(low_odd, raw_[i + 1]);
-      high_odd = std::max(high_odd, raw_[i + 1]);
-    }
-    if (pairs < raw_.size()) {
-      low_even = std::min(low_even, raw_.back());
-      high_even = std::max(high_even, raw_.back());
-    }
-    const uint16_t low = std::min(low_even, low_odd);
-    const uint16_t high = std::max(high_even, high_odd);
-    const size_t whole = raw_.size() / 4 * 4;
-    histogram_first_ = low;
-    // Neighbouring pixels often hold the same count: four partial
-    // histograms keep one increment from waiting on the one before.
-    const size_t bins = static_cast<size_t>(high - low) + 1;
-    std::vector<uint32_t> lanes(bins * 4, 0);
-    for (size_t i = 0; i < whole; i += 4) {
-      for (size_t lane = 0; lane < 4; ++lane) ++lanes[lane * bins + (raw_[i + lane] - low)];
-    }
-    for (size_t i = whole; i < raw_.size(); ++i) ++lanes[raw_[i] - low];
-    histogram_.assign(bins, 0);
-    for (size_t lane = 0; lane < 4; ++lane) {
-      for (size_t bin = 0; bin < bins; ++bin) histogram_[bin] += lanes[lane * bins + bin];
-    }
+    const RawRange range = raw_range(raw_);
+    histogram_first_ = range.low;
+    histogram_ = count_raw(raw_, range);
   }
   return histogram_;
 }
