@@ -61,6 +61,23 @@ std::vector<ScaleTick> scale_ticks(double low, double high, int max_ticks) {
   return ticks;
 }
 
+std::vector<double> scale_sample_temperatures(double low, double high) {
+  std::vector<double> temperatures(kScalePositionSamples);
+  for (int i = 0; i < kScalePositionSamples; ++i)
+    temperatures[i] = low + (high - low) * i / (kScalePositionSamples - 1);
+  return temperatures;
+}
+
+double scale_position(const ColourScaleState& state, double value) {
+  if (!(state.low < state.high)) return std::nan("");
+  const double linear = (value - state.low) / (state.high - state.low);
+  if (state.positions.size() < 2) return linear;
+  const double at = std::clamp(linear, 0.0, 1.0) * static_cast<double>(state.positions.size() - 1);
+  const auto below = std::min(static_cast<size_t>(at), state.positions.size() - 2);
+  const double share = at - static_cast<double>(below);
+  return state.positions[below] + (state.positions[below + 1] - state.positions[below]) * share;
+}
+
 QString scale_end_text(double value, flir_sdk::TemperatureUnit unit) {
   return format_temperature(value, unit);
 }
@@ -112,8 +129,9 @@ void paint_colour_scale(QPainter& painter, const QRect& area, const ColourScaleS
   // One tick per two text lines at most; none crowding the end labels.
   const int max_ticks = std::max(1, height / (2 * metrics.height()));
   for (const ScaleTick& tick : scale_ticks(state.low, state.high, max_ticks)) {
-    const double fraction = (tick.value - state.low) / (state.high - state.low);
-    const int y = bottom - static_cast<int>(std::lround(fraction * height));
+    const double position = scale_position(state, tick.value);
+    if (!(position >= 0.0 && position <= 1.0)) continue;
+    const int y = bottom - static_cast<int>(std::lround(position * height));
     if (2 * (y - top) < 3 * metrics.height() || 2 * (bottom - y) < 3 * metrics.height()) continue;
     draw_label(y, tick.text);
   }

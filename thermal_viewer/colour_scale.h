@@ -22,6 +22,10 @@ struct ColourScaleState {
   double low = 0.0;            // span ends, in `unit`
   double high = 0.0;
   flir_sdk::TemperatureUnit unit = flir_sdk::TemperatureUnit::CELSIUS;
+  // Where the picture's colours put the temperatures low + i * (high - low) /
+  // (size - 1), 0 = the palette's cold end: labels sit at their colour also
+  // where the colours are not linear in temperature. Empty: linear.
+  std::vector<double> positions;
 
   // Something to draw: a palette and a span that is not empty.
   bool drawable() const { return !colors.empty() && low < high; }
@@ -36,6 +40,17 @@ struct ScaleTick {
 // `low` and `high`, at most `max_ticks` of them, each written with as many
 // decimals as the step needs.
 std::vector<ScaleTick> scale_ticks(double low, double high, int max_ticks);
+
+// How many temperatures across the span `positions` samples: the colours'
+// curve is smooth enough that the scale is then right to well under a pixel.
+inline constexpr int kScalePositionSamples = 129;
+
+// The temperatures whose positions a scale over [low, high] samples.
+std::vector<double> scale_sample_temperatures(double low, double high);
+
+// Where the scale puts `value`: 0 at the cold end, 1 at the hot end (read
+// between the samples of `positions`); NaN when it has no place.
+double scale_position(const ColourScaleState& state, double value);
 
 // The labels of the span's ends: one decimal and the unit's suffix.
 QString scale_end_text(double value, flir_sdk::TemperatureUnit unit);

@@ -18,6 +18,14 @@ void ThermalViewerApp::_update_colour_scale() {
     } catch (const flir_sdk::FLIRSDKError&) {
       state = ColourScaleState{};  // nothing trustworthy to show
     }
+    if (state.drawable()) {
+      try {
+        state.positions =
+            _thermal_image->get_palette_positions(scale_sample_temperatures(state.low, state.high));
+      } catch (const flir_sdk::FLIRSDKError&) {
+        state.positions.clear();  // labels then stand linearly in temperature
+      }
+    }
   }
   _colour_scale->set_state(std::move(state));
 }

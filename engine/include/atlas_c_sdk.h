@@ -455,6 +455,14 @@ ACS_API ACS_ThermalValue ACS_Scale_getScaleMax(const ACS_Scale* scale);
 ACS_API void ACS_Scale_setScale(ACS_Scale* scale, ACS_ThermalValue min, ACS_ThermalValue max);
 ACS_API int32_t ACS_ThermalImage_getColorDistributionMode(const ACS_ThermalImage* image);
 ACS_API void ACS_ThermalImage_setColorDistributionMode(ACS_ThermalImage* image, int32_t mode);
+/* Where the rendered picture's colours put each of count temperatures (in
+ * the image's unit) under the current span and colour distribution: 0 at
+ * the span's low end, 1 at its high end, beyond [0, 1] outside the span, NaN
+ * without a valid temperature. For the filtering distributions (DDE, ADE,
+ * FSX, LCE) it is the curve they start from. A colour scale places its
+ * labels by it. */
+ACS_API void ACS_ThermalImage_getPalettePositions(ACS_ThermalImage* image, const double* temperatures,
+                                                  double* positions, size_t count);
 /* 0 = 0°, 1 = 90°, 2 = 180°, 3 = 270° clockwise. */
 ACS_API void ACS_ThermalImage_setRotationAngle(ACS_ThermalImage* image, int32_t angle);
 /* The thermal image's place in the picture the renderer gives for the current

@@ -46,6 +46,7 @@
   X(ACS_Scale_setScale)                                               \
   X(ACS_ThermalImage_getColorDistributionMode)                        \
   X(ACS_ThermalImage_setColorDistributionMode)                        \
+  X(ACS_ThermalImage_getPalettePositions)                             \
   X(ACS_ThermalImage_setRotationAngle)                                \
   X(ACS_ThermalImage_getInfraredArea)                                 \
   X(ACS_ThermalImage_getFusion)                                       \

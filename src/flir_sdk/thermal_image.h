@@ -110,6 +110,9 @@ class ThermalImage {
   void set_auto_scale(bool enabled = true);
   ColorDistributionMode get_color_distribution_mode();
   void set_color_distribution_mode(ColorDistributionMode mode);
+  // Where the picture's colours put each temperature (current unit): 0 at the
+  // span's low end, 1 at its high end (ACS_ThermalImage_getPalettePositions).
+  std::vector<double> get_palette_positions(const std::vector<double>& temperatures);
   // 0 = 0°, 1 = 90°, 2 = 180°, 3 = 270°.
   void set_rotation(int32_t angle);
 

@@ -85,6 +85,14 @@ void ThermalImage::set_color_distribution_mode(ColorDistributionMode mode) {
   _check_error("setColorDistributionMode");
 }
 
+std::vector<double> ThermalImage::get_palette_positions(const std::vector<double>& temperatures) {
+  std::vector<double> positions(temperatures.size());
+  sdk().ACS_ThermalImage_getPalettePositions(_ptr, temperatures.data(), positions.data(),
+                                             temperatures.size());
+  _check_error("getPalettePositions");
+  return positions;
+}
+
 void ThermalImage::set_rotation(int32_t angle) {
   sdk().ACS_ThermalImage_setRotationAngle(_ptr, angle);
   _check_error("setRotationAngle");

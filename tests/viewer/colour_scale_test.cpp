@@ -1,8 +1,13 @@
 // The colour scale beside the picture: round ticks, end labels in every unit,
-// and the window keeping it in step with palette, span and unit.
+// the window keeping it in step with palette, span and unit, and each label
+// at the colour its temperature has in the picture.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include "colour_scale.h"
@@ -104,6 +109,51 @@ TEST_F(ColourScaleWindowTest, FollowsPaletteSpanDragAndUnit) {
   window->_colour_scale->resize(window->_colour_scale->sizeHint().width(), 300);
   EXPECT_GE(window->_colour_scale->sizeHint().width(),
             QFontMetrics(ColourScale::label_font()).horizontalAdvance("-459.7°F"));
+}
+
+int colour_distance(const QColor& a, const QColor& b) {
+  return std::max(
+      {std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+}
+
+TEST_F(ColourScaleWindowTest, EachLabelSitsAtItsTemperaturesColourOnAWideSpan) {
+  const QString sample = samples_file("c5_FLIR0356.jpg");
+  if (sample.isEmpty()) GTEST_SKIP() << "samples folder missing: no c5_FLIR0356.jpg";
+  window->_open_image(sample);
+  window->_span_auto_check->setChecked(true);  // the data's range: about 3 to 323 °C
+  ASSERT_GT(scale().high - scale().low, 250.0);
+
+  for (const auto distribution : {flir_sdk::ColorDistributionMode::SIGNAL_LINEAR,
+                                  flir_sdk::ColorDistributionMode::TEMPERATURE_LINEAR}) {
+    window->_thermal_image.edit(
+        [&](flir_sdk::ThermalImage& image) { image.set_color_distribution_mode(distribution); });
+    window->_render_image();
+    const ColourScaleState& state = scale();
+    const QImage& picture = *window->_rendered_image;
+    const auto temperatures = window->_thermal_image.temperatures();
+    ASSERT_EQ(picture.width(), temperatures->cols());
+    ASSERT_EQ(picture.height(), temperatures->rows());
+
+    int compared = 0;
+    for (const ScaleTick& tick : scale_ticks(state.low, state.high, 8)) {
+      // The pixel nearest the label's temperature, and the colour beside the label.
+      const std::vector<double>& values = temperatures->values();
+      const auto nearest = std::min_element(values.begin(), values.end(), [&](double a, double b) {
+        return std::abs(a - tick.value) < std::abs(b - tick.value);
+      });
+      if (std::abs(*nearest - tick.value) > (state.high - state.low) / 200.0) continue;
+      const auto index = static_cast<int>(nearest - values.begin());
+      const double position = scale_position(state, tick.value);
+      ASSERT_TRUE(position >= 0.0 && position <= 1.0) << tick.text.toStdString();
+      const QColor beside_label = state.colors[static_cast<size_t>(
+          std::lround(position * static_cast<double>(state.colors.size() - 1)))];
+      const QColor in_picture = picture.pixelColor(index % picture.width(), index / picture.width());
+      EXPECT_LE(colour_distance(in_picture, beside_label), 24)
+          << "label " << tick.text.toStdString() << " in distribution " << static_cast<int>(distribution);
+      ++compared;
+    }
+    EXPECT_GE(compared, 3) << "too few labels have a pixel of their temperature";
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Span, colour distribution and rotation of an image.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "api/unit_codes.h"
 #include "atlas_c_sdk.h"
 #include "render/infrared_area.h"
+#include "render/palette_position.h"
 #include "render/rotation.h"
 #include "render/view_span.h"
 
@@ -78,6 +80,18 @@ ACS_API void ACS_ThermalImage_setColorDistributionMode(ACS_ThermalImage* image, 
   guarded_void([&] {
     auto& target = require(image, "image");
     target.view.distribution = quarn::distribution_mode_from_code(mode);
+  });
+}
+
+ACS_API void ACS_ThermalImage_getPalettePositions(ACS_ThermalImage* image, const double* temperatures,
+                                                  double* positions, size_t count) {
+  guarded_void([&] {
+    auto& target = require(image, "image");
+    if (count == 0) return;
+    if (temperatures == nullptr || positions == nullptr)
+      throw EngineError(quarn::ErrorCode::invalid_argument, "temperatures and positions must not be NULL");
+    const auto found = quarn::render::palette_positions(target.data, target.view, {temperatures, count});
+    std::copy(found.begin(), found.end(), positions);
   });
 }
 

@@ -65,6 +65,38 @@ const std::vector<double>& ThermalColorizer::information(const ThermalFrame& fra
   return information_;
 }
 
+ToneCurve ThermalColorizer::tone_curve(const ThermalFrame& frame, const SpanBounds& span,
+                                       DistributionMode distribution) {
+  check_frame(frame);
+  refresh_data(frame);
+  return curve_for(frame, span, distribution);
+}
+
+ToneCurve ThermalColorizer::curve_for(const ThermalFrame& frame, const SpanBounds& span,
+                                      DistributionMode distribution) {
+  const uint16_t first = histogram_.min_present;
+  const uint16_t last = histogram_.max_present;
+  switch (distribution) {
+    case DistributionMode::temperature_linear:
+      return temperature_linear_curve(first, last, frame.table, span);
+    case DistributionMode::signal_linear:
+    case DistributionMode::fsx:
+    case DistributionMode::lce:
+      return signal_linear_curve(first, last, frame.table, span);
+    case DistributionMode::histogram_equalization:
+      count_weights(histogram_, weights_);
+      return equalized_curve(first, last, frame.table, span, weights_);
+    case DistributionMode::plateau_histogram_eq:
+    case DistributionMode::dde:
+    case DistributionMode::ade:
+      plateau_weights(histogram_, span, weights_);
+      return equalized_curve(first, last, frame.table, span, weights_);
+    case DistributionMode::entropy:
+      break;
+  }
+  return equalized_curve(first, last, frame.table, span, information(frame));
+}
+
 void ThermalColorizer::colorize(const ThermalFrame& frame, const Palette& palette, const SpanBounds& span,
                                 DistributionMode distribution, RgbaImage& out) {
   check_frame(frame);
@@ -83,28 +115,8 @@ void ThermalColorizer::colorize_global(const ThermalFrame& frame, const Palette&
                                        RgbaImage& out) {
   LutKey key{data_key_, table_key_, span, distribution, palette.colors, palette.below, palette.above};
   if (!has_lut_ || key.data.generation == 0 || !(key == lut_key_)) {
-    const uint16_t first = histogram_.min_present;
-    const uint16_t last = histogram_.max_present;
-    ToneCurve curve;
-    switch (distribution) {
-      case DistributionMode::temperature_linear:
-        curve = temperature_linear_curve(first, last, frame.table, span);
-        break;
-      case DistributionMode::signal_linear:
-        curve = signal_linear_curve(first, last, frame.table, span);
-        break;
-      case DistributionMode::histogram_equalization:
-        count_weights(histogram_, weights_);
-        curve = equalized_curve(first, last, frame.table, span, weights_);
-        break;
-      case DistributionMode::plateau_histogram_eq:
-        plateau_weights(histogram_, span, weights_);
-        curve = equalized_curve(first, last, frame.table, span, weights_);
-        break;
-      default:
-        curve = equalized_curve(first, last, frame.table, span, information(frame));
-        break;
-    }
+    const ToneCurve curve = curve_for(frame, span, distribution);
+    const uint16_t first = curve.first;
     lut_.resize(65536);
     for (size_t i = 0; i < curve.positions.size(); ++i)
       lut_[first + i] = pack_rgba(palette.color_at(curve.positions[i]));
@@ -121,19 +133,10 @@ void ThermalColorizer::colorize_global(const ThermalFrame& frame, const Palette&
 void ThermalColorizer::colorize_per_pixel(const ThermalFrame& frame, const Palette& palette,
                                           const SpanBounds& span, DistributionMode distribution,
                                           RgbaImage& out) {
-  const uint16_t first = histogram_.min_present;
-  const uint16_t last = histogram_.max_present;
+  const ToneCurve curve = curve_for(frame, span, distribution);
   if (distribution == DistributionMode::lce) {
-    const auto in_span = signal_linear_curve(first, last, frame.table, span);
-    local_contrast_positions(frame.raw, frame.width, frame.height, in_span, span, positions_);
+    local_contrast_positions(frame.raw, frame.width, frame.height, curve, span, positions_);
   } else {
-    ToneCurve curve;
-    if (distribution == DistributionMode::fsx) {
-      curve = signal_linear_curve(first, last, frame.table, span);
-    } else {
-      plateau_weights(histogram_, span, weights_);
-      curve = equalized_curve(first, last, frame.table, span, weights_);
-    }
     detail_enhanced_positions(frame.raw, frame.width, frame.height, curve, detail_settings_for(distribution),
                               detail_buffers_, positions_);
   }

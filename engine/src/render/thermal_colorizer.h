@@ -17,6 +17,7 @@
 #include "render/rgba_image.h"
 #include "render/span_bounds.h"
 #include "render/thermal_frame.h"
+#include "render/tone_curve.h"
 
 namespace quarn::render {
 
@@ -28,6 +29,11 @@ class ThermalColorizer {
   // `out` becomes width x height.
   void colorize(const ThermalFrame& frame, const Palette& palette, const SpanBounds& span,
                 DistributionMode distribution, RgbaImage& out);
+
+  // The palette position colorize gives each raw count of the frame: the
+  // curve of a global distribution, or the one a filtering distribution
+  // starts from (its filter then moves single pixels off it).
+  ToneCurve tone_curve(const ThermalFrame& frame, const SpanBounds& span, DistributionMode distribution);
 
  private:
   // The frame's generation, never its pixels: two frames may agree at any
@@ -54,6 +60,7 @@ class ThermalColorizer {
   };
 
   void refresh_data(const ThermalFrame& frame);
+  ToneCurve curve_for(const ThermalFrame& frame, const SpanBounds& span, DistributionMode distribution);
   const std::vector<double>& information(const ThermalFrame& frame);
   void colorize_global(const ThermalFrame& frame, const Palette& palette, const SpanBounds& span,
                        DistributionMode distribution, RgbaImage& out);
