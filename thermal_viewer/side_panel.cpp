@@ -118,6 +118,12 @@ void ThermalViewerApp::_build_side_panel() {
   // Shown only for images with pixels outside the calibration.
   _lbl_out_of_range = _add_info_row(layout, ui_text("label.out_of_range"), QString());
   _lbl_out_of_range->parentWidget()->setVisible(false);
+  _lbl_statistics_note = new QLabel(ui_text("label.statistics_out_of_range"), _panel_inner);
+  _lbl_statistics_note->setWordWrap(true);
+  _lbl_statistics_note->setStyleSheet(
+      panel_label_style("fg_hot", 10, QStringLiteral("padding: 2px 10px 0px 10px;")));
+  _lbl_statistics_note->setVisible(false);
+  layout->addWidget(_lbl_statistics_note);
 
   // Measurements.
   _add_separator(layout);

@@ -45,6 +45,21 @@ QString panel_temperature(const std::optional<double>& value, const QString& uni
   return value ? panel_temperature(*value, unit_suffix) : kMissingValue;
 }
 
+std::optional<CalibratedRange> calibrated_range(const std::optional<flir_sdk::CameraInfo>& camera) {
+  if (!camera || !std::isfinite(camera->range_min) || !std::isfinite(camera->range_max) ||
+      !(camera->range_min < camera->range_max))
+    return std::nullopt;
+  return CalibratedRange{camera->range_min, camera->range_max};
+}
+
+QString ranged_temperature(double value, const std::optional<CalibratedRange>& range,
+                           const QString& unit_suffix) {
+  if (range && !(value >= range->low))
+    return QStringLiteral("< ") + panel_temperature(range->low, unit_suffix);
+  if (range && value > range->high) return QStringLiteral("> ") + panel_temperature(range->high, unit_suffix);
+  return panel_temperature(value, unit_suffix);
+}
+
 QString panel_spot(double value, const flir_sdk::IntPair& position, const QString& unit_suffix) {
   if (!std::isfinite(value)) return kMissingValue;
   return panel_temperature(value, unit_suffix) + QStringLiteral("  ") + pair_text(position);
@@ -70,7 +85,8 @@ QString panel_humidity(double fraction) {
   return format_one_decimal(fraction * 100.0) + QLatin1Char('%');
 }
 
-MeasurementRow measurement_row(const flir_sdk::MeasurementData& measurement, const QString& unit_suffix) {
+MeasurementRow measurement_row(const flir_sdk::MeasurementData& measurement, const QString& unit_suffix,
+                               const std::optional<CalibratedRange>& range) {
   MeasurementRow row;
   row.label =
       measurement.label.empty() ? QStringLiteral("#%1").arg(measurement.mid) : from_std(measurement.label);
@@ -79,7 +95,7 @@ MeasurementRow measurement_row(const flir_sdk::MeasurementData& measurement, con
   row.max = kMissingValue;
 
   if (measurement.mtype == "spot") {
-    row.avg = panel_temperature(measurement.value, unit_suffix);
+    row.avg = measurement.value ? ranged_temperature(*measurement.value, range, unit_suffix) : kMissingValue;
     if (measurement.position) {
       row.avg_tooltip =
           ui_text("label.meas_position") + QStringLiteral(": ") + pair_text(*measurement.position);

@@ -20,6 +20,18 @@ inline const QString kMissingValue = QStringLiteral("--");
 QString panel_temperature(double value, const QString& unit_suffix);
 // The same, or "--" when absent.
 QString panel_temperature(const std::optional<double>& value, const QString& unit_suffix);
+// The camera's calibrated (measuring) range, in the shown unit.
+struct CalibratedRange {
+  double low = 0.0;
+  double high = 0.0;
+};
+// Nothing when the camera states no range.
+std::optional<CalibratedRange> calibrated_range(const std::optional<flir_sdk::CameraInfo>& camera);
+// A pixel's temperature with the camera's range in view: outside it (and
+// without a temperature, which lies below it) "< low" or "> high", since
+// the camera does not measure there; "--" without a temperature or range.
+QString ranged_temperature(double value, const std::optional<CalibratedRange>& range,
+                           const QString& unit_suffix);
 // A hot or cold spot: "35.8°C  (120, 45)".
 QString panel_spot(double value, const flir_sdk::IntPair& position, const QString& unit_suffix);
 // A text from a record, or "--" when it is empty.
@@ -45,7 +57,9 @@ struct MeasurementRow {
   bool max_marked = false;  // drawn in the hot colour
 };
 
-MeasurementRow measurement_row(const flir_sdk::MeasurementData& measurement, const QString& unit_suffix);
+// A spot's value is shown against `range` (ranged_temperature).
+MeasurementRow measurement_row(const flir_sdk::MeasurementData& measurement, const QString& unit_suffix,
+                               const std::optional<CalibratedRange>& range = std::nullopt);
 
 // One decimal for "°C" and "%", two for any other unit, then a space and the
 // unit: "20.0 °C", "8.50 g/kg", "3.00 " without a unit.

@@ -43,9 +43,10 @@ void ThermalViewerApp::_show_measurements(const std::vector<flir_sdk::Measuremen
   _lbl_no_meas->hide();
   _meas_table->show();
   _meas_table->setRowCount(static_cast<int>(measurements.size()));
+  const auto range = _thermal_image ? calibrated_range(_thermal_image.state()->camera) : std::nullopt;
   int row_index = 0;
   for (const auto& measurement : measurements) {
-    const MeasurementRow row = measurement_row(measurement, unit_suffix);
+    const MeasurementRow row = measurement_row(measurement, unit_suffix, range);
     _meas_table->setItem(row_index, 0, cell(row.label));
     _meas_table->setItem(row_index, 1, cell(row.type));
     _meas_table->setItem(row_index, 2,

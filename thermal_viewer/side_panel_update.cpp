@@ -31,9 +31,12 @@ void ThermalViewerApp::_show_statistics(const flir_sdk::ImageStatistics& stats, 
   _lbl_std->setText(panel_temperature(stats.std_dev, unit_suffix));
   _lbl_hot->setText(panel_spot(stats.max_temp, stats.hot_spot, unit_suffix));
   _lbl_cold->setText(panel_spot(stats.min_temp, stats.cold_spot, unit_suffix));
-  // Statistics cover the pixels with a temperature; say how many have none.
-  _lbl_out_of_range->setText(QString::number(stats.invalid_pixels));
-  _lbl_out_of_range->parentWidget()->setVisible(stats.invalid_pixels > 0);
+  // Pixels without a temperature (left out of the values) and those outside
+  // the camera's range (counted in them, though not measured).
+  const size_t outside = stats.invalid_pixels + stats.out_of_range_pixels;
+  _lbl_out_of_range->setText(QString::number(outside));
+  _lbl_out_of_range->parentWidget()->setVisible(outside > 0);
+  _lbl_statistics_note->setVisible(stats.out_of_range_pixels > 0);
 }
 
 void ThermalViewerApp::_show_camera_info(const std::optional<flir_sdk::CameraInfo>& info) {

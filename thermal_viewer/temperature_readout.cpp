@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "flir_sdk/errors.h"
+#include "side_panel_format.h"
 #include "thermal_viewer_app.h"
 #include "viewer_tables.h"
 
@@ -12,23 +13,16 @@ std::pair<QString, QString> ThermalViewerApp::_get_temperature_at_pixel(int x, i
   QString temperature = QStringLiteral("--");
   if (_thermal_image) {
     try {
-      const double value = _thermal_image->get_temperature_at(x, y);
-      temperature = std::isfinite(value) ? format_temperature(value, _current_unit) : _below_range_text();
+      // Outside the camera's range (and without a temperature, below it) the
+      // value is not a measurement: the read-out names the range's end.
+      temperature =
+          ranged_temperature(_thermal_image->get_temperature_at(x, y),
+                             calibrated_range(_thermal_image.state()->camera), unit_suffix(_current_unit));
     } catch (const flir_sdk::FLIRSDKError&) {
       // A pixel the engine cannot read shows as missing.
     }
   }
   return {temperature, coordinates};
-}
-
-// A pixel without a temperature lies below the calibration (its signal is
-// under the detector's curve): say so with the camera's lower limit.
-QString ThermalViewerApp::_below_range_text() {
-  const auto info = _thermal_image->get_camera_info();
-  if (!info || !std::isfinite(info->range_min) || !(info->range_min < info->range_max)) {
-    return QStringLiteral("--");
-  }
-  return QStringLiteral("< ") + format_temperature(info->range_min, _current_unit);
 }
 
 }  // namespace quarn::viewer

@@ -151,7 +151,6 @@ class ThermalViewerApp : public QMainWindow {
   void _update_zoom_label();
   // (temperature text, coordinates text) for a sensor pixel.
   std::pair<QString, QString> _get_temperature_at_pixel(int x, int y);
-  QString _below_range_text();
   void _show_file_warnings();
 
   // ---- Frames of a recording (frame_stepping.cpp) ---------------------------
@@ -206,6 +205,8 @@ class ThermalViewerApp : public QMainWindow {
   QLabel* _lbl_hot = nullptr;
   QLabel* _lbl_cold = nullptr;
   QLabel* _lbl_out_of_range = nullptr;
+  // Says that the statistics include temperatures outside the camera's range.
+  QLabel* _lbl_statistics_note = nullptr;
   QTableWidget* _meas_table = nullptr;
   QLabel* _lbl_no_meas = nullptr;
   QLabel* _lbl_model = nullptr;

@@ -437,6 +437,9 @@ ACS_API ACS_Point ACS_ImageStatistics_getColdSpot(const ACS_ImageStatistics* sta
 /* Pixels without a temperature (outside the calibration), which the
  * statistics above leave out. */
 ACS_API size_t ACS_ImageStatistics_getInvalidPixelCount(const ACS_ImageStatistics* stats);
+/* Pixels with a temperature outside the camera's calibrated range (its
+ * measuring range), which the statistics above include. */
+ACS_API size_t ACS_ImageStatistics_getOutOfRangePixelCount(const ACS_ImageStatistics* stats);
 ACS_API void ACS_ThermalImage_setTemperatureUnit(ACS_ThermalImage* image, int32_t unit);
 ACS_API int32_t ACS_ThermalImage_getTemperatureUnit(const ACS_ThermalImage* image);
 

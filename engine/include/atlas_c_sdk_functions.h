@@ -32,6 +32,7 @@
   X(ACS_ImageStatistics_getHotSpot)                                   \
   X(ACS_ImageStatistics_getColdSpot)                                  \
   X(ACS_ImageStatistics_getInvalidPixelCount)                         \
+  X(ACS_ImageStatistics_getOutOfRangePixelCount)                      \
   X(ACS_ThermalImage_setTemperatureUnit)                              \
   X(ACS_ThermalImage_getTemperatureUnit)                              \
   X(ACS_ThermalImage_setPalettePreset)                                \

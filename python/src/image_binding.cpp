@@ -44,8 +44,10 @@ camera's calibration) are NaN.)")
            R"(Temperature statistics over the pixels that have a temperature.
 
 A dict: min, max, avg, std_dev (population), hot_spot and cold_spot
-((x, y) of the first hottest/coldest pixel) and invalid_pixels (pixels
-without a temperature, left out of the others).)")
+((x, y) of the first hottest/coldest pixel), invalid_pixels (pixels
+without a temperature, left out of the others) and out_of_range_pixels
+(pixels whose temperature lies outside the camera's calibrated range,
+counted in the others).)")
       .def("info", &info,
            R"(Everything the quarn-thermal tool's info command tells of the image, as
 the dict json.loads makes of its output: file, size, date, camera,

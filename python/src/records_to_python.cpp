@@ -29,6 +29,7 @@ py::dict statistics_dict(const flir_sdk::ImageStatistics& s) {
   d["hot_spot"] = pair(s.hot_spot);
   d["cold_spot"] = pair(s.cold_spot);
   d["invalid_pixels"] = s.invalid_pixels;
+  d["out_of_range_pixels"] = s.out_of_range_pixels;
   return d;
 }
 

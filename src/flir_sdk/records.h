@@ -22,6 +22,9 @@ struct ImageStatistics {
   // Pixels without a temperature (outside the calibration: NaN), left out
   // of every value above.
   size_t invalid_pixels = 0;
+  // Pixels with a temperature outside the camera's calibrated range: counted
+  // in the values above, though extrapolated rather than measured.
+  size_t out_of_range_pixels = 0;
 };
 
 struct CameraInfo {

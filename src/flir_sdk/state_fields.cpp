@@ -103,6 +103,7 @@ void statistics(Fields& f, const ImageState& s) {
   f.pair("hot_spot", st.hot_spot);
   f.pair("cold_spot", st.cold_spot);
   v.integer("invalid_pixels", static_cast<int64_t>(st.invalid_pixels));
+  v.integer("out_of_range_pixels", static_cast<int64_t>(st.out_of_range_pixels));
   v.end_object();
 }
 

@@ -154,6 +154,7 @@ ImageStatistics ThermalImage::get_statistics() {
   result.avg_temp = sdk().ACS_ImageStatistics_getAverage(stats).value;
   result.std_dev = sdk().ACS_ImageStatistics_getStandardDeviation(stats).value;
   result.invalid_pixels = sdk().ACS_ImageStatistics_getInvalidPixelCount(stats);
+  result.out_of_range_pixels = sdk().ACS_ImageStatistics_getOutOfRangePixelCount(stats);
   return result;
 }
 

@@ -72,6 +72,8 @@ std::span<const CatalogueEntry> builtin_entries_de() {
       {"label.out_of_range", "Pixel außerhalb des Messbereichs"},
       {"label.reflected_temp", "Reflektierte Temperatur"},
       {"label.serial_number", "Seriennummer"},
+      {"label.statistics_out_of_range",
+       "Die Statistik enthält Temperaturen außerhalb des Messbereichs der Kamera"},
       {"label.std_dev", "Standardabweichung"},
       {"label.temperature", "Temperatur"},
       {"label.text_annotations", "Textanmerkungen"},

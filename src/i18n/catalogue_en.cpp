@@ -72,6 +72,8 @@ std::span<const CatalogueEntry> builtin_entries_en() {
       {"label.out_of_range", "Pixels Out of Range"},
       {"label.reflected_temp", "Reflected Temperature"},
       {"label.serial_number", "Serial Number"},
+      {"label.statistics_out_of_range",
+       "Statistics include temperatures outside the camera's measuring range"},
       {"label.std_dev", "Standard Deviation"},
       {"label.temperature", "Temperature"},
       {"label.text_annotations", "Text Annotations"},

@@ -72,6 +72,8 @@ std::span<const CatalogueEntry> builtin_entries_es() {
       {"label.out_of_range", "Píxeles fuera de rango"},
       {"label.reflected_temp", "Temperatura reflejada"},
       {"label.serial_number", "Número de serie"},
+      {"label.statistics_out_of_range",
+       "Las estadísticas incluyen temperaturas fuera del rango de medida de la cámara"},
       {"label.std_dev", "Desviación estándar"},
       {"label.temperature", "Temperatura"},
       {"label.text_annotations", "Anotaciones de texto"},

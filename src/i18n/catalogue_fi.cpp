@@ -72,6 +72,7 @@ std::span<const CatalogueEntry> builtin_entries_fi() {
       {"label.out_of_range", "Pikselit mittausalueen ulkopuolella"},
       {"label.reflected_temp", "Heijastunut lämpötila"},
       {"label.serial_number", "Sarjanumero"},
+      {"label.statistics_out_of_range", "Tilastoissa on lämpötiloja kameran mittausalueen ulkopuolelta"},
       {"label.std_dev", "Keskihajonta"},
       {"label.temperature", "Lämpötila"},
       {"label.text_annotations", "Tekstimerkinnät"},

@@ -72,6 +72,8 @@ std::span<const CatalogueEntry> builtin_entries_fr() {
       {"label.out_of_range", "Pixels hors plage"},
       {"label.reflected_temp", "Température réfléchie"},
       {"label.serial_number", "Numéro de série"},
+      {"label.statistics_out_of_range",
+       "Les statistiques incluent des températures hors de la plage de mesure de la caméra"},
       {"label.std_dev", "Écart type"},
       {"label.temperature", "Température"},
       {"label.text_annotations", "Annotations textuelles"},

@@ -72,6 +72,7 @@ std::span<const CatalogueEntry> builtin_entries_ja() {
       {"label.out_of_range", "測定範囲外のピクセル"},
       {"label.reflected_temp", "反射温度"},
       {"label.serial_number", "シリアル番号"},
+      {"label.statistics_out_of_range", "統計にはカメラの測定範囲外の温度が含まれます"},
       {"label.std_dev", "標準偏差"},
       {"label.temperature", "温度"},
       {"label.text_annotations", "テキスト注釈"},

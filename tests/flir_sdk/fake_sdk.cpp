@@ -117,6 +117,9 @@ FakeSdkScope::FakeSdkScope() : files_(read_fake_file) {
   api.ACS_ImageStatistics_getInvalidPixelCount = [](const ACS_ImageStatistics*) {
     return fake().invalid_pixels;
   };
+  api.ACS_ImageStatistics_getOutOfRangePixelCount = [](const ACS_ImageStatistics*) {
+    return fake().out_of_range_pixels;
+  };
   api.ACS_ThermalImage_setTemperatureUnit = [](ACS_ThermalImage*, int32_t unit) {
     fake().record("ACS_ThermalImage_setTemperatureUnit");
     fake().last_int_arg = unit;

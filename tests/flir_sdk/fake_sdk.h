@@ -42,6 +42,7 @@ struct FakeSdk {
   // The engine's statistics: minimum, maximum, mean, standard deviation.
   double statistics[4] = {1.0, 4.0, 2.5, 1.118};
   size_t invalid_pixels = 0;
+  size_t out_of_range_pixels = 0;
   std::string last_native_path;
   // The file source FakeSdkScope installs: every path reads as file_bytes
   // (missing_path, when set, fails to read); file_reads lists the reads.

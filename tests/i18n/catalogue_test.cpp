@@ -84,6 +84,7 @@ constexpr std::pair<std::string_view, std::string_view> kViewerEnglishTexts[] = 
     {"label.out_of_range", "Pixels Out of Range"},
     {"label.reflected_temp", "Reflected Temperature"},
     {"label.serial_number", "Serial Number"},
+    {"label.statistics_out_of_range", "Statistics include temperatures outside the camera's measuring range"},
     {"label.std_dev", "Standard Deviation"},
     {"label.temperature", "Temperature"},
     {"label.text_annotations", "Text Annotations"},

@@ -9,10 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <sstream>
+#include <string>
 #include <thread>
 
 #include "flir_sdk/check_error.h"
@@ -171,6 +174,30 @@ TEST(InfoSections, StatisticsCountThePixelsOutsideTheCalibration) {
   EXPECT_LT(invalid, 180u * 180u);
   for (const char* key : {"min", "max", "avg", "std_dev"})
     EXPECT_TRUE(statistics[key].is_number()) << key << " over the valid pixels";
+}
+
+TEST(InfoSections, OutOfRangePixelsAreThoseOutsideTheCamerasRange) {
+  REQUIRE_SAMPLE(path, "b60_FLIR_B60.jpg");  // about -68 .. 0 °C; the camera measures -20 .. 120 °C
+  const auto info = json_output(run_tool({"info", path.string()}));
+  const double low = info["camera"]["range_min"].get<double>();
+  const double high = info["camera"]["range_max"].get<double>();
+  // The temperatures as the CSV gives them (four decimals): a pixel within
+  // a rounding of an end may count either way.
+  size_t surely_outside = 0, perhaps_outside = 0;
+  std::string text = run_tool({"temps", path.string()}).out;
+  std::replace(text.begin(), text.end(), '\n', ',');
+  std::istringstream csv(text);
+  for (std::string cell; std::getline(csv, cell, ',');) {
+    if (cell.empty()) continue;
+    const double t = std::stod(cell);
+    if (t < low - 1e-4 || t > high + 1e-4) ++surely_outside;
+    if (t <= low + 1e-4 || t >= high - 1e-4) ++perhaps_outside;
+  }
+  const auto counted = info["statistics"]["out_of_range_pixels"].get<size_t>();
+  EXPECT_GT(surely_outside, 1000u);
+  EXPECT_GE(counted, surely_outside);
+  EXPECT_LE(counted, perhaps_outside);
+  EXPECT_EQ(info["statistics"]["invalid_pixels"], 0) << "every pixel has a temperature";
 }
 
 struct ConvertCase {

@@ -325,5 +325,43 @@ TEST_F(SidePanelTest, RefreshFromASampleAndFailedReadsKeepRows) {
   window->_thermal_image.reset();
 }
 
+TEST(RangedTemperature, OutsideTheCamerasRangeNamesTheEnd) {
+  const CalibratedRange range{-20.0, 120.0};
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    double value;
+    std::optional<CalibratedRange> range;
+    const char* shown;
+  } cases[] = {
+      {25.04, range, "25.0\u00B0C"},           {-20.0, range, "-20.0\u00B0C"},
+      {120.0, range, "120.0\u00B0C"},          {-20.04, range, "< -20.0\u00B0C"},
+      {-134.1, range, "< -20.0\u00B0C"},       {120.3, range, "> 120.0\u00B0C"},
+      {nan, range, "< -20.0\u00B0C"},          {nan, std::nullopt, "--"},
+      {-134.1, std::nullopt, "-134.1\u00B0C"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ranged_temperature(c.value, c.range, kCelsius), QString::fromUtf8(c.shown)) << c.value;
+  flir_sdk::CameraInfo no_range;
+  EXPECT_FALSE(calibrated_range(no_range));
+  EXPECT_FALSE(calibrated_range(std::nullopt));
+}
+
+TEST_F(SidePanelTest, PixelsOutsideTheCamerasRangeAreCountedAndShownAsSuch) {
+  const QString sample = samples_file("b60_FLIR_B60.jpg");  // about -68 .. 0 °C, camera range -20 .. 120 °C
+  if (sample.isEmpty()) GTEST_SKIP() << "samples folder missing: no b60_FLIR_B60.jpg";
+  window->_open_image(sample);
+  ASSERT_TRUE(window->_thermal_image);
+  const auto state = window->_thermal_image.state();
+  ASSERT_TRUE(state->statistics);
+  EXPECT_GT(state->statistics->out_of_range_pixels, 1000u);
+  EXPECT_TRUE(window->_lbl_out_of_range->parentWidget()->isVisibleTo(window->_panel_inner));
+  EXPECT_EQ(window->_lbl_out_of_range->text(),
+            QString::number(state->statistics->invalid_pixels + state->statistics->out_of_range_pixels));
+  EXPECT_TRUE(window->_lbl_statistics_note->isVisibleTo(window->_panel_inner));
+  // The coldest pixel lies below the range: the read-out says so.
+  const auto [x, y] = state->statistics->cold_spot;
+  EXPECT_EQ(window->_get_temperature_at_pixel(x, y).first, QString::fromUtf8("< -20.0\u00B0C"));
+}
+
 }  // namespace
 }  // namespace quarn::viewer

@@ -65,4 +65,8 @@ ACS_API size_t ACS_ImageStatistics_getInvalidPixelCount(const ACS_ImageStatistic
   return guarded<size_t>(0, [&] { return quarn::data_of(stats).statistics().invalid_pixels; });
 }
 
+ACS_API size_t ACS_ImageStatistics_getOutOfRangePixelCount(const ACS_ImageStatistics* stats) {
+  return guarded<size_t>(0, [&] { return quarn::data_of(stats).statistics().out_of_range_pixels; });
+}
+
 }  // extern "C"

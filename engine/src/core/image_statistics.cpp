@@ -5,6 +5,7 @@
 
 #include "base/engine_error.h"
 #include "core/image_data.h"
+#include "radiometry/temperature_unit.h"
 
 namespace quarn {
 
@@ -16,6 +17,25 @@ size_t first_pixel_with(const std::vector<uint16_t>& pixels, uint16_t raw) {
     if (pixels[i] == raw) return i;
   }
   return 0;
+}
+
+// Pixels with a temperature outside the camera's calibrated range; none
+// when the camera states no range.
+size_t out_of_range_pixels(const ImageData& image, const std::vector<uint32_t>& histogram, size_t first) {
+  const CameraInfo& camera = image.camera();
+  if (!(camera.range_min_k < camera.range_max_k) || !std::isfinite(camera.range_min_k) ||
+      !std::isfinite(camera.range_max_k))
+    return 0;
+  const double low = kelvin_to_unit(camera.range_min_k, image.unit());
+  const double high = kelvin_to_unit(camera.range_max_k, image.unit());
+  const std::vector<double>& table = image.temperature_table();
+  size_t outside = 0;
+  for (size_t bin = 0; bin < histogram.size(); ++bin) {
+    const double temperature = table[first + bin];
+    if (histogram[bin] != 0 && std::isfinite(temperature) && (temperature < low || temperature > high))
+      outside += histogram[bin];
+  }
+  return outside;
 }
 
 }  // namespace
@@ -62,6 +82,7 @@ ImageStatistics compute_statistics(const ImageData& image) {
   stats.cold_x = static_cast<int>(cold % width);
   stats.cold_y = static_cast<int>(cold / width);
   stats.invalid_pixels = pixels.size() - static_cast<size_t>(count);
+  stats.out_of_range_pixels = out_of_range_pixels(image, histogram, first);
   return stats;
 }
 

@@ -17,6 +17,9 @@ struct ImageStatistics {
   int cold_x = 0;  // first pixel in row order with the minimum
   int cold_y = 0;
   size_t invalid_pixels = 0;  // pixels without a temperature, left out above
+  // Pixels with a temperature outside the camera's calibrated range, counted
+  // in the values above: those temperatures are extrapolated, not measured.
+  size_t out_of_range_pixels = 0;
 };
 
 // Pixels whose count lies outside the Planck curve (NaN) are left out.
