@@ -50,13 +50,14 @@ void ThermalViewerApp::_open_image(const QString& path) {
     } else {
       _thermal_image.emplace(std::move(image));
     }
-    const auto stored = flir_sdk::preset_for_stored_palette(_thermal_image->get_palette_name());
-    _palette_from_file = stored.has_value();
-    if (stored) {
-      // The image keeps its own palette; only the menu follows it.
-      _current_palette = *stored;
-      _check_exactly(_palette_action_group, *stored);
-    }
+    // The image keeps the palette it stores, as the command line renders
+    // it; the menu ticks it when it is one of the menu's, else none.
+    const std::string stored_name = _thermal_image->get_palette_name();
+    const auto stored = flir_sdk::preset_for_stored_palette(stored_name);
+    _palette_from_file = !stored_name.empty() && stored_name != "unknown";
+    _palette_outside_menu = _palette_from_file && !stored;
+    if (stored) _current_palette = *stored;
+    _check_palette_menu();
     _thermal_image.edit([&](flir_sdk::ThermalImage& image) { _apply_view_settings(image); });
     _file_path = path;
   } catch (const flir_sdk::FLIRSDKError& error) {

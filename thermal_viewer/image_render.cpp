@@ -37,6 +37,11 @@ void ThermalViewerApp::_render_image() {
   _update_colour_scale();
 }
 
+void ThermalViewerApp::_check_palette_menu() {
+  for (const auto& [action, preset] : _palette_action_group)
+    action->setChecked(!_palette_outside_menu && preset == _current_palette);
+}
+
 void ThermalViewerApp::_on_palette_menu_change(flir_sdk::PalettePreset preset) {
   _on_palette_change(preset);
 }
@@ -44,7 +49,8 @@ void ThermalViewerApp::_on_palette_menu_change(flir_sdk::PalettePreset preset) {
 void ThermalViewerApp::_on_palette_change(flir_sdk::PalettePreset preset) {
   _current_palette = preset;
   _palette_from_file = false;
-  _check_exactly(_palette_action_group, preset);
+  _palette_outside_menu = false;
+  _check_palette_menu();
   if (!_thermal_image) return;
   try {
     _thermal_image.edit([&](flir_sdk::ThermalImage& image) { image.set_palette(preset); });

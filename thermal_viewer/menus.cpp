@@ -58,7 +58,7 @@ void add_palette_menu(ThermalViewerApp& app, QMenuBar* bar) {
   app._palette_action_group.clear();
   for (const flir_sdk::PalettePreset preset : flir_sdk::ALL_PALETTE_PRESETS) {
     QAction* action = add_checkable_item(menu, from_utf8(flir_sdk::palette_display_name(preset)),
-                                         preset == app._current_palette,
+                                         preset == app._current_palette && !app._palette_outside_menu,
                                          [&app, preset] { app._on_palette_menu_change(preset); });
     action->setIcon(ThermalViewerApp::_make_palette_icon(preset, 64, 14));
     app._palette_action_group.emplace_back(action, preset);

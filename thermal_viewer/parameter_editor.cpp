@@ -122,7 +122,7 @@ void ParameterEditor::show_values(const flir_sdk::ThermalParameters& params, fli
     box->setToolTip(QStringLiteral("%1 \u2026 %2%3")
                         .arg(format_fixed(minimum, spec.decimals), format_fixed(maximum, spec.decimals),
                              suffix_for(spec, unit)));
-    box->setValue(value);
+    box->setValue(round_to_decimals(value, spec.decimals));
     box->setEnabled(true);
   }
   _reset->setEnabled(true);

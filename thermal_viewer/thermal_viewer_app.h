@@ -87,6 +87,8 @@ class ThermalViewerApp : public QMainWindow {
   // The open file's own palette is shown (no palette chosen since it opened);
   // every frame of a recording then keeps its own too.
   bool _palette_from_file = false;
+  // ... and that palette is none of the menu's, so no item is ticked.
+  bool _palette_outside_menu = false;
 
   // Checkable items of the Palette, Image Mode, Temperature and Language menus,
   // in menu order; replaced at every build of the menu bar.
@@ -172,6 +174,9 @@ class ThermalViewerApp : public QMainWindow {
   void _on_span_slider_changed(int low, int high);
   void _update_span_from_image();
 
+  // Ticks the shown palette in the Palette menu (none for a file's own
+  // palette that is not in the menu).
+  void _check_palette_menu();
   // Checks exactly the item of `value` in a menu list, unchecking all others.
   template <typename Value>
   static void _check_exactly(const std::vector<std::pair<QAction*, Value>>& group, const Value& value);

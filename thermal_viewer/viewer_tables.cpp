@@ -21,9 +21,14 @@ QString format_fixed(double value, int decimals) {
   return QString::fromLatin1(text, static_cast<qsizetype>(result.ptr - text));
 }
 
-QString format_one_decimal(double value) {
+double round_to_decimals(double value, int decimals) {
+  const double scale = std::pow(10.0, decimals);
   // Adding zero turns the -0.0 of small negative values into 0.0.
-  return format_fixed(std::round(value * 10.0) / 10.0 + 0.0, 1);
+  return std::round(value * scale) / scale + 0.0;
+}
+
+QString format_one_decimal(double value) {
+  return format_fixed(round_to_decimals(value, 1), 1);
 }
 
 QString unit_suffix(flir_sdk::TemperatureUnit unit) {

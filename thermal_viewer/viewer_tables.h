@@ -36,6 +36,10 @@ QString format_fixed(double value, int decimals);
 // One decimal, halves rounded away from zero as the camera maker's software
 // rounds its temperatures (21.25 -> "21.3"); never "-0.0".
 QString format_one_decimal(double value);
+// The one rounding of every number on screen: half away from zero on the
+// value times 10^decimals, so 323.15 K is 323.2 K in a label and in a spin
+// box alike (a spin box alone would round the binary value, 323.1499..., down).
+double round_to_decimals(double value, int decimals);
 
 // One decimal and the unit's suffix: "23.4°C", "296.6 K".
 QString format_temperature(double value, flir_sdk::TemperatureUnit unit);

@@ -25,7 +25,8 @@ TEST(StoredPaletteName, NamesAreTrimmedAndCaseFolded) {
       {"unknown", std::nullopt},
       {"", std::nullopt},
       {"Iron Bow", std::nullopt},
-      {"bw.pal", PalettePreset::bw},  // what the C3-X stores
+      {"bw.pal", PalettePreset::bw},  // what the C3-X stores as its file name
+      {"Gray", PalettePreset::bw},    // and as its display name
       {"\\FlashBFS\\system\\iron.pal", PalettePreset::iron},
       {"/FLIR/usr/etc/Rainbow.pal", PalettePreset::rainbow},
       {"/FLIR/usr/etc/IRON.PAL", PalettePreset::iron},

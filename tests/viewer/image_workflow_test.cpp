@@ -88,6 +88,26 @@ class ImageWorkflowTest : public QtAppTest {
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
     return path;
   }
+  // A copy of the Iron sample whose palette record names another palette
+  // (its colours stay Iron's).
+  QString renamed_palette(const QString& name, const QByteArray& file_name, const QByteArray& display_name) {
+    QFile in(samples_file(kNoVisual));
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray bytes = in.readAll();
+    // The record holds its file name 0x20 bytes before its display name.
+    qsizetype at = -1;
+    for (qsizetype from = 0; (from = bytes.indexOf(QByteArray("iron\0", 5), from)) >= 0; ++from) {
+      if (bytes.mid(from + 0x20, 5) == QByteArray("Iron\0", 5)) at = from;
+    }
+    EXPECT_GE(at, 0) << "no palette record";
+    bytes.replace(at, 0x20, file_name.leftJustified(0x20, '\0', true));
+    bytes.replace(at + 0x20, 0x20, display_name.leftJustified(0x20, '\0', true));
+    const QString path = folder.filePath(name);
+    QFile out(path);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    return path;
+  }
   // Opens with every message box answered; returns what the boxes said.
   std::vector<testing::SeenDialog> open(const QString& path) {
     testing::ModalAnswerer answerer;
@@ -394,6 +414,26 @@ TEST_F(ImageWorkflowTest, StoredPaletteNameSelectsThePreset) {
   window->_on_palette_change(PalettePreset::LAVA);
   EXPECT_EQ(window->_current_palette, PalettePreset::LAVA);
   EXPECT_NE(window->_rendered_image->cacheKey(), before) << "a palette change re-renders";
+
+  // A palette the menu names by another name is ticked; one it does not hold
+  // is kept as stored, as the command line renders it, with nothing ticked.
+  const auto ticked = [&] {
+    std::vector<PalettePreset> presets;
+    for (const auto& [action, preset] : window->_palette_action_group)
+      if (action->isChecked()) presets.push_back(preset);
+    return presets;
+  };
+  ASSERT_TRUE(open(renamed_palette("gray.jpg", "bw.pal", "Gray")).empty());
+  EXPECT_EQ(ticked(), std::vector{PalettePreset::BW});
+  EXPECT_EQ(window->_thermal_image->get_palette_name(), "Gray");
+  ASSERT_TRUE(open(renamed_palette("sepia.jpg", "sepia.pal", "Sepia")).empty());
+  EXPECT_TRUE(ticked().empty());
+  EXPECT_TRUE(window->_palette_from_file);
+  EXPECT_EQ(window->_thermal_image->get_palette_name(), "Sepia") << "the stored palette is kept";
+  window->_build_menu();
+  EXPECT_TRUE(ticked().empty()) << "a rebuilt menu ticks nothing either";
+  ASSERT_TRUE(open(samples_file(kRainbow)).empty());
+  EXPECT_EQ(ticked(), std::vector{PalettePreset::RAINBOW});
 }
 
 TEST_F(ImageWorkflowTest, ZoomFitWaitsForTheCanvasToHaveASize) {

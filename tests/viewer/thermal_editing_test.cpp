@@ -106,6 +106,12 @@ TEST_F(ThermalEditingTest, RangesUnitsAndTheReadOnlyRows) {
   EXPECT_NEAR(window->_thermal_image->get_thermal_parameters().reflected_temp, 30.0, 1e-3);
   EXPECT_EQ(window->_lbl_refl_temp->text(), "30.0°C");
   EXPECT_EQ(box(ThermalParameter::DISTANCE)->suffix(), " m");
+
+  // One rounding for the panel and its spin box: 50 °C is 323.15 K.
+  reflected->setValue(50.0);
+  window->_on_unit_menu_change(TemperatureUnit::KELVIN);
+  EXPECT_EQ(window->_lbl_refl_temp->text(), "323.2 K");
+  EXPECT_EQ(reflected->text(), window->_lbl_refl_temp->text());
 }
 
 TEST_F(ThermalEditingTest, ChangedParametersAndIsothermsSurviveSaveAsAndReopen) {

@@ -41,7 +41,7 @@ struct PaletteNames {
 inline constexpr std::array<PaletteNames, 14> kPaletteNames = {{
     {PalettePreset::arctic, "arctic", "Arctic", ""},
     {PalettePreset::blackhot, "blackhot", "Black Hot", ""},
-    {PalettePreset::bw, "bw", "B/W", ""},
+    {PalettePreset::bw, "bw", "B/W", "gray"},
     {PalettePreset::coldest, "coldest", "Coldest", ""},
     {PalettePreset::color_wheel_redhot, "colorwheel_redhot", "Color Wheel Red Hot", ""},
     {PalettePreset::color_wheel_12, "colorwheel12", "Color Wheel 12", ""},
