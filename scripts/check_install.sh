@@ -74,8 +74,8 @@ desktop-file-validate "$prefix/share/applications/$app_id.desktop" || fail "desk
 appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" >/dev/null ||
   fail "appstreamcli validate"
 grep -q '^Exec=thermal_viewer %f$' "$prefix/share/applications/$app_id.desktop" || fail "Exec line"
-# Offered for radiometric images only, never as a JPEG viewer.
-grep -q '^MimeType=image/x-flir-radiometric-jpeg;image/x-flir-fff;$' \
+# Offered for radiometric images and recordings only, never as a JPEG viewer.
+grep -q '^MimeType=image/x-flir-radiometric-jpeg;image/x-flir-fff;video/x-flir-seq;video/x-flir-csq;$' \
   "$prefix/share/applications/$app_id.desktop" || fail "MimeType line"
 if command -v xmllint >/dev/null; then
   xmllint --noout "$prefix/share/mime/packages/$app_id.xml" || fail "MIME XML is not well formed"
