@@ -208,6 +208,7 @@ void ImageCanvas::wheelEvent(QWheelEvent* event) {
 void ImageCanvas::resizeEvent(QResizeEvent* event) {
   QLabel::resizeEvent(event);
   update();
+  if (_on_resized) _on_resized();
 }
 
 void ImageCanvas::dragEnterEvent(QDragEnterEvent* event) {

@@ -62,6 +62,7 @@ class ImageCanvas : public QLabel {
   // Set by the window right after construction; a missing callback is skipped.
   std::function<void(const QString& path)> _on_file_dropped;
   std::function<void()> _on_zoom_changed;
+  std::function<void()> _on_resized;
   std::function<std::pair<QString, QString>(int x, int y)> _get_temperature;
 
   // Geometry in the current state, public for the viewer's tests.

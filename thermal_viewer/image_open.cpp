@@ -61,25 +61,26 @@ void ThermalViewerApp::_open_image(const QString& path) {
     _thermal_image.edit([&](flir_sdk::ThermalImage& image) { _apply_view_settings(image); });
     _file_path = path;
   } catch (const flir_sdk::FLIRSDKError& error) {
+    // The status bar stops saying "Loading" before the box asks for attention.
     destroy();
-    QMessageBox::critical(this, ui_text("error.sdk_error"), QString::fromStdString(error.what()));
     _set_status(ui_text("status.ready"));
+    QMessageBox::critical(this, ui_text("error.sdk_error"), QString::fromStdString(error.what()));
     return;
   } catch (const flir_sdk::FileNotFoundError& error) {
     destroy();
-    QMessageBox::critical(this, ui_text("error.sdk_error"), QString::fromStdString(error.what()));
     _set_status(ui_text("status.ready"));
+    QMessageBox::critical(this, ui_text("error.sdk_error"), QString::fromStdString(error.what()));
     return;
   } catch (const std::invalid_argument& error) {
     destroy();
-    QMessageBox::critical(this, ui_text("error.sdk_error"), QString::fromStdString(error.what()));
     _set_status(ui_text("status.ready"));
+    QMessageBox::critical(this, ui_text("error.sdk_error"), QString::fromStdString(error.what()));
     return;
   } catch (const std::exception& error) {
     destroy();
+    _set_status(ui_text("status.ready"));
     QMessageBox::critical(this, ui_text("error.sdk_error"),
                           "Unexpected error: " + QString::fromStdString(error.what()));
-    _set_status(ui_text("status.ready"));
     return;
   }
 

@@ -137,7 +137,12 @@ MeasureToolbar::MeasureToolbar(QMainWindow* window) : QToolBar(window) {
     _tools->addAction(action);
     _tool_actions[i] = {row.tool, action};
   }
-  connect(_tools, &QActionGroup::triggered, this, [this] { emit tool_changed(tool()); });
+  // A second click on the active tool keeps it: the tool stays until another
+  // is chosen or Escape drops it, so a click never turns drawing into panning.
+  connect(_tools, &QActionGroup::triggered, this, [this](QAction* action) {
+    if (!action->isChecked()) action->setChecked(true);
+    emit tool_changed(tool());
+  });
 
   addSeparator();
   _delete = addAction(glyph_icon(Glyph::remove), QString());

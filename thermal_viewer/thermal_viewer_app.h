@@ -97,6 +97,10 @@ class ThermalViewerApp : public QMainWindow {
   std::vector<std::pair<QAction*, flir_sdk::TemperatureUnit>> _unit_action_group;
   std::vector<std::pair<QAction*, std::string>> _lang_action_group;
 
+  // The zoom the last fit set; while the canvas keeps it unpanned the
+  // picture counts as fitted and follows the canvas's size.
+  std::optional<double> _fitted_zoom;
+
   QStringList _folder_images;
   int _folder_index = -1;
 
@@ -150,6 +154,8 @@ class ThermalViewerApp : public QMainWindow {
   void _zoom_fit();
   void _zoom_actual();
   void _on_zoom_changed();
+  // Fits the picture again when it was fitted and the canvas changed size.
+  void _on_canvas_resized();
   void _update_zoom_label();
   // (temperature text, coordinates text) for a sensor pixel.
   std::pair<QString, QString> _get_temperature_at_pixel(int x, int y);

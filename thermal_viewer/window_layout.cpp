@@ -41,6 +41,7 @@ void ThermalViewerApp::_build_ui() {
   _canvas = new ImageCanvas(canvas_column);
   _canvas->_on_file_dropped = [this](const QString& path) { run_guarded([&] { _open_image(path); }); };
   _canvas->_on_zoom_changed = [this] { run_guarded([&] { _on_zoom_changed(); }); };
+  _canvas->_on_resized = [this] { run_guarded([&] { _on_canvas_resized(); }); };
   _canvas->_get_temperature = [this](int x, int y) {
     std::pair<QString, QString> texts{QStringLiteral("--"), QString()};
     run_guarded([&] { texts = _get_temperature_at_pixel(x, y); });

@@ -46,7 +46,14 @@ void ThermalViewerApp::_zoom_fit() {
   _canvas->set_pan(0, 0);
   _canvas->set_zoom(std::min(static_cast<double>(canvas_width) / _rendered_image->width(),
                              static_cast<double>(canvas_height) / _rendered_image->height()));
+  _fitted_zoom = _canvas->get_zoom();
   _update_zoom_label();
+}
+
+void ThermalViewerApp::_on_canvas_resized() {
+  // A fitted picture (neither zoomed nor panned since) stays fitted.
+  if (_fitted_zoom && _canvas->get_zoom() == *_fitted_zoom && _canvas->get_pan() == std::pair{0, 0})
+    _zoom_fit();
 }
 
 void ThermalViewerApp::_zoom_actual() {

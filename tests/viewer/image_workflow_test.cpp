@@ -21,6 +21,7 @@
 #include "thermal_viewer_app.h"
 #include "viewer/qt_app_fixture.h"
 #include "viewer_tables.h"
+#include "viewer_text.h"
 #include "zoom_label.h"
 
 namespace quarn::viewer {
@@ -161,6 +162,15 @@ TEST_F(ImageWorkflowTest, OpenRendersFitsAndReadsTemperatures) {
 TEST_F(ImageWorkflowTest, FailedOpenKeepsThePreviousPictureAndPlace) {
   const QString good = samples_file(kNoVisual);
   ASSERT_TRUE(open(good).empty());
+  {
+    // While the box is up the status bar no longer says the file is loading.
+    testing::ModalAnswerer answerer;
+    answerer.note = [&] { return window->_status_label->text(); };
+    window->_open_image(garbage("first_broken.jpg"));
+    ASSERT_EQ(answerer.seen().size(), 1u);
+    EXPECT_EQ(answerer.seen()[0].note, ui_text("status.ready"));
+    ASSERT_TRUE(open(good).empty());
+  }
   const qint64 picture_key = window->_rendered_image->cacheKey();
   const QString title = window->windowTitle();
   const QStringList folder_list = window->_folder_images;
@@ -449,6 +459,22 @@ TEST_F(ImageWorkflowTest, ZoomFitWaitsForTheCanvasToHaveASize) {
   window->_canvas->resize(400, 300);  // a layout pass may have moved it meanwhile
   EXPECT_EQ(window->_zoom_label->text(), zoom_label_text(std::min(400 / 640.0, 300 / 480.0)))
       << "fit ran again once the canvas had a size";
+
+  // A fitted picture follows the window's size; a zoomed one keeps its zoom.
+  window->show();
+  window->resize(900, 700);
+  wait_ms(50);
+  window->_zoom_fit();
+  window->resize(1300, 880);
+  wait_ms(50);
+  const QSize canvas = window->_canvas->size();
+  EXPECT_EQ(window->_zoom_label->text(),
+            zoom_label_text(std::min(canvas.width() / 640.0, canvas.height() / 480.0)));
+  window->_zoom_in();
+  const QString zoomed = window->_zoom_label->text();
+  window->resize(900, 700);
+  wait_ms(50);
+  EXPECT_EQ(window->_zoom_label->text(), zoomed);
 }
 
 TEST_F(ImageWorkflowTest, SpanBarFollowsStatisticsAndDragsReRenderAtOnce) {

@@ -171,6 +171,8 @@ TEST_F(MeasureToolsTest, ShapesDrawnMovedAndDeletedSurviveSaveAsAndReopen) {
 TEST_F(MeasureToolsTest, EscapeCancelsADrawingThenDropsTheTool) {
   const size_t count = shapes().size();
   use(MeasureTool::box);
+  use(MeasureTool::box);  // a second click keeps the tool: only Escape drops it
+  ASSERT_EQ(tools->toolbar()->tool(), MeasureTool::box);
   mouse(QEvent::MouseButtonPress, at(10, 10), Qt::LeftButton);
   mouse(QEvent::MouseMove, at(60, 60), Qt::NoButton);
   ASSERT_TRUE(tools->input()->busy());

@@ -17,6 +17,7 @@ struct SeenDialog {
   QString title;
   QString text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QString note;  // what ModalAnswerer::note gave while the dialog was up
 };
 
 class ModalAnswerer {
@@ -28,12 +29,18 @@ class ModalAnswerer {
   }
 
   const std::vector<SeenDialog>& seen() const { return seen_; }
+  // Read while each dialog is up (the window's state behind it).
+  std::function<QString()> note;
 
  private:
   void answer_current() {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible()) return;
-    SeenDialog dialog{QString::fromLatin1(modal->metaObject()->className()), modal->windowTitle(), {}, {}};
+    SeenDialog dialog{QString::fromLatin1(modal->metaObject()->className()),
+                      modal->windowTitle(),
+                      {},
+                      {},
+                      note ? note() : QString()};
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
       dialog.text = box->text();
       dialog.icon = box->icon();
