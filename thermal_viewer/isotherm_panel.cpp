@@ -29,6 +29,7 @@ QString swatch_style(const QColor& color) {
 
 QDoubleSpinBox* temperature_box(QWidget* parent) {
   auto* box = new QDoubleSpinBox(parent);
+  box->setLocale(shown_number_locale());  // the decimal separator of the labels beside it
   box->setDecimals(1);
   box->setSingleStep(1.0);
   box->setKeyboardTracking(false);

@@ -72,6 +72,7 @@ ParameterEditor::ParameterEditor(QWidget* parent) : QWidget(parent) {
     caption->setWordWrap(true);
     caption->setStyleSheet(panel_label_style("fg_dim", 11));
     auto* box = new QDoubleSpinBox(this);
+    box->setLocale(shown_number_locale());  // the decimal separator of the panel's labels
     box->setDecimals(spec.decimals);
     box->setSingleStep(spec.step);
     box->setRange(spec.minimum, spec.maximum);

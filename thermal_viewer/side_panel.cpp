@@ -135,7 +135,10 @@ void ThermalViewerApp::_build_side_panel() {
   _meas_table->setHorizontalHeaderLabels({ui_text("label.meas_label"), ui_text("label.meas_type"),
                                           ui_text("label.meas_min"), ui_text("label.meas_max"),
                                           ui_text("label.meas_avg")});
+  // Label and type as wide as their texts in every language; the values share the rest.
   _meas_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  _meas_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  _meas_table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
   _meas_table->verticalHeader()->setVisible(false);
   _meas_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   _meas_table->setSelectionBehavior(QAbstractItemView::SelectRows);

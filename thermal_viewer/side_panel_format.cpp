@@ -18,11 +18,15 @@ QString pair_text(const flir_sdk::IntPair& pair) {
   return QStringLiteral("(%1, %2)").arg(pair.first).arg(pair.second);
 }
 
-QString measurement_type_text(const std::string& mtype) {
+QString measurement_type_text(const flir_sdk::MeasurementData& measurement) {
+  const std::string& mtype = measurement.mtype;
   if (mtype == "spot") return ui_text("label.meas_spot");
   if (mtype == "rectangle") return ui_text("label.meas_rectangle");
   if (mtype == "ellipse") return ui_text("label.meas_ellipse");
-  if (mtype == "line") return ui_text("label.meas_line");
+  // A drawn line is a polyline of two points: to the user it is a line.
+  if (mtype == "line" || (mtype == "polyline" && measurement.points && measurement.points->size() == 2))
+    return ui_text("label.meas_line");
+  if (mtype == "polyline") return ui_text("label.meas_polyline");
   if (mtype == "delta") return QStringLiteral("Delta");
   if (mtype == "reference") return ui_text("label.meas_reference");
   return from_std(mtype);
@@ -74,11 +78,11 @@ QString panel_image_size(int width, int height) {
 }
 
 QString panel_emissivity(double emissivity) {
-  return QString::asprintf("%.3f", emissivity);
+  return format_fixed(round_to_decimals(emissivity, 3), 3);
 }
 
 QString panel_distance(double metres) {
-  return QString::asprintf("%.2f m", metres);
+  return format_fixed(round_to_decimals(metres, 2), 2) + QStringLiteral(" m");
 }
 
 QString panel_humidity(double fraction) {
@@ -90,7 +94,7 @@ MeasurementRow measurement_row(const flir_sdk::MeasurementData& measurement, con
   MeasurementRow row;
   row.label =
       measurement.label.empty() ? QStringLiteral("#%1").arg(measurement.mid) : from_std(measurement.label);
-  row.type = measurement_type_text(measurement.mtype);
+  row.type = measurement_type_text(measurement);
   row.min = kMissingValue;
   row.max = kMissingValue;
 
@@ -126,7 +130,8 @@ MeasurementRow measurement_row(const flir_sdk::MeasurementData& measurement, con
 
 QString meterlink_value_text(double value, const std::string& unit) {
   const bool one_decimal = unit == "\u00B0C" || unit == "%";
-  const QString number = one_decimal ? format_one_decimal(value) : QString::asprintf("%.2f", value);
+  const QString number =
+      one_decimal ? format_one_decimal(value) : format_fixed(round_to_decimals(value, 2), 2);
   return number + QLatin1Char(' ') + from_std(unit);
 }
 

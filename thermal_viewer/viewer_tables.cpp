@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "i18n/i18n.h"
+
 namespace quarn::viewer {
 
 namespace {
@@ -14,11 +16,18 @@ QString from_utf8(std::string_view text) {
 
 }  // namespace
 
+QLocale shown_number_locale() {
+  QLocale locale(QString::fromStdString(i18n::get_language()));
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  return locale;
+}
+
 QString format_fixed(double value, int decimals) {
   char text[400];  // enough for any double in fixed notation
   const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
   if (result.ec != std::errc()) return QStringLiteral("--");
-  return QString::fromLatin1(text, static_cast<qsizetype>(result.ptr - text));
+  QString shown = QString::fromLatin1(text, static_cast<qsizetype>(result.ptr - text));
+  return shown.replace(QLatin1Char('.'), shown_number_locale().decimalPoint());
 }
 
 double round_to_decimals(double value, int decimals) {

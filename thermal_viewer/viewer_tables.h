@@ -2,6 +2,7 @@
 // viewer formats a temperature.
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <array>
 #include <optional>
@@ -29,8 +30,13 @@ std::optional<flir_sdk::TemperatureUnit> unit_for_suffix(const QString& suffix);
 // -273.15 °C, -459.67 °F, 0 K.
 double absolute_zero(flir_sdk::TemperatureUnit unit);
 
+// The one locale of every number on screen, labels and spin boxes alike:
+// the chosen language's (its decimal separator), without group separators.
+QLocale shown_number_locale();
+
 // A number with exactly `decimals` decimals, rounded as printf's %.Nf rounds
-// (exact halves to even) but with a dot whatever the C locale says.
+// (exact halves to even), with the decimal separator of shown_number_locale()
+// whatever the C locale says.
 QString format_fixed(double value, int decimals);
 
 // One decimal, halves rounded away from zero as the camera maker's software

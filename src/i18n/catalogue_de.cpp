@@ -57,6 +57,7 @@ std::span<const CatalogueEntry> builtin_entries_de() {
       {"label.meas_line", "Linie"},
       {"label.meas_max", "Max"},
       {"label.meas_min", "Min"},
+      {"label.meas_polyline", "Polylinie"},
       {"label.meas_position", "Position"},
       {"label.meas_rectangle", "Rechteck"},
       {"label.meas_reference", "Referenz"},

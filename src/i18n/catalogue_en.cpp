@@ -57,6 +57,7 @@ std::span<const CatalogueEntry> builtin_entries_en() {
       {"label.meas_line", "Line"},
       {"label.meas_max", "Max"},
       {"label.meas_min", "Min"},
+      {"label.meas_polyline", "Polyline"},
       {"label.meas_position", "Position"},
       {"label.meas_rectangle", "Rectangle"},
       {"label.meas_reference", "Reference"},

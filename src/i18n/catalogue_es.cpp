@@ -57,6 +57,7 @@ std::span<const CatalogueEntry> builtin_entries_es() {
       {"label.meas_line", "Línea"},
       {"label.meas_max", "Máx"},
       {"label.meas_min", "Mín"},
+      {"label.meas_polyline", "Polilínea"},
       {"label.meas_position", "Posición"},
       {"label.meas_rectangle", "Rectángulo"},
       {"label.meas_reference", "Referencia"},

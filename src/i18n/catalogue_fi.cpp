@@ -57,6 +57,7 @@ std::span<const CatalogueEntry> builtin_entries_fi() {
       {"label.meas_line", "Viiva"},
       {"label.meas_max", "Maks."},
       {"label.meas_min", "Min."},
+      {"label.meas_polyline", "Murtoviiva"},
       {"label.meas_position", "Sijainti"},
       {"label.meas_rectangle", "Suorakulmio"},
       {"label.meas_reference", "Referenssi"},

@@ -57,6 +57,7 @@ std::span<const CatalogueEntry> builtin_entries_fr() {
       {"label.meas_line", "Ligne"},
       {"label.meas_max", "Max"},
       {"label.meas_min", "Min"},
+      {"label.meas_polyline", "Polyligne"},
       {"label.meas_position", "Position"},
       {"label.meas_rectangle", "Rectangle"},
       {"label.meas_reference", "Référence"},

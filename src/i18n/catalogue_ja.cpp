@@ -57,6 +57,7 @@ std::span<const CatalogueEntry> builtin_entries_ja() {
       {"label.meas_line", "ライン"},
       {"label.meas_max", "最大"},
       {"label.meas_min", "最小"},
+      {"label.meas_polyline", "折れ線"},
       {"label.meas_position", "位置"},
       {"label.meas_rectangle", "矩形"},
       {"label.meas_reference", "基準"},

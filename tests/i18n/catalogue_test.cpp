@@ -69,6 +69,7 @@ constexpr std::pair<std::string_view, std::string_view> kViewerEnglishTexts[] = 
     {"label.meas_line", "Line"},
     {"label.meas_max", "Max"},
     {"label.meas_min", "Min"},
+    {"label.meas_polyline", "Polyline"},
     {"label.meas_position", "Position"},
     {"label.meas_rectangle", "Rectangle"},
     {"label.meas_reference", "Reference"},

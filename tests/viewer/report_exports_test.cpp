@@ -57,7 +57,7 @@ TEST(ReportExportNames, CaptionInTheCamerasLocalTime) {
   EXPECT_EQ(report_caption("IR.jpg", std::nullopt, std::nullopt), "IR.jpg  ·  Taken --  ·  Emissivity --");
   i18n::set_language("fi");
   EXPECT_EQ(report_caption("IR.jpg", taken, 0.5),
-            "IR.jpg  ·  Kuvattu 2013-05-09 20:22:23  ·  Emissiivisyys 0.500");
+            "IR.jpg  ·  Kuvattu 2013-05-09 20:22:23  ·  Emissiivisyys 0,500");  // the language's separator
 }
 
 TEST(ReportPictureLayout, SmallPicturesAreEnlargedByWholeFactors) {

@@ -179,7 +179,7 @@ TEST_F(SidePanelTest, MeasurementRowsByKind) {
   EXPECT_EQ(window->_meas_table->item(1, 2)->foreground().color(), qcolor("fg_cold"));
   EXPECT_EQ(window->_meas_table->item(1, 3)->foreground().color(), qcolor("fg_hot"));
 
-  EXPECT_EQ(cell(2, 1), "polyline");
+  EXPECT_EQ(cell(2, 1), "Polyline");
   EXPECT_EQ(cell(2, 2), "--");
   EXPECT_EQ(cell(2, 4), "--");
   EXPECT_TRUE(window->_meas_table->item(2, 2)->toolTip().isEmpty());
@@ -279,14 +279,38 @@ TEST_F(SidePanelTest, MeterLinkFromTwoDevicesNamesEachRowsDevice) {
   EXPECT_TRUE(window->_lbl_no_meterlink->isVisibleTo(window->_panel_inner));
 }
 
-TEST_F(SidePanelTest, RowsOfTheCurrentLanguage) {
-  i18n::set_language("fi");
-  window->_rebuild_ui();
-  window->_show_measurements({MeasurementData("spot", "", 3)}, kCelsius);
-  EXPECT_EQ(cell(0, 0), "#3");
-  EXPECT_EQ(cell(0, 1), QString::fromStdString(i18n::t("label.meas_spot")));
-  EXPECT_EQ(window->_meas_table->horizontalHeaderItem(0)->text(),
-            QString::fromStdString(i18n::t("label.meas_label")));
+TEST_F(SidePanelTest, RowsOfEveryLanguageShowTheirTypesWhole) {
+  MeasurementData line("polyline", "Li1", 4);  // as the line tool draws it
+  line.points = std::vector<flir_sdk::IntPair>{{0, 0}, {5, 5}};
+  MeasurementData polyline("polyline", "Pl1", 5);
+  polyline.points = std::vector<flir_sdk::IntPair>{{0, 0}, {5, 5}, {9, 0}};
+  const std::vector<std::pair<MeasurementData, const char*>> rows = {
+      {MeasurementData("spot", "", 3), "label.meas_spot"},
+      {MeasurementData("rectangle", "Bx1", 6), "label.meas_rectangle"},
+      {MeasurementData("ellipse", "El1", 7), "label.meas_ellipse"},
+      {line, "label.meas_line"},
+      {polyline, "label.meas_polyline"},
+      {MeasurementData("reference", "Rf1", 8), "label.meas_reference"},
+  };
+  std::vector<MeasurementData> measurements;
+  for (const auto& [measurement, key] : rows) measurements.push_back(measurement);
+  window->show();
+  for (const char* language : {"en", "fi", "de", "ja", "es", "fr"}) {
+    i18n::set_language(language);
+    window->_rebuild_ui();
+    window->_show_measurements(measurements, kCelsius);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cell(0, 0), "#3");
+    EXPECT_EQ(window->_meas_table->horizontalHeaderItem(0)->text(),
+              QString::fromStdString(i18n::t("label.meas_label")));
+    const int type_width = window->_meas_table->horizontalHeader()->sectionSize(1);
+    for (size_t row = 0; row < rows.size(); ++row) {
+      const QString type = cell(static_cast<int>(row), 1);
+      EXPECT_EQ(type, QString::fromStdString(i18n::t(rows[row].second))) << language;
+      EXPECT_GE(type_width, window->_meas_table->fontMetrics().horizontalAdvance(type) + 6)
+          << language << ": " << type.toStdString() << " is cut";
+    }
+  }
   i18n::set_language("en");
 }
 

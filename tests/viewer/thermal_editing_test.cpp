@@ -172,7 +172,19 @@ TEST_F(ThermalEditingTest, EditorsFollowALanguageChangeAndANewImage) {
   EXPECT_EQ(window->_parameter_editor->reset_button()->text(), "Palauta tiedoston arvot");
   box(ThermalParameter::EMISSIVITY)->setValue(0.6);
   EXPECT_NEAR(window->_thermal_image->get_thermal_parameters().emissivity, 0.6, 1e-9);
-  window->_on_language_change("en");
+  // One decimal separator for the panel's labels and its spin boxes, whatever
+  // the system's locale: the chosen language's.
+  QLocale::setDefault(QLocale(QLocale::English));
+  for (const auto& [language, separator] :
+       {std::pair{"fi", ','}, std::pair{"de", ','}, std::pair{"fr", ','}, std::pair{"es", ','},
+        std::pair{"ja", '.'}, std::pair{"en", '.'}}) {
+    window->_on_language_change(language);
+    const QString shown = QStringLiteral("0") + QLatin1Char(separator) + QStringLiteral("600");
+    EXPECT_EQ(window->_lbl_emissivity->text(), shown) << language;
+    EXPECT_EQ(box(ThermalParameter::EMISSIVITY)->text(), shown) << language;
+    EXPECT_TRUE(window->_lbl_refl_temp->text().contains(separator)) << language;
+  }
+  QLocale::setDefault(QLocale::system());
 }
 
 }  // namespace
