@@ -127,6 +127,7 @@ void ThermalViewerApp::_open_image(const QString& path) {
   }
   _render_image();
   _zoom_fit();
+  _isotherm_limits_unit.reset();  // a new image gets limits of its own
   _update_panel();
   _update_span_from_image();
   _update_nav_buttons();

@@ -13,6 +13,7 @@
 #include "isotherm_panel.h"
 #include "parameter_editor.h"
 #include "rendered_picture.h"
+#include "temperature_histogram.h"
 #include "temperature_units.h"
 #include "thermal_viewer_app.h"
 #include "viewer_tables.h"
@@ -93,6 +94,7 @@ void ThermalViewerApp::_build_inspection_sections(QVBoxLayout* layout) {
   _add_separator(layout);
   _add_header_label(layout, ui_text("inspect.isotherms"));
   _isotherm_panel = new IsothermPanel(_panel_inner);
+  _isotherm_limits_unit.reset();  // a new panel gets limits of its own
   layout->addWidget(_isotherm_panel);
   connect(_isotherm_panel, &IsothermPanel::add_requested, this,
           guarded([this](const IsothermRequest& request) { _on_add_isotherm(request); }));
@@ -108,7 +110,6 @@ void ThermalViewerApp::_remember_file_parameters(flir_sdk::ThermalImage& image) 
   } catch (const flir_sdk::FLIRSDKError&) {
     // Reset then has nothing to go back to and stays disabled.
   }
-  _proposed_isotherm_limits = false;
 }
 
 void ThermalViewerApp::_update_inspection_sections() {
@@ -123,14 +124,20 @@ void ThermalViewerApp::_update_inspection_sections() {
 
   _isotherm_panel->set_unit(_current_unit);
   _isotherm_panel->set_image_open(true);
-  if (!_proposed_isotherm_limits && state->statistics) {
-    // Start the add row in the upper part of the image's range, where an
-    // inspector usually looks first.
-    const flir_sdk::ImageStatistics& stats = *state->statistics;
-    if (std::isfinite(stats.min_temp) && std::isfinite(stats.max_temp)) {
-      const double span = stats.max_temp - stats.min_temp;
-      _isotherm_panel->propose_limits(std::round(stats.max_temp - span / 4.0), std::round(stats.max_temp));
-      _proposed_isotherm_limits = true;
+  if (_isotherm_limits_unit != _current_unit && state->statistics &&
+      std::isfinite(state->statistics->max_temp)) {
+    // Start the add row at the image's hottest tenth, where an inspector
+    // usually looks first: an isotherm added at once paints something.
+    try {
+      if (const auto hottest_tenth = temperature_percentile(_thermal_image.temperatures()->values(), 0.9)) {
+        // Rounded outwards to the box's tenths, so the proposal keeps covering
+        // the hottest tenth (on a flat image, every pixel).
+        _isotherm_panel->propose_limits(std::floor(*hottest_tenth * 10.0) / 10.0,
+                                        std::ceil(state->statistics->max_temp * 10.0) / 10.0);
+        _isotherm_limits_unit = _current_unit;
+      }
+    } catch (const flir_sdk::FLIRSDKError&) {
+      // The add row keeps its values.
     }
   }
   std::vector<IsothermListEntry> entries;

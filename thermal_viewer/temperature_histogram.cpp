@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace quarn::viewer {
@@ -34,6 +35,18 @@ TemperatureHistogram temperature_histogram(const std::vector<double>& values, si
     ++histogram.total;
   }
   return histogram;
+}
+
+std::optional<double> temperature_percentile(const std::vector<double>& values, double share) {
+  std::vector<double> finite;
+  finite.reserve(values.size());
+  std::copy_if(values.begin(), values.end(), std::back_inserter(finite),
+               [](double v) { return std::isfinite(v); });
+  if (finite.empty()) return std::nullopt;
+  const auto rank = static_cast<size_t>(std::clamp(
+      std::ceil(share * static_cast<double>(finite.size())) - 1.0, 0.0, double(finite.size() - 1)));
+  std::nth_element(finite.begin(), finite.begin() + static_cast<std::ptrdiff_t>(rank), finite.end());
+  return finite[rank];
 }
 
 }  // namespace quarn::viewer

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace quarn::viewer {
@@ -22,5 +23,9 @@ struct TemperatureHistogram {
 // one degree around its value so the bands have a width. No finite value:
 // no bands.
 TemperatureHistogram temperature_histogram(const std::vector<double>& values, size_t bands);
+
+// The value below which `share` (0..1) of the finite values lie (the nearest
+// rank); nothing without a finite value.
+std::optional<double> temperature_percentile(const std::vector<double>& values, double share);
 
 }  // namespace quarn::viewer

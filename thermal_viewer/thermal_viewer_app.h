@@ -270,7 +270,9 @@ class ThermalViewerApp : public QMainWindow {
   IsothermPanel* _isotherm_panel = nullptr;
   // The shown image's parameters as opened, temperatures in kelvins.
   std::optional<flir_sdk::ThermalParameters> _file_parameters;
-  bool _proposed_isotherm_limits = false;
+  // The unit of the limits proposed in the isotherm add row; none (a new
+  // image or panel) or another unit: proposed anew.
+  std::optional<flir_sdk::TemperatureUnit> _isotherm_limits_unit;
   void _update_colour_scale();
   void _build_inspection_sections(QVBoxLayout* layout);
   void _update_inspection_sections();

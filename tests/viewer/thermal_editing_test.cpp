@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <cmath>
 #include <memory>
 
 #include "flir_sdk/sdk_values.h"
@@ -16,6 +17,7 @@
 #include "i18n/i18n.h"
 #include "isotherm_panel.h"
 #include "parameter_editor.h"
+#include "temperature_histogram.h"
 #include "thermal_viewer_app.h"
 #include "viewer/qt_app_fixture.h"
 #include "viewer/synthetic_image.h"
@@ -185,6 +187,36 @@ TEST_F(ThermalEditingTest, EditorsFollowALanguageChangeAndANewImage) {
     EXPECT_TRUE(window->_lbl_refl_temp->text().contains(separator)) << language;
   }
   QLocale::setDefault(QLocale::system());
+}
+
+TEST(TemperaturePercentile, NearestRankOverTheFiniteValues) {
+  const double nan = std::nan("");
+  const std::vector<double> values = {5.0, nan, 1.0, 4.0, 2.0, 3.0, nan, 10.0, 9.0, 8.0, 7.0, 6.0};
+  EXPECT_EQ(temperature_percentile(values, 0.9), 9.0);
+  EXPECT_EQ(temperature_percentile(values, 1.0), 10.0);
+  EXPECT_EQ(temperature_percentile(values, 0.0), 1.0);
+  EXPECT_EQ(temperature_percentile({nan, nan}, 0.9), std::nullopt);
+}
+
+TEST_F(ThermalEditingTest, TheAddRowStartsInsideTheImageInEveryUnit) {
+  for (const TemperatureUnit unit :
+       {TemperatureUnit::CELSIUS, TemperatureUnit::FAHRENHEIT, TemperatureUnit::KELVIN}) {
+    window->_on_unit_menu_change(unit);
+    const auto stats = window->_thermal_image->get_statistics();
+    const double low = window->_isotherm_panel->low_box()->value();
+    const double high = window->_isotherm_panel->high_box()->value();
+    // This image is flat: its hottest tenth is every pixel.
+    EXPECT_LE(low, stats.min_temp) << static_cast<int>(unit);
+    EXPECT_GT(low, stats.min_temp - 0.1) << static_cast<int>(unit);
+    EXPECT_GE(high, stats.max_temp) << static_cast<int>(unit);
+    EXPECT_LT(high, stats.max_temp + 0.1) << static_cast<int>(unit);
+  }
+  // Added as proposed, the isotherm paints part of the picture.
+  window->_on_unit_menu_change(TemperatureUnit::CELSIUS);
+  const QImage before = *window->_rendered_image;
+  window->_isotherm_panel->add_button()->click();
+  ASSERT_EQ(window->_thermal_image->get_isotherms().size(), 1u);
+  EXPECT_NE(*window->_rendered_image, before);
 }
 
 }  // namespace
