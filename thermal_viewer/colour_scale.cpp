@@ -110,6 +110,15 @@ void paint_colour_scale(QPainter& painter, const QRect& area, const ColourScaleS
     painter.setPen(state.colors[std::min(index, state.colors.size() - 1)]);
     painter.drawLine(bar_left, y, bar_left + kBarWidth - 1, y);
   }
+  // Isotherms over the palette, where their temperatures lie on it.
+  for (const IsothermBand& band : state.bands) {
+    const double from = std::isfinite(band.low) ? scale_position(state, band.low) : 0.0;
+    const double to = std::isfinite(band.high) ? scale_position(state, band.high) : 1.0;
+    if (!(from <= 1.0 && to >= 0.0 && from <= to)) continue;
+    const int y_low = bottom - static_cast<int>(std::lround(std::max(from, 0.0) * height));
+    const int y_high = bottom - static_cast<int>(std::lround(std::min(to, 1.0) * height));
+    painter.fillRect(bar_left, y_high, kBarWidth, y_low - y_high + 1, band.color);
+  }
   painter.setPen(qcolor("border"));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(bar_left, top, kBarWidth - 1, height);

@@ -9,9 +9,11 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include "flir_sdk/enums.h"
+#include "isotherm_band.h"
 
 class QPainter;
 
@@ -26,6 +28,7 @@ struct ColourScaleState {
   // (size - 1), 0 = the palette's cold end: labels sit at their colour also
   // where the colours are not linear in temperature. Empty: linear.
   std::vector<double> positions;
+  std::vector<IsothermBand> bands;  // in `unit`, painted over the bar
 
   // Something to draw: a palette and a span that is not empty.
   bool drawable() const { return !colors.empty() && low < high; }

@@ -18,6 +18,9 @@ void ThermalViewerApp::_update_colour_scale() {
     } catch (const flir_sdk::FLIRSDKError&) {
       state = ColourScaleState{};  // nothing trustworthy to show
     }
+    for (const flir_sdk::IsothermData& isotherm : _thermal_image.state()->isotherms) {
+      if (const auto band = isotherm_band(isotherm, _current_unit)) state.bands.push_back(*band);
+    }
     if (state.drawable()) {
       try {
         state.positions =

@@ -27,6 +27,11 @@ void HistogramPlot::set_span(std::optional<std::pair<double, double>> span) {
   update();
 }
 
+void HistogramPlot::set_isotherms(std::vector<IsothermBand> isotherms) {
+  _isotherms = std::move(isotherms);
+  update();
+}
+
 void HistogramPlot::show_message(const QString& message) {
   _histogram = {};
   _message = message;
@@ -59,6 +64,11 @@ void HistogramPlot::paintEvent(QPaintEvent*) {
         100.0 * static_cast<double>(_histogram.counts[i]) / static_cast<double>(_histogram.total);
     const double left = frame.map_x(_histogram.low + band * static_cast<double>(i));
     const double right = frame.map_x(_histogram.low + band * static_cast<double>(i + 1));
+    const double middle = _histogram.low + band * (static_cast<double>(i) + 0.5);
+    QColor fill = qcolor("fg_secondary");
+    for (const IsothermBand& isotherm : _isotherms)
+      if (isotherm.contains(middle)) fill = isotherm.color;
+    painter.setBrush(fill);
     painter.drawRect(
         QRectF(QPointF(left, frame.map_y(share)), QPointF(std::max(left + 1.0, right), frame.area.bottom())));
   }

@@ -6,7 +6,9 @@
 #include <QWidget>
 #include <optional>
 #include <utility>
+#include <vector>
 
+#include "isotherm_band.h"
 #include "temperature_histogram.h"
 
 namespace quarn::viewer {
@@ -22,6 +24,10 @@ class HistogramPlot : public QWidget {
   void set_histogram(TemperatureHistogram histogram, const QString& unit_suffix, const QString& share_title);
   // The colour span (same unit), shaded over the bands; none: not shown.
   void set_span(std::optional<std::pair<double, double>> span);
+  // The isotherms (same unit): a bar whose temperatures one paints takes its
+  // colour, as its pixels do in the picture (the last isotherm wins).
+  void set_isotherms(std::vector<IsothermBand> isotherms);
+  const std::vector<IsothermBand>& isotherms() const { return _isotherms; }
   void show_message(const QString& message);
 
   const TemperatureHistogram& histogram() const { return _histogram; }
@@ -38,6 +44,7 @@ class HistogramPlot : public QWidget {
  private:
   TemperatureHistogram _histogram;
   std::optional<std::pair<double, double>> _span;
+  std::vector<IsothermBand> _isotherms;
   QString _unit_suffix;
   QString _share_title;
   QString _message;

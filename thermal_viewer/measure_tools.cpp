@@ -248,6 +248,10 @@ void MeasureTools::refresh_plots() {
   try {
     plot->set_histogram(temperature_histogram(_app._thermal_image.temperatures()->values(), kHistogramBands),
                         suffix, ui_text("tools.share"));
+    std::vector<IsothermBand> isotherms;
+    for (const flir_sdk::IsothermData& isotherm : _app._thermal_image.state()->isotherms)
+      if (const auto band = isotherm_band(isotherm, _app._current_unit)) isotherms.push_back(*band);
+    plot->set_isotherms(std::move(isotherms));
     const auto [low, high] = _app._thermal_image->get_scale_range();
     show_span(low, high);
   } catch (const flir_sdk::FLIRSDKError&) {

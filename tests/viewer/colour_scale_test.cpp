@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -13,6 +15,7 @@
 #include "colour_scale.h"
 #include "flir_sdk/thermal_image.h"
 #include "i18n/i18n.h"
+#include "isotherm_panel.h"
 #include "thermal_viewer_app.h"
 #include "viewer/qt_app_fixture.h"
 #include "viewer/synthetic_image.h"
@@ -109,6 +112,38 @@ TEST_F(ColourScaleWindowTest, FollowsPaletteSpanDragAndUnit) {
   window->_colour_scale->resize(window->_colour_scale->sizeHint().width(), 300);
   EXPECT_GE(window->_colour_scale->sizeHint().width(),
             QFontMetrics(ColourScale::label_font()).horizontalAdvance("-459.7°F"));
+}
+
+TEST_F(ColourScaleWindowTest, IsothermsShowOnTheBarWhereTheirTemperaturesAre) {
+  window->_open_image(path);
+  ASSERT_TRUE(scale().drawable());
+  const QColor red(200, 0, 0);
+  window->_on_add_isotherm({IsothermKind::ABOVE, 20.0, 0.0, red});
+  ASSERT_EQ(scale().bands.size(), 1u);
+  EXPECT_NEAR(scale().bands[0].low, 20.0, 1e-9);
+  EXPECT_TRUE(std::isinf(scale().bands[0].high));
+  window->_on_unit_menu_change(TemperatureUnit::FAHRENHEIT);
+  ASSERT_EQ(scale().bands.size(), 1u);
+  EXPECT_NEAR(scale().bands[0].low, 68.0, 1e-9);
+
+  // Painted: the bar above the cutoff's place has the isotherm's colour, below it the palette's.
+  QImage picture(120, 400, QImage::Format_ARGB32);
+  picture.fill(Qt::black);
+  {
+    QPainter painter(&picture);
+    paint_colour_scale(painter, picture.rect(), scale(), ColourScale::label_font(), Qt::white);
+  }
+  const double cutoff = scale_position(scale(), 68.0);
+  ASSERT_GT(cutoff, 0.1);
+  ASSERT_LT(cutoff, 0.9);
+  const int bar_x = 12;  // inside the bar
+  const auto row_at = [&](double position) {
+    const int margin = QFontMetrics(ColourScale::label_font()).height() / 2 + 2;
+    return static_cast<int>(
+        std::lround(picture.height() - 1 - margin - position * (picture.height() - 1 - 2 * margin)));
+  };
+  EXPECT_EQ(picture.pixelColor(bar_x, row_at((cutoff + 1.0) / 2)), red);
+  EXPECT_NE(picture.pixelColor(bar_x, row_at(cutoff / 2)), red);
 }
 
 int colour_distance(const QColor& a, const QColor& b) {

@@ -15,6 +15,7 @@
 #include "histogram_plot.h"
 #include "i18n/i18n.h"
 #include "image_canvas.h"
+#include "isotherm_panel.h"
 #include "measure_toolbar.h"
 #include "measure_tools.h"
 #include "menus_test_support.h"
@@ -268,6 +269,12 @@ TEST_F(MeasureToolsTest, HistogramFollowsUnitAndParametersAndMarksTheSpan) {
   // Dragging the span moves the marks.
   emit window->_range_slider->range_changed(800, 900);
   EXPECT_EQ(*plot.span(), std::make_pair(80.0, 90.0));
+
+  // An isotherm colours the bars it paints, in the unit shown.
+  window->_on_add_isotherm({IsothermKind::ABOVE, 100.0, 0.0, QColor(200, 0, 0)});
+  ASSERT_EQ(plot.isotherms().size(), 1u);
+  EXPECT_NEAR(plot.isotherms()[0].low, 100.0, 1e-9);
+  EXPECT_EQ(plot.isotherms()[0].color, QColor(200, 0, 0));
 }
 
 }  // namespace
