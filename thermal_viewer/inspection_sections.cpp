@@ -79,6 +79,27 @@ QString isotherm_description(const flir_sdk::IsothermData& isotherm, flir_sdk::T
   }
 }
 
+// An isotherm in the add row's terms (temperatures in `unit`).
+std::optional<IsothermRequest> isotherm_request(const flir_sdk::IsothermData& isotherm,
+                                                flir_sdk::TemperatureUnit unit) {
+  const auto shown = [unit](const ACS_ThermalValue& celsius) { return from_celsius(celsius.value, unit); };
+  const QColor color(isotherm.color.r, isotherm.color.g, isotherm.color.b);
+  const ACS_Isotherm_TypeValue& value = isotherm.type.value;
+  switch (isotherm.type.type) {
+    case flir_sdk::ISOTHERM_ABOVE:
+      return IsothermRequest{IsothermKind::ABOVE, shown(value.above.cutoff), shown(value.above.cutoff),
+                             color};
+    case flir_sdk::ISOTHERM_BELOW:
+      return IsothermRequest{IsothermKind::BELOW, shown(value.below.cutoff), shown(value.below.cutoff),
+                             color};
+    case flir_sdk::ISOTHERM_INTERVAL:
+      return IsothermRequest{IsothermKind::INTERVAL, shown(value.interval.min), shown(value.interval.max),
+                             color};
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace
 
 void ThermalViewerApp::_build_inspection_sections(QVBoxLayout* layout) {
@@ -100,6 +121,8 @@ void ThermalViewerApp::_build_inspection_sections(QVBoxLayout* layout) {
           guarded([this](const IsothermRequest& request) { _on_add_isotherm(request); }));
   connect(_isotherm_panel, &IsothermPanel::remove_requested, this,
           guarded([this](size_t id) { _on_remove_isotherm(id); }));
+  connect(_isotherm_panel, &IsothermPanel::change_requested, this,
+          guarded([this](size_t id, const IsothermRequest& request) { _on_change_isotherm(id, request); }));
 }
 
 void ThermalViewerApp::_remember_file_parameters(flir_sdk::ThermalImage& image) {
@@ -143,7 +166,8 @@ void ThermalViewerApp::_update_inspection_sections() {
   std::vector<IsothermListEntry> entries;
   for (const flir_sdk::IsothermData& isotherm : state->isotherms) {
     entries.push_back({isotherm.id, isotherm_description(isotherm, _current_unit),
-                       QColor(isotherm.color.r, isotherm.color.g, isotherm.color.b)});
+                       QColor(isotherm.color.r, isotherm.color.g, isotherm.color.b),
+                       isotherm_request(isotherm, _current_unit)});
   }
   _isotherm_panel->set_entries(entries);
 }
@@ -199,6 +223,27 @@ void ThermalViewerApp::_on_add_isotherm(const IsothermRequest& request) {
   } catch (const flir_sdk::FLIRSDKError& error) {
     QMessageBox::critical(this, ui_text("error.sdk_error"), QString::fromStdString(error.what()));
     return;
+  }
+  _refresh_after_thermal_change();
+}
+
+void ThermalViewerApp::_on_change_isotherm(size_t id, const IsothermRequest& request) {
+  if (!_thermal_image) return;
+  flir_sdk::IsothermValues values;
+  values.cutoff = values.min_val = to_celsius(request.low, _current_unit);
+  values.max_val = to_celsius(request.high, _current_unit);
+  const int32_t type = request.kind == IsothermKind::ABOVE   ? flir_sdk::ISOTHERM_ABOVE
+                       : request.kind == IsothermKind::BELOW ? flir_sdk::ISOTHERM_BELOW
+                                                             : flir_sdk::ISOTHERM_INTERVAL;
+  const ACS_Rgb rgb{static_cast<uint8_t>(request.color.red()), static_cast<uint8_t>(request.color.green()),
+                    static_cast<uint8_t>(request.color.blue())};
+  try {
+    _thermal_image.edit([&](flir_sdk::ThermalImage& image) {
+      image.update_isotherm_type(id, type, values);
+      image.update_isotherm_color(id, rgb);
+    });
+  } catch (const flir_sdk::FLIRSDKError& error) {
+    QMessageBox::critical(this, ui_text("error.sdk_error"), QString::fromStdString(error.what()));
   }
   _refresh_after_thermal_change();
 }

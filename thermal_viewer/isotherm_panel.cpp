@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "panel_editor_style.h"
 #include "temperature_units.h"
@@ -97,7 +98,13 @@ IsothermPanel::IsothermPanel(QWidget* parent) : QWidget(parent) {
 
   connect(_kind, &QComboBox::currentIndexChanged, this, [this] { _on_kind_changed(); });
   connect(_color_button, &QPushButton::clicked, this, [this] { _choose_color(); });
-  connect(_add, &QPushButton::clicked, this, [this] { emit add_requested(request()); });
+  connect(_add, &QPushButton::clicked, this, [this] {
+    if (_editing) {
+      emit change_requested(*_editing, request());
+    } else {
+      emit add_requested(request());
+    }
+  });
 
   set_unit(flir_sdk::TemperatureUnit::CELSIUS);
   _on_kind_changed();
@@ -132,6 +139,19 @@ IsothermRequest IsothermPanel::request() const {
   return result;
 }
 
+void IsothermPanel::edit(size_t id) {
+  const auto row = std::find_if(_entries.begin(), _entries.end(),
+                                [id](const IsothermListEntry& entry) { return entry.id == id; });
+  if (row == _entries.end() || !row->editable) return;
+  const IsothermRequest& values = *row->editable;
+  _kind->setCurrentIndex(_kind->findData(static_cast<int>(values.kind)));  // sets the kind's colour
+  _low->setValue(values.low);
+  _high->setValue(values.high);
+  set_color(values.color);
+  _editing = id;
+  _add->setText(ui_text("inspect.isotherm_apply"));
+}
+
 void IsothermPanel::set_color(const QColor& color) {
   _color = color;
   _color_button->setStyleSheet(QStringLiteral("QPushButton { %1 }").arg(swatch_style(color)));
@@ -152,6 +172,8 @@ void IsothermPanel::_choose_color() {
 
 void IsothermPanel::set_entries(const std::vector<IsothermListEntry>& entries) {
   _entries = entries;
+  _editing.reset();
+  _add->setText(ui_text("inspect.isotherm_add"));
   while (QLayoutItem* item = _list_layout->takeAt(0)) {
     if (QWidget* widget = item->widget()) {
       widget->hide();
@@ -175,8 +197,15 @@ void IsothermPanel::set_entries(const std::vector<IsothermListEntry>& entries) {
     remove->setFixedSize(26, 22);
     const size_t id = entry.id;
     connect(remove, &QPushButton::clicked, this, [this, id] { emit remove_requested(id); });
+    auto* change = new QPushButton(QStringLiteral("\u270E"), row);
+    change->setToolTip(ui_text("inspect.isotherm_edit"));
+    change->setAccessibleName(ui_text("inspect.isotherm_edit"));
+    change->setFixedSize(26, 22);
+    change->setEnabled(entry.editable.has_value());
+    connect(change, &QPushButton::clicked, this, [this, id] { edit(id); });
     row_layout->addWidget(swatch);
     row_layout->addWidget(text, 1);
+    row_layout->addWidget(change);
     row_layout->addWidget(remove);
     _list_layout->addWidget(row);
   }

@@ -1,13 +1,15 @@
 // The side panel's isotherm section: a row to add an isotherm (above, below
 // or within an interval, with its colour) and the list of the image's
-// isotherms, each with a button that removes it. The widget only shows and
-// reports; the window changes the image.
+// isotherms, each with buttons that edit it in the add row (whose Add then
+// applies the change) and remove it. The widget only shows and reports; the
+// window changes the image.
 #pragma once
 
 #include <QColor>
 #include <QString>
 #include <QWidget>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "flir_sdk/enums.h"
@@ -35,6 +37,9 @@ struct IsothermListEntry {
   size_t id = 0;
   QString description;  // "≥ 30.0°C", "≤ 20.0°C", "20.0°C … 30.0°C", or the kind's name
   QColor color;
+  // The isotherm in the add row's terms, for editing it there; none for the
+  // kinds the add row does not offer.
+  std::optional<IsothermRequest> editable;
 };
 
 // The engine's defaults for a new isotherm of each kind.
@@ -55,6 +60,11 @@ class IsothermPanel : public QWidget {
 
   IsothermRequest request() const;
   void set_color(const QColor& color);
+  // Loads the row of `id` into the add row, whose button then applies the
+  // change; a new list ends the editing.
+  void edit(size_t id);
+  // The isotherm being edited in the add row, if any.
+  std::optional<size_t> editing() const { return _editing; }
 
   QComboBox* kind_box() const { return _kind; }
   QDoubleSpinBox* low_box() const { return _low; }
@@ -66,6 +76,7 @@ class IsothermPanel : public QWidget {
 
  signals:
   void add_requested(const quarn::viewer::IsothermRequest& request);
+  void change_requested(size_t id, const quarn::viewer::IsothermRequest& request);
   void remove_requested(size_t id);
 
  private:
@@ -82,6 +93,7 @@ class IsothermPanel : public QWidget {
   QVBoxLayout* _list_layout = nullptr;
   QLabel* _none = nullptr;
   std::vector<IsothermListEntry> _entries;
+  std::optional<size_t> _editing;
 };
 
 }  // namespace quarn::viewer

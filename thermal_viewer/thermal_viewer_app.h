@@ -281,6 +281,8 @@ class ThermalViewerApp : public QMainWindow {
   void _on_reset_parameters();
   void _on_add_isotherm(const IsothermRequest& request);
   void _on_remove_isotherm(size_t id);
+  // Gives isotherm `id` the kind, limits and colour of `request`.
+  void _on_change_isotherm(size_t id, const IsothermRequest& request);
   // After a parameter or isotherm change: picture, statistics, measurements,
   // parameter rows, span bar and colour scale at once.
   void _refresh_after_thermal_change();

@@ -219,5 +219,31 @@ TEST_F(ThermalEditingTest, TheAddRowStartsInsideTheImageInEveryUnit) {
   EXPECT_NE(*window->_rendered_image, before);
 }
 
+TEST_F(ThermalEditingTest, AnIsothermIsEditedInPlace) {
+  window->_on_unit_menu_change(TemperatureUnit::FAHRENHEIT);
+  window->_on_add_isotherm({IsothermKind::INTERVAL, 50.0, 68.0, QColor(0, 191, 0)});
+  ASSERT_EQ(window->_isotherm_panel->entries().size(), 1u);
+  const size_t id = window->_isotherm_panel->entries()[0].id;
+
+  IsothermPanel& panel = *window->_isotherm_panel;
+  panel.edit(id);
+  EXPECT_EQ(panel.editing(), id);
+  EXPECT_EQ(panel.add_button()->text(), "Apply");
+  EXPECT_NEAR(panel.low_box()->value(), 50.0, 0.05);
+  EXPECT_NEAR(panel.high_box()->value(), 68.0, 0.05);
+  panel.kind_box()->setCurrentIndex(panel.kind_box()->findData(static_cast<int>(IsothermKind::ABOVE)));
+  panel.low_box()->setValue(86.0);
+  panel.set_color(QColor(0, 0, 200));
+  panel.add_button()->click();
+
+  const auto isotherms = window->_thermal_image->get_isotherms();
+  ASSERT_EQ(isotherms.size(), 1u) << "changed, not added";
+  EXPECT_EQ(isotherms[0].type.type, flir_sdk::ISOTHERM_ABOVE);
+  EXPECT_NEAR(isotherms[0].type.value.above.cutoff.value, 30.0, 1e-6);  // 86 °F in degrees Celsius
+  EXPECT_EQ(isotherms[0].color.b, 200);
+  EXPECT_FALSE(panel.editing());
+  EXPECT_EQ(panel.add_button()->text(), "Add");
+}
+
 }  // namespace
 }  // namespace quarn::viewer
