@@ -3,8 +3,11 @@
 // runs inherit it) and the fixture fails when any other interface is up.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,6 +56,46 @@ TEST_F(LoopbackLiveCommand, LiveRecordsTheReplayedRecordingFrameForFrame) {
     }
     expected_next = (match + 1) % replayed.size();
   }
+}
+
+// The elapsed seconds that begin each statistics line.
+std::vector<double> line_times(const std::string& text) {
+  std::vector<double> times;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    double seconds = 0.0;
+    EXPECT_EQ(std::sscanf(line.c_str(), "%lf s  frames", &seconds), 1) << line;
+    EXPECT_NE(line.find(" frames "), std::string::npos) << line;
+    times.push_back(seconds);
+  }
+  return times;
+}
+
+// Statistics into a file: a line for every second and one for the last part
+// of a second, each in the file as soon as it is printed, so an interrupt
+// loses none.
+TEST_F(LoopbackLiveCommand, EveryStatisticsLineReachesAFileAlsoThePartialLastSecond) {
+  const fs::path dir = scratch_dir("live_lines");
+  struct Case {
+    const char* seconds;
+    std::vector<double> lines;
+  };
+  for (const Case& c : {Case{"3", {1.0, 2.0, 3.0}}, Case{"2.5", {1.0, 2.0, 2.5}}}) {
+    SCOPED_TRACE(c.seconds);
+    const fs::path out = dir / "timed.txt";
+    const RunResult r = run_tool_to({"live", "--emulator", "--seconds", c.seconds}, out.string());
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const std::vector<double> times = line_times(read_file(out));
+    ASSERT_EQ(times.size(), c.lines.size()) << read_file(out);
+    // A busy machine may wake the loop a little late.
+    for (size_t i = 0; i < times.size(); ++i) EXPECT_NEAR(times[i], c.lines[i], 0.15) << read_file(out);
+  }
+  const fs::path out = dir / "interrupted.txt";
+  const RunResult r =
+      run_tool_under("timeout --preserve-status -s INT 3", {"live", "--emulator"}, out.string());
+  EXPECT_EQ(r.signal, SIGINT) << r.err;
+  const std::vector<double> times = line_times(read_file(out));
+  EXPECT_FALSE(times.empty()) << r.err;
 }
 
 TEST_F(LoopbackLiveCommand, LiveWhereNoCameraAnswersFails) {
