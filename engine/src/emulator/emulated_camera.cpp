@@ -85,7 +85,8 @@ EmulatedCamera::EmulatedCamera(int index, std::unique_ptr<live::ThermalScene> sc
   identity_.interface = camera::CameraInterface::emulator;
   identity_.address = quarn::emulator::thermal_address(index);
   identity_.device_id = std::string(kVendorName) + "-" + serial;
-  identity_.display_name = std::string(kThermalModelName) + " " + serial;
+  // Named as a network search would name the device.
+  identity_.display_name = camera::display_name(kVendorName, kThermalModelName, serial);
   visual_address_ = quarn::emulator::visual_address(index);
 
   if (const std::string missing = missing_addresses(index); !missing.empty())
