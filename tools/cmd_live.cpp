@@ -1,8 +1,8 @@
 // quarn-thermal live: connects to a camera (one given by id or address, the
 // first one found, or the engine's emulated camera), streams its radiometric
-// frames, prints statistics once a second (and for the last part of one)
-// and, with --record, records the frames into a sequence file through the
-// recorder attached to the stream.
+// frames, prints statistics once a second (and once more at the end for the
+// time since the last line) and, with --record, records the frames into a
+// sequence file through the recorder attached to the stream.
 // Ends after --seconds, on an interrupt, or when the connection is lost; a
 // recording is completed with the frames received until then.
 #include <algorithm>
@@ -218,7 +218,7 @@ int run_live(const Options& options) {
     }
     std::this_thread::sleep_until(std::min({next_line, end, now + std::chrono::milliseconds(50)}));
   }
-  // The last partial second (at the end of --seconds, or on an interrupt),
+  // The time since the last line (at the end of --seconds, or on an interrupt),
   // unless it is too short to say anything the line before did not.
   if (const Clock::time_point now = Clock::now(); exit_code == 0 && now - last_line >= kShortestLastLine)
     print_line(now);

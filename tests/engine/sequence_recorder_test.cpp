@@ -170,11 +170,8 @@ TEST(SequenceRecorder, FramesStateTheRateTheIntervalLeaves) {
     ACS_ThermalSequenceRecorder_Settings_setFrameIntervalTimeEnabled(recorder.get(), c.interval_ms > 0);
     ACS_ThermalSequenceRecorder_Settings_setFrameIntervalTimeInMs(recorder.get(), c.interval_ms);
     ACS_ThermalSequenceRecorder_start(recorder.get(), target.c_str());
-    FrameSpec spec;
-    spec.records = c.order;
-    spec.seconds = 1000;
-    spec.frame_rate = c.camera_rate;
-    ACS_ThermalSequenceRecorder_addImage(recorder.get(), image_of(spec).get());
+    ACS_ThermalSequenceRecorder_addImage(
+        recorder.get(), image_of({.records = c.order, .seconds = 1000, .frame_rate = c.camera_rate}).get());
     ASSERT_EQ(ACS_getLastErrorCode(), 0) << ACS_getLastErrorMessage();
     ACS_ThermalSequenceRecorder_stop(recorder.get());
     ASSERT_EQ(ACS_getLastErrorCode(), 0) << ACS_getLastErrorMessage();

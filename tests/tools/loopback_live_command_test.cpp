@@ -71,10 +71,10 @@ std::vector<double> line_times(const std::string& text) {
   return times;
 }
 
-// Statistics into a file: a line for every second and one for the last part
-// of a second, each in the file as soon as it is printed, so an interrupt
+// Statistics into a file: a line for every second and one for the last
+// fraction of a second, each in the file as soon as it is printed, so an interrupt
 // loses none.
-TEST_F(LoopbackLiveCommand, EveryStatisticsLineReachesAFileAlsoThePartialLastSecond) {
+TEST_F(LoopbackLiveCommand, EveryStatisticsLineReachesAFileAlsoTheOneForTheLastFractionOfASecond) {
   const fs::path dir = scratch_dir("live_lines");
   struct Case {
     const char* seconds;
@@ -143,8 +143,8 @@ TEST_F(LoopbackLiveCommand, AnEmulatorThatCannotStartSaysWhichValueOrAddressAndW
     const RunResult r = c.launcher.empty() ? run_tool(c.args) : run_tool_under(c.launcher, c.args);
     EXPECT_EQ(r.exit_code, 1) << r.err;
     EXPECT_EQ(r.err.find("()"), std::string::npos) << r.err;
-    for (const std::string& part : c.says)
-      EXPECT_NE(r.err.find(part), std::string::npos) << part << "\n" << r.err;
+    for (const std::string& words : c.says)
+      EXPECT_NE(r.err.find(words), std::string::npos) << words << "\n" << r.err;
   }
 }
 
