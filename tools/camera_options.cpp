@@ -1,7 +1,5 @@
 #include "camera_options.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -19,9 +17,7 @@ using flir_sdk::COMM_INTERFACE_USB;
 
 bool names_recording(const std::string& word) {
   if (word.empty() || word.starts_with("-")) return false;
-  std::string lower = word;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  if (lower.ends_with(".seq") || lower.ends_with(".csq")) return true;
+  if (has_sequence_extension(word)) return true;
   std::error_code ec;
   return std::filesystem::is_regular_file(word, ec);
 }

@@ -6,6 +6,7 @@
 
 #include "flir_sdk/sdk_values.h"
 #include "option_table.h"
+#include "option_values.h"
 
 namespace quarn_tool {
 namespace {
@@ -26,8 +27,8 @@ Exit status: 0 success, 1 a file could not be processed (or a section of
 info, a write of the output failed; with many files: any failed), 2 bad
 command line (also: a recording without --frame, a frame the file lacks,
 OUT that would overwrite IN, an output extension that does not match the
-format). frames and record stop at a damaged frame with exit 1, keeping
-what they wrote before it. cameras exits 1 when no interface could be
+format, a record whose inputs differ in frame size). frames and record stop
+at a damaged frame with exit 1, keeping what they wrote before it. cameras exits 1 when no interface could be
 searched; live exits 1 when no camera is found, the connection fails or
 is lost (a recording keeps the frames before it).
 
@@ -108,12 +109,14 @@ void check_leftovers(const CLI::App& command, const Options& o) {
 void check_complete(Options& o, const std::vector<std::string>& isotherm_texts) {
   if (o.command == "cameras" || o.command == "live") {
     if (o.camera.every_ms && !o.camera.record) throw UsageError("--every-ms needs --record OUT.seq");
+    if (o.camera.record) sequence_output("--record", *o.camera.record);
     return;
   }
   if (o.files.empty()) throw UsageError(o.command + " needs an input file");
   if (o.command == "frames" && o.files.size() > 1) throw UsageError("frames takes one input file");
   if ((o.command == "convert" || o.command == "render" || o.command == "record") && !o.output)
     throw UsageError(o.command + " needs -o OUT");
+  if (o.command == "record") sequence_output("-o", *o.output);
   if (o.render.span && o.render.auto_span) throw UsageError("--span and --auto-span exclude each other");
   for (const std::string& text : isotherm_texts) o.isotherms.push_back(parse_isotherm_spec(text, o.unit));
 }

@@ -1,7 +1,8 @@
 // quarn-thermal live: connects to a camera (one given by id or address, the
 // first one found, or the engine's emulated camera), streams its radiometric
-// frames, prints statistics once a second and, with --record, records the
-// frames into a sequence file through the recorder attached to the stream.
+// frames, prints statistics once a second (and once more at the end for the
+// time since the last line) and, with --record, records the frames into a
+// sequence file through the recorder attached to the stream.
 // Ends after --seconds, on an interrupt, or when the connection is lost; a
 // recording is completed with the frames received until then.
 #include <algorithm>
@@ -35,6 +36,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kUsageExit = 2;
+constexpr std::chrono::milliseconds kShortestLastLine{100};
 
 // What the engine's threads report; they only store, the command's thread reads.
 struct LiveEvents {
@@ -165,10 +167,37 @@ int run_live(const Options& options) {
   const Clock::time_point end =
       choices.seconds ? begin + std::chrono::milliseconds(static_cast<int64_t>(*choices.seconds * 1000))
                       : Clock::time_point::max();
+  Clock::time_point last_line = begin;
   Clock::time_point next_line = begin + std::chrono::seconds(1);
   size_t frames_at_last_line = 0;
   size_t errors_reported = 0;
   StandardOutput out;
+  // Each line is flushed at once: a run that ends by a signal keeps every
+  // line it printed, also in a file or a pipe.
+  const auto print_line = [&](Clock::time_point now) {
+    LiveSecond second;
+    second.elapsed_s = std::chrono::duration<double>(now - begin).count();
+    second.frames = events.frames;
+    second.frames_per_s = static_cast<double>(second.frames - frames_at_last_line) /
+                          std::chrono::duration<double>(now - last_line).count();
+    frames_at_last_line = second.frames;
+    last_line = now;
+    second.statistics = live_statistics(*stream, options.unit);
+    second.unit = options.unit;
+    if (recorder) {
+      second.recorded = recorder->frame_count();
+      second.lost = recorder->lost_frames();
+    }
+    try {
+      out.put(live_statistics_line(second));
+      out.flush();
+      return true;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "quarn-thermal: %s\n", e.what());
+      exit_code = 1;
+      return false;
+    }
+  };
   while (!cancelled()) {
     const Clock::time_point now = Clock::now();
     if (events.disconnected) {
@@ -184,28 +213,15 @@ int run_live(const Options& options) {
       errors_reported = errors;
     }
     if (now >= next_line) {
-      LiveSecond second;
-      second.elapsed_s = std::chrono::duration<double>(now - begin).count();
-      second.frames = events.frames;
-      second.frames_per_s = static_cast<double>(second.frames - frames_at_last_line);
-      frames_at_last_line = second.frames;
-      second.statistics = live_statistics(*stream, options.unit);
-      second.unit = options.unit;
-      if (recorder) {
-        second.recorded = recorder->frame_count();
-        second.lost = recorder->lost_frames();
-      }
-      try {
-        out.put(live_statistics_line(second));
-      } catch (const std::exception& e) {
-        std::fprintf(stderr, "quarn-thermal: %s\n", e.what());
-        exit_code = 1;
-        break;
-      }
+      if (!print_line(now)) break;
       next_line += std::chrono::seconds(1);
     }
     std::this_thread::sleep_until(std::min({next_line, end, now + std::chrono::milliseconds(50)}));
   }
+  // The time since the last line (at the end of --seconds, or on an interrupt),
+  // unless it is too short to say anything the line before did not.
+  if (const Clock::time_point now = Clock::now(); exit_code == 0 && now - last_line >= kShortestLastLine)
+    print_line(now);
 
   if (recorder) stream->detach_recorder();
   stream->stop();

@@ -178,12 +178,12 @@ void add_file_commands(CLI::App& app, Options& o, std::vector<std::string>& isot
       "record",
       "record the images and the frames of the recordings given, in order, into a new sequence file");
   add_inputs(*record, o, "images and recordings, in order");
-  add_output(*record, o, "the new sequence file (.seq)");
+  add_output(*record, o, "the new sequence file (.seq or .csq)");
   flag_option(*record, "--compress", "frames stored as lossless JPEG-LS (as .csq)",
               [&o] { o.sequence.compress = true; });
   value_option(*record, "--interval-ms", "MS",
                "skip frames taken less than MS after the last one recorded "
-               "(time-lapse)",
+               "(time-lapse; the file states the frame rate this leaves)",
                [&o](const std::string& v) {
                  o.sequence.interval_ms = parse_count("--interval-ms", v, 0, "milliseconds (0 or more)");
                });

@@ -56,6 +56,8 @@ LiveTarget find_live_target(const CameraChoices& choices, const std::function<bo
   }
   std::string reason =
       choices.camera ? "camera '" + *choices.camera + "' not found" : std::string("no camera found");
+  // The emulated cameras are searched only when asked for.
+  if (!choices.emulator) reason += " on the network or USB (an emulated camera needs --emulator)";
   for (const std::string& error : search.errors) reason += "; " + error;
   throw std::runtime_error(reason);
 }

@@ -125,6 +125,18 @@ double parse_seconds(const std::string& text) {
   return *value;
 }
 
+bool has_sequence_extension(const std::string& path) {
+  const std::string name = upper(path);
+  return name.ends_with(".SEQ") || name.ends_with(".CSQ");
+}
+
+const std::string& sequence_output(const std::string& option, const std::string& path) {
+  if (!has_sequence_extension(path))
+    throw UsageError(option + " names the sequence file to write, ending in .seq or .csq, not '" + path +
+                     "'");
+  return path;
+}
+
 int64_t parse_milliseconds(const std::string& text) {
   const std::optional<int64_t> value = whole<int64_t>(text);
   constexpr auto kLongest = static_cast<int64_t>(kLongestSeconds) * 1000;

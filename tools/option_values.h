@@ -20,6 +20,11 @@ std::pair<double, double> parse_span(const std::string& low_text, const std::str
 flir_sdk::FileFormat parse_format(const std::string& text);
 FramesFormat parse_frames_format(const std::string& text);
 
+// Whether `path` ends in .seq or .csq, in any letter case.
+bool has_sequence_extension(const std::string& path);
+// record's -o and live's --record: `path` when it names a sequence file.
+const std::string& sequence_output(const std::string& option, const std::string& path);
+
 // cameras and live.
 uint32_t parse_interfaces(const std::string& text);
 double parse_seconds(const std::string& text);

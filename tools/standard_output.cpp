@@ -19,14 +19,22 @@ std::string reason(int error) {
   return std::strerror(error != 0 ? error : EIO);
 }
 
+[[noreturn]] void throw_write_failure() {
+  g_failure_reported = true;
+  throw std::runtime_error("standard output: " + reason(errno));
+}
+
 }  // namespace
 
 void StandardOutput::put(std::string_view bytes) {
   errno = 0;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::ferror(stdout)) {
-    g_failure_reported = true;
-    throw std::runtime_error("standard output: " + reason(errno));
-  }
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::ferror(stdout))
+    throw_write_failure();
+}
+
+void StandardOutput::flush() {
+  errno = 0;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) throw_write_failure();
 }
 
 bool finish_standard_output() {

@@ -13,6 +13,9 @@ namespace quarn_tool {
 class StandardOutput : public OutputSink {
  public:
   void put(std::string_view bytes) override;
+  // Hands what was put to the system now (a file or pipe is otherwise
+  // written in blocks); throws as put does.
+  void flush();
 };
 
 // Flushes and closes standard output; on failure reports

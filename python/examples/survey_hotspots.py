@@ -18,7 +18,7 @@ import quarn_thermal
 
 def main(folder: str, emissivity: float = 0.95) -> int:
     paths = sorted(p for p in pathlib.Path(folder).iterdir() if p.suffix.lower() in (".jpg", ".fff"))
-    rows = quarn_thermal.summarize(paths, emissivity=emissivity, on_error="record")
+    rows = quarn_thermal.summarize(paths, emissivity=emissivity)
     good = [r for r in rows if "statistics" in r]
     for row in sorted(good, key=lambda r: r["statistics"]["max"], reverse=True):
         s = row["statistics"]

@@ -17,7 +17,8 @@ A recording (.seq, .csq), frame by frame:
     with quarn_thermal.open_sequence("run.seq") as seq:
         peaks = [frame.statistics()["max"] for frame in seq]
 
-Many files at once, in threads of this process:
+Many files at once, in threads of this process (a file that cannot be read
+gives {"file": path, "error": reason}, as quarn-thermal reports it):
 
     rows = quarn_thermal.summarize(paths, emissivity=0.95)
 
@@ -94,12 +95,23 @@ def _summary(path: str, unit: str, overrides: Dict[str, float]) -> Dict[str, Any
         }
 
 
+def _failure(path: str, error: Exception) -> Dict[str, Any]:
+    """A file that could not be read, with the reason quarn-thermal prints
+    for it ("quarn-thermal: FILE: reason")."""
+    if isinstance(error, FileNotFoundError):
+        reason = "file not found"
+    else:
+        # The engine's open errors begin with the path; the record says it once.
+        reason = str(error).removeprefix(f"Opening {path}: ")
+    return {"file": path, "error": " ".join(reason.splitlines())}
+
+
 def summarize(
     paths: Iterable[Union[str, os.PathLike]],
     unit: str = "C",
     *,
     workers: Optional[int] = None,
-    on_error: str = "raise",
+    on_error: str = "record",
     **overrides: float,
 ) -> List[Dict[str, Any]]:
     """Statistics, camera and parameters of many files, in parallel threads.
@@ -107,14 +119,17 @@ def summarize(
     Returns one dict per path, in the order given: file, width, height,
     statistics (as Image.statistics()), camera (as Image.camera) and
     parameters (as Parameters.as_dict()), all temperatures in `unit`.
+    A file that cannot be read does not stop the others: as quarn-thermal
+    reports it, its dict is {"file": path, "error": reason}.
 
     overrides: thermal parameters applied to every file before reading,
     named as Parameters' attributes (emissivity=0.95, distance=2.0,
     reflected_temp=..., humidity=..., atmospheric_temp=...,
     ext_optics_temp=..., ext_optics_transmission=...); temperatures in `unit`.
     workers: threads to use (default: one per CPU).
-    on_error: "raise" (the first failing file's error propagates) or
-    "record" (a failing file gives {"file": path, "error": message}).
+    on_error: "record" (the default, as above) or "raise" (the first
+    failing file's error propagates). A bad argument (ValueError) always
+    raises.
 
     The function takes a plain list and returns plain dicts, so it runs
     unchanged as a Dask task: bag.map_partitions(summarize, ...).
@@ -134,8 +149,8 @@ def summarize(
             return _summary(path, unit, overrides)
         try:
             return _summary(path, unit, overrides)
-        except (OSError, ThermalError, ValueError) as error:
-            return {"file": path, "error": str(error)}
+        except (OSError, ThermalError) as error:
+            return _failure(path, error)
 
     if not files:
         return []

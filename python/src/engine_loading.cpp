@@ -30,7 +30,9 @@ std::optional<fs::path> module_dir() {
 fs::path find_engine_dir() {
   if (const char* env = std::getenv("ATLAS_C_SDK_DIR"); env != nullptr) return fs::path(env);
   std::string tried;
-  for (const fs::path& candidate : flir_sdk::_default_sdk_dirs(module_dir())) {
+  // QUARN_ENGINE_FROM_MODULE_DIR (python/CMakeLists.txt) leads from the
+  // installed module's folder to the installed engine, whatever the prefix.
+  for (const fs::path& candidate : flir_sdk::_default_sdk_dirs(module_dir(), QUARN_ENGINE_FROM_MODULE_DIR)) {
     std::error_code ec;
     if (fs::is_regular_file(candidate / "lib" / "libatlas_c_sdk.so", ec)) return candidate;
     tried += (tried.empty() ? "" : ", ") + candidate.string();

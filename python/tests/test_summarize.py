@@ -51,18 +51,32 @@ def test_summaries_equal_what_the_tool_reports(samples, tool):
             assert agree(json.loads(json.dumps(img.measurements())), info["measurements"])
 
 
-def test_bad_overrides_and_failing_files(samples, tmp_path):
+def test_failing_files_give_the_reasons_the_tool_prints_and_do_not_stop_the_others(samples, tmp_path, tool):
     with pytest.raises(TypeError, match="emisivity"):
         quarn_thermal.summarize([samples / FILES[0]], emisivity=0.9)
     broken = tmp_path / "broken.jpg"
     broken.write_bytes(b"not thermal")
-    paths = [samples / FILES[0], broken, tmp_path / "missing.jpg"]
+    bad = [str(broken), str(tmp_path / "missing.jpg"), str(samples / "i7_exiftool_stripped.jpg")]
+    good = [str(samples / FILES[0]), str(samples / FILES[1])]
+    paths = [good[0], *bad, good[1]]
+    # The tool reports each failed file as "quarn-thermal: FILE: reason".
+    run = subprocess.run([tool, "info", *paths], capture_output=True, text=True)
+    assert run.returncode == 1
+    printed = {}
+    for line in run.stderr.splitlines():
+        for path in bad:
+            if line.startswith(f"quarn-thermal: {path}: "):
+                printed[path] = line.removeprefix(f"quarn-thermal: {path}: ")
+    assert printed.keys() == set(bad), run.stderr
+
+    rows = quarn_thermal.summarize(paths, workers=2)
+    assert [row["file"] for row in rows] == paths
+    assert [row for row in rows if "error" in row] == [{"file": path, "error": printed[path]} for path in bad]
+    for row in (rows[0], rows[-1]):
+        assert "error" not in row and "statistics" in row
+
     with pytest.raises(quarn_thermal.ThermalError):
-        quarn_thermal.summarize(paths)
-    rows = quarn_thermal.summarize(paths, on_error="record")
-    assert "statistics" in rows[0]
-    assert rows[1]["file"] == str(broken) and "error" in rows[1]
-    assert "No such file" in rows[2]["error"]
+        quarn_thermal.summarize(paths, on_error="raise")
     assert quarn_thermal.summarize([]) == []
 
 

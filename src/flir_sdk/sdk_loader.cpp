@@ -77,15 +77,20 @@ void bind_functions(void* handle, SdkApi& api) {
 
 }  // namespace
 
-std::vector<fs::path> _default_sdk_dirs(const std::optional<fs::path>& executable_dir) {
+std::vector<fs::path> _default_sdk_dirs(const std::optional<fs::path>& own_dir,
+                                        const fs::path& engine_from_own_dir) {
   std::vector<fs::path> candidates;
   // The build tree's engine only for programs that run from that build tree:
   // an installed program never loads a library from the build machine.
-  if (executable_dir && is_inside(*executable_dir, fs::path(QUARN_BUILD_DIR)))
+  if (own_dir && is_inside(*own_dir, fs::path(QUARN_BUILD_DIR)))
     candidates.emplace_back(QUARN_BUILD_ENGINE_DIR);
   candidates.emplace_back(QUARN_INSTALL_ENGINE_DIR);
-  if (executable_dir) candidates.push_back((*executable_dir / QUARN_ENGINE_FROM_BINDIR).lexically_normal());
+  if (own_dir) candidates.push_back((*own_dir / engine_from_own_dir).lexically_normal());
   return candidates;
+}
+
+std::vector<fs::path> _default_sdk_dirs(const std::optional<fs::path>& executable_dir) {
+  return _default_sdk_dirs(executable_dir, QUARN_ENGINE_FROM_BINDIR);
 }
 
 fs::path _find_sdk_dir() {

@@ -21,6 +21,12 @@ std::filesystem::path _find_sdk_dir();
 std::vector<std::filesystem::path> _default_sdk_dirs(
     const std::optional<std::filesystem::path>& executable_dir);
 
+// The same for a file installed elsewhere than the programs (the Python
+// module): `engine_from_own_dir` leads from the installed folder of
+// `own_dir` to the installed engine.
+std::vector<std::filesystem::path> _default_sdk_dirs(const std::optional<std::filesystem::path>& own_dir,
+                                                     const std::filesystem::path& engine_from_own_dir);
+
 // Loads <sdk_dir>/lib/libatlas_c_sdk.so (after its optional companion
 // libraries) and binds every function of the C interface. Throws
 // FileNotFoundError when the library file is missing, FLIRSDKError when it

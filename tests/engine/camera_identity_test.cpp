@@ -4,6 +4,7 @@
 #include <string>
 
 #include "atlas_c_sdk.h"
+#include "camera/camera_identity.h"
 
 namespace {
 
@@ -41,6 +42,24 @@ TEST(CameraIdentity, ACopyOutlivesItsOriginal) {
   EXPECT_EQ(ACS_Identity_getIpAddress(nullptr), nullptr);
   EXPECT_EQ(ACS_Identity_getDeviceId(nullptr), nullptr);
   EXPECT_EQ(ACS_getLastErrorCode(), ACS_ERR_NULL_HANDLE);
+}
+
+// A device is named once by its vendor: a model that begins with the vendor
+// (as the emulator's does) was named "Quarn Quarn Thermal Emulator".
+TEST(CameraIdentity, DisplayNameSaysTheVendorOnce) {
+  struct Case {
+    const char* vendor;
+    const char* model;
+    const char* serial;
+    const char* name;
+  };
+  for (const Case& c :
+       {Case{"Quarn", "Quarn Thermal Emulator", "QTE-0001", "Quarn Thermal Emulator (QTE-0001)"},
+        Case{"FLIR Systems AB", "A320", "404003980", "FLIR Systems AB A320 (404003980)"},
+        Case{"FLIR", "FLIRONE", "", "FLIR FLIRONE"}, Case{"Quarn", "Quarn", "", "Quarn"},
+        Case{"", "A70", "12", "A70 (12)"}, Case{"Aravis", "", "", "Aravis"}}) {
+    EXPECT_EQ(quarn::camera::display_name(c.vendor, c.model, c.serial), c.name);
+  }
 }
 
 }  // namespace

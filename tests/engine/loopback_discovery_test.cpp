@@ -79,6 +79,27 @@ TEST_F(LoopbackDiscovery, OneEmulatorScanFindsTwoCamerasAndReportsAClosedOneLost
   ACS_Discovery_free(discovery);
 }
 
+// A network search that reaches this process's emulated devices leaves them
+// to the emulator interface: each camera is listed once, and a visual device
+// is no camera of its own.
+TEST_F(LoopbackDiscovery, ANetworkListLeavesTheEmulatedDevicesToTheEmulator) {
+  const auto first = Emulator::instance().add_camera();
+  const auto second = Emulator::instance().add_camera();
+  const auto identity = [](const std::string& address) {
+    quarn::camera::CameraIdentity camera;
+    camera.device_id = "Quarn-" + address;
+    camera.address = address;
+    return camera;
+  };
+  const std::vector<quarn::camera::CameraIdentity> seen = {
+      identity(first.address), identity(*Emulator::instance().visual_address_of(first.address)),
+      identity(second.address), identity(*Emulator::instance().visual_address_of(second.address)),
+      identity("127.0.0.50")};
+  EXPECT_EQ(quarn::camera::without_emulated(seen), std::vector{identity("127.0.0.50")});
+  Emulator::instance().close_all();
+  EXPECT_EQ(quarn::camera::without_emulated(seen), seen) << "devices of an emulator that is gone stay";
+}
+
 TEST_F(LoopbackDiscovery, StopAndFreeDuringANetworkScanArePrompt) {
   for (const bool free_without_stop : {false, true}) {
     DiscoveryLog log;

@@ -8,7 +8,9 @@
 #include <csignal>
 #include <functional>
 
+#include "container/fff_reader.h"
 #include "engine_sample_support.h"
+#include "records/camera_info_decoder.h"
 #include "sequence_fixture.h"
 
 namespace quarn::test {
@@ -146,6 +148,37 @@ TEST(SequenceRecorder, TheIntervalSkipsCloseFramesWithoutCountingThemLost) {
   EXPECT_EQ(ACS_ThermalSequenceRecorder_getFrameCounter(recorder.get()), 2u);
   EXPECT_EQ(ACS_ThermalSequenceRecorder_getLostFramesCounter(recorder.get()), 0u);
   ACS_ThermalSequenceRecorder_stop(recorder.get());
+}
+
+// The rate a recorded frame states, in its record's byte order: the camera's
+// own, or the one the interval leaves when that is lower (whole frames per
+// second, 0 = none).
+TEST(SequenceRecorder, FramesStateTheRateTheIntervalLeaves) {
+  const auto dir = sequence_scratch("stated_rate");
+  struct Case {
+    size_t interval_ms;  // 0: no interval
+    uint16_t camera_rate;
+    ByteOrder order;
+    uint16_t stated;
+  };
+  for (const Case& c : {Case{0, 30, ByteOrder::little, 30}, Case{500, 30, ByteOrder::little, 2},
+                        Case{500, 30, ByteOrder::big, 2}, Case{20, 30, ByteOrder::big, 30},
+                        Case{250, 0, ByteOrder::little, 4}, Case{4000, 9, ByteOrder::little, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.interval_ms << " ms, camera " << c.camera_rate << " Hz");
+    const fs::path target = dir / "rate.seq";
+    const RecorderPtr recorder = new_recorder();
+    ACS_ThermalSequenceRecorder_Settings_setFrameIntervalTimeEnabled(recorder.get(), c.interval_ms > 0);
+    ACS_ThermalSequenceRecorder_Settings_setFrameIntervalTimeInMs(recorder.get(), c.interval_ms);
+    ACS_ThermalSequenceRecorder_start(recorder.get(), target.c_str());
+    ACS_ThermalSequenceRecorder_addImage(
+        recorder.get(), image_of({.records = c.order, .seconds = 1000, .frame_rate = c.camera_rate}).get());
+    ASSERT_EQ(ACS_getLastErrorCode(), 0) << ACS_getLastErrorMessage();
+    ACS_ThermalSequenceRecorder_stop(recorder.get());
+    ASSERT_EQ(ACS_getLastErrorCode(), 0) << ACS_getLastErrorMessage();
+    const std::vector<uint8_t> file = read_bytes(target);
+    EXPECT_EQ(decode_camera_info(fff_record_view(ByteView(file), fff_type::camera_info)).frame_rate,
+              c.stated);
+  }
 }
 
 TEST(SequenceRecorder, AFrameThatCannotBeWrittenIsLostAndCutOffTheFile) {

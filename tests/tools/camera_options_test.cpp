@@ -74,6 +74,8 @@ TEST(CameraOptions, UsageErrorsNameTheProblem) {
       {{"live", "--every-ms", "100"}, "--every-ms needs --record"},
       {{"live", "--record", "o.seq", "--every-ms", "0"}, "--every-ms expects milliseconds"},
       {{"live", "--record"}, "--record needs a value"},
+      {{"live", "--record", "frames.txt"},
+       "--record names the sequence file to write, ending in .seq or .csq"},
       {{"live", "--emulator="}, "--emulator= needs a recording"},
   };
   for (const Case& c : cases) {

@@ -69,7 +69,7 @@ TEST(HostileOutputs, AFolderRunFitsALowDescriptorLimit) {
 }
 
 struct OverwriteCase {
-  std::vector<std::string> args;  // INPUT and ALIAS stand for the paths
+  std::vector<std::string> args;  // INPUT, ALIAS and SEQ stand for the paths
 };
 
 // One check in every command: an output that is an input, by name or through
@@ -78,19 +78,24 @@ TEST(HostileOutputs, NoCommandWritesOverItsInput) {
   const auto dir = scratch_dir("overwrite_input");
   const fs::path input = dir / "x.fff";
   const fs::path alias = dir / "alias.csv";
+  const fs::path seq_alias = dir / "alias.seq";  // named as record's output must be
   write_bytes(input, quarn::test::valid_fff());
   fs::create_hard_link(input, alias);
+  fs::create_hard_link(input, seq_alias);
   const std::string original = read_file(input);
   for (const OverwriteCase& c : {
            OverwriteCase{{"info", "INPUT", "-o", "INPUT"}},
            OverwriteCase{{"temps", "INPUT", "-o", "INPUT"}},
            OverwriteCase{{"temps", "INPUT", "-o", "ALIAS"}},
            OverwriteCase{{"render", "INPUT", "-o", "INPUT"}},
-           OverwriteCase{{"record", "INPUT", "-o", "INPUT"}},
+           OverwriteCase{{"record", "INPUT", "-o", "SEQ"}},
        }) {
     std::vector<std::string> args;
     for (const std::string& a : c.args)
-      args.push_back(a == "INPUT" ? input.string() : a == "ALIAS" ? alias.string() : a);
+      args.push_back(a == "INPUT"   ? input.string()
+                     : a == "ALIAS" ? alias.string()
+                     : a == "SEQ"   ? seq_alias.string()
+                                    : a);
     const RunResult r = run_tool(args);
     EXPECT_EQ(r.exit_code, 2) << args[0] << " " << args.back() << ": " << r.err;
     EXPECT_NE(r.err.find("refusing to write over an input file"), std::string::npos) << r.err;

@@ -120,4 +120,42 @@ TEST(SequenceCommands, RecordWritesImagesAndRecordingsIntoOneSequence) {
   EXPECT_EQ(run_tool({"record", seq.string()}).exit_code, 2) << "needs -o";
 }
 
+// Inputs that cannot make one sequence, or an output that is no sequence
+// file, are refused before anything is written: no output, no temporary.
+TEST(SequenceCommands, RecordRefusesInputsAndOutputsThatMakeNoSequenceAndWritesNothing) {
+  REQUIRE_SAMPLE(large, "sc660_IR_2412.jpg");
+  REQUIRE_SAMPLE(small, "e40_FLIR_E40_tiff.jpg");
+  const fs::path dir = scratch_dir("record_refusals");
+  const fs::path photo = dir / "photo.jpg";
+  std::ofstream(photo, std::ios::binary)
+      << std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xFF\xD9", 20);
+  struct Case {
+    std::vector<fs::path> inputs;
+    std::string output;
+    int exit_code;
+    std::string message;
+  };
+  for (const Case& c : {
+           Case{{photo}, "photo.seq", 1, photo.string() + ": "},
+           Case{{large, photo}, "photo.seq", 1, photo.string() + ": "},
+           Case{{large}, "frames.txt", 2, "ending in .seq or .csq, not '"},
+           Case{{large, small},
+                "mixed.seq",
+                2,
+                small.string() + ": its frames are 160 x 120, those of " + large.string() + " 640 x 480"},
+       }) {
+    const fs::path out = dir / c.output;
+    SCOPED_TRACE(out);
+    std::vector<std::string> args{"record"};
+    for (const fs::path& input : c.inputs) args.push_back(input.string());
+    args.insert(args.end(), {"-o", out.string()});
+    const RunResult r = run_tool(args);
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(out));
+    for (const auto& entry : fs::directory_iterator(dir))
+      EXPECT_EQ(entry.path(), photo) << "left behind: " << entry.path();
+  }
+}
+
 }  // namespace

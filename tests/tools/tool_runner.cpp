@@ -99,8 +99,9 @@ RunResult run_tool_to(const std::vector<std::string>& args, const std::string& s
   return run_command(args, stdout_path);
 }
 
-RunResult run_tool_under(const std::string& launcher, const std::vector<std::string>& args) {
-  return run_command(args, "", launcher);
+RunResult run_tool_under(const std::string& launcher, const std::vector<std::string>& args,
+                         const std::string& stdout_path) {
+  return run_command(args, stdout_path, launcher);
 }
 
 }  // namespace quarn_tool_test

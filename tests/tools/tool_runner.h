@@ -22,8 +22,10 @@ RunResult run_tool(const std::vector<std::string>& args);
 RunResult run_tool_to(const std::vector<std::string>& args, const std::string& stdout_path);
 
 // The same started through `launcher`, a shell command line the program's
-// own follows (such as "timeout 20" or "umask 077 &&").
-RunResult run_tool_under(const std::string& launcher, const std::vector<std::string>& args);
+// own follows (such as "timeout 20" or "umask 077 &&"); with `stdout_path`,
+// standard output goes there as in run_tool_to.
+RunResult run_tool_under(const std::string& launcher, const std::vector<std::string>& args,
+                         const std::string& stdout_path = "");
 
 // `text` as one word of a shell command line.
 std::string shell_quote(const std::string& text);

@@ -15,4 +15,13 @@ bool is_loopback_address(const std::string& text) {
   return (ntohl(parsed.s_addr) >> 24) == 127;
 }
 
+std::string display_name(const std::string& vendor, const std::string& model, const std::string& serial) {
+  const bool model_names_vendor = !vendor.empty() && model.starts_with(vendor) &&
+                                  (model.size() == vendor.size() || model[vendor.size()] == ' ');
+  std::string name = model_names_vendor ? "" : vendor;
+  if (!model.empty()) name += (name.empty() ? "" : " ") + model;
+  if (!serial.empty()) name += (name.empty() ? "" : " ") + ("(" + serial + ")");
+  return name;
+}
+
 }  // namespace quarn::camera

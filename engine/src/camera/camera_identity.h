@@ -25,4 +25,8 @@ bool is_ipv4_address(const std::string& text);
 // True for an address in 127.0.0.0/8.
 bool is_loopback_address(const std::string& text);
 
+// How a device is named in a camera list: "VENDOR MODEL (SERIAL)", the
+// vendor left out when the model already begins with it, empty names left out.
+std::string display_name(const std::string& vendor, const std::string& model, const std::string& serial);
+
 }  // namespace quarn::camera

@@ -17,13 +17,6 @@ std::string text(const char* value) {
   return value != nullptr ? value : "";
 }
 
-std::string display_name(const std::string& vendor, const std::string& model, const std::string& serial) {
-  std::string name = vendor;
-  if (!model.empty()) name += (name.empty() ? "" : " ") + model;
-  if (!serial.empty()) name += (name.empty() ? "" : " ") + ("(" + serial + ")");
-  return name;
-}
-
 std::vector<CameraIdentity> snapshot(ArvInterface* aravis_interface, CameraInterface interface_code) {
   std::vector<CameraIdentity> cameras;
   std::lock_guard lock(device_list_mutex());

@@ -22,12 +22,19 @@ bool contains(const std::vector<CameraIdentity>& list, const CameraIdentity& cam
 
 }  // namespace
 
+std::vector<CameraIdentity> without_emulated(std::vector<CameraIdentity> network) {
+  std::erase_if(network, [](const CameraIdentity& camera) {
+    return emulator::Emulator::instance().serves(camera.address);
+  });
+  return network;
+}
+
 std::vector<CameraIdentity> list_interface(CameraInterface interface) {
   switch (interface) {
     case CameraInterface::usb:
       return list_usb_cameras();
     case CameraInterface::network:
-      return list_network_cameras();
+      return without_emulated(list_network_cameras());
     case CameraInterface::emulator:
       break;
   }

@@ -40,8 +40,14 @@ struct DiscoveryCallbacks {
 using InterfaceLister = std::function<std::vector<CameraIdentity>(CameraInterface interface)>;
 
 // The engine's lister: Aravis for USB and network, the emulator's registry
-// for the emulator (no broadcast).
+// for the emulator (no broadcast). Each camera is listed once, on the
+// interface it belongs to: a network search leaves out this process's
+// emulated devices (without_emulated).
 std::vector<CameraIdentity> list_interface(CameraInterface interface);
+
+// `network` without the devices this process's emulator runs, which the
+// emulator interface lists (their visual devices are no cameras of their own).
+std::vector<CameraIdentity> without_emulated(std::vector<CameraIdentity> network);
 
 class DiscoveryScan {
  public:

@@ -60,14 +60,6 @@ void write_text(ArvFakeCamera* device, guint32 address, const char* text) {
 std::unique_ptr<GigeDevice> start_device(const std::string& address, const std::string& serial,
                                          const std::string& xml, int width, int height, guint32 pixel_format,
                                          double rate, const char* model) {
-  if (!is_local_address(address)) {
-    throw EngineError(
-        ErrorCode::no_device_access,
-        "emulator address " + address +
-            " is not on a loopback interface (run inside scripts/in_loopback_netns.sh, or add it: "
-            "ip addr add " +
-            address + "/8 dev lo)");
-  }
   DescriptionFile description(xml);
   auto device = std::make_unique<GigeDevice>(
       address, serial, description.path(),
@@ -93,9 +85,12 @@ EmulatedCamera::EmulatedCamera(int index, std::unique_ptr<live::ThermalScene> sc
   identity_.interface = camera::CameraInterface::emulator;
   identity_.address = quarn::emulator::thermal_address(index);
   identity_.device_id = std::string(kVendorName) + "-" + serial;
-  identity_.display_name = std::string(kThermalModelName) + " " + serial;
+  // Named as a network search would name the device.
+  identity_.display_name = camera::display_name(kVendorName, kThermalModelName, serial);
   visual_address_ = quarn::emulator::visual_address(index);
 
+  if (const std::string missing = missing_addresses(index); !missing.empty())
+    throw EngineError(ErrorCode::no_device_access, missing);
   const auto& format = scene_->format();
   const double rate = std::clamp(format.frame_rate, 1.0, 60.0);
   thermal_ = start_device(identity_.address, serial, thermal_genicam_xml(format, visual_address_),

@@ -66,6 +66,13 @@ std::optional<std::string> Emulator::visual_address_of(const std::string& therma
   return std::nullopt;
 }
 
+bool Emulator::serves(const std::string& address) {
+  std::lock_guard lock(mutex_);
+  return std::any_of(cameras_.begin(), cameras_.end(), [&](const auto& running) {
+    return running->identity().address == address || running->visual_address() == address;
+  });
+}
+
 void Emulator::start_from_settings_locked() {
   const auto settings = settings_from_environment();
   for (int i = 0; i < settings.cameras; ++i) {

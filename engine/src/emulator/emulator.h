@@ -40,6 +40,9 @@ class Emulator {
   // The paired visual device of a running emulated thermal camera.
   std::optional<std::string> visual_address_of(const std::string& thermal_address);
 
+  // Whether a running emulated device (thermal or visual) listens on `address`.
+  bool serves(const std::string& address);
+
  private:
   Emulator() = default;
   void start_from_settings_locked();

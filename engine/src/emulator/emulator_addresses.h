@@ -22,4 +22,8 @@ inline std::string visual_address(int index) {
 // emulated device can listen on it).
 bool is_local_address(const std::string& address);
 
+// Which of camera `index`'s two addresses are not on an interface of this
+// machine, said as a sentence with the way to add them; empty when both are.
+std::string missing_addresses(int index);
+
 }  // namespace quarn::emulator

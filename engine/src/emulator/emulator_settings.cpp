@@ -16,10 +16,17 @@ EmulatorSettings settings_from_environment() {
   if (const char* count = std::getenv(kCameraCountVariable); count != nullptr && *count != '\0') {
     char* end = nullptr;
     const long value = std::strtol(count, &end, 10);
-    if (*end != '\0' || value < 1 || value > kMaxCameras) {
+    const std::string stated = std::string(kCameraCountVariable) + " is '" + count + "'";
+    if (*end != '\0' || value < 1) {
       throw EngineError(ErrorCode::invalid_argument,
-                        std::string(kCameraCountVariable) + " must be a number from 1 to " +
-                            std::to_string(kMaxCameras) + ", not '" + count + "'");
+                        stated + ", not a number of cameras from 1 to " + std::to_string(kMaxCameras));
+    }
+    if (value > kMaxCameras) {
+      throw EngineError(
+          ErrorCode::invalid_argument,
+          stated + ", but at most " + std::to_string(kMaxCameras) +
+              " emulated cameras fit: each needs two loopback addresses, and the emulator has " +
+              thermal_address(0) + " to " + visual_address(kMaxCameras - 1));
     }
     settings.cameras = static_cast<int>(value);
   }

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "base/engine_error.h"
 #include "format_core/byte_writer.h"
@@ -37,16 +39,27 @@ bool loopback(uint32_t host_order_address) {
   return (host_order_address >> 24) == 127;
 }
 
+// A UDP socket listening on `address` (`port` 0: any free port). Throws
+// EngineError(ErrorCode::no_device_access) naming the address, the port and
+// the system's reason.
 int bound_socket(const std::string& address, uint16_t port) {
+  const auto refuse = [&](int error) {
+    std::string reason = "emulated camera cannot listen on " + address;
+    if (port != 0) reason += " port " + std::to_string(port);
+    reason += std::string(": ") + std::strerror(error);
+    if (error == EADDRINUSE) reason += " (another emulator, in this or another process, is using it)";
+    return EngineError(ErrorCode::no_device_access, reason);
+  };
   sockaddr_in local{};
   local.sin_family = AF_INET;
   local.sin_port = htons(port);
-  if (inet_pton(AF_INET, address.c_str(), &local.sin_addr) != 1) return -1;
+  if (inet_pton(AF_INET, address.c_str(), &local.sin_addr) != 1) throw refuse(EINVAL);
   const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
+  if (fd < 0) throw refuse(errno);
   if (::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+    const int error = errno;
     ::close(fd);
-    return -1;
+    throw refuse(error);
   }
   return fd;
 }
@@ -69,10 +82,8 @@ GigeDevice::GigeDevice(const std::string& address, const std::string& serial,
       map_(0, {}),
       control_(bound_socket(address, gvcp::kPort)),
       stream_(bound_socket(address, 0)) {
-  if (!camera_ || control_.fd() < 0 || stream_.fd() < 0) {
-    throw EngineError(ErrorCode::no_device_access, "emulated camera cannot listen on " + address +
-                                                       " (address in use by another emulator?)");
-  }
+  if (!camera_)
+    throw EngineError(ErrorCode::no_device_access, "emulated camera " + serial + " cannot be made");
   size_t description_size = 0;
   arv_fake_camera_get_genicam_xml(camera_.get(), &description_size);
   map_ = RegisterMap(static_cast<uint32_t>(description_size), std::move(writable));

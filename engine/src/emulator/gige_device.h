@@ -27,7 +27,8 @@ namespace quarn::emulator {
 class GigeDevice {
  public:
   // Reads the description file at once. Throws EngineError
-  // (ErrorCode::no_device_access) when the device cannot listen on `address`.
+  // (ErrorCode::no_device_access) when the device cannot listen on `address`,
+  // naming the address, the port and the system's reason.
   GigeDevice(const std::string& address, const std::string& serial, const std::string& description_path,
              std::vector<WritableRegister> writable);
   ~GigeDevice();

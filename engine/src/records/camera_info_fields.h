@@ -36,6 +36,13 @@ void display_scale_fields(Count& level, Count& span, Visitor& v) {
   v.u16(0x33C, span);
 }
 
+// Whole frames per second the camera took (0: not stated).
+template <class Rate, class Visitor>
+void frame_rate_field(Rate& rate, Visitor& v) {
+  v.u16(0x464, rate);
+}
+inline constexpr uint64_t kFrameRateEnd = 0x466;
+
 template <class Info, class Visitor>
 void camera_info_fields(Info& info, Visitor& v) {
   v.u16(0x02, info.width);
@@ -78,7 +85,7 @@ void camera_info_fields(Info& info, Visitor& v) {
   v.u32(0x388, info.capture_milliseconds);  // the low 16 bits of a sub-second count
   v.i16(0x38C, info.time_zone_minutes_west);
   v.f32(0x45C, info.focus_distance_m);
-  v.u16(0x464, info.frame_rate);
+  frame_rate_field(info.frame_rate, v);
 }
 
 }  // namespace quarn::camera_info_layout

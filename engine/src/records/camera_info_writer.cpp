@@ -62,7 +62,8 @@ void write_geometry(ByteWriter& out, int bytes_per_pixel, int width, int height)
 }  // namespace
 
 std::vector<uint8_t> patch_camera_info(const std::vector<uint8_t>& record, const ObjectParameters& parameters,
-                                       std::optional<DisplayScale> scale) {
+                                       std::optional<DisplayScale> scale,
+                                       std::optional<uint16_t> frame_rate) {
   if (record.size() < kParametersEnd)
     throw EngineError(ErrorCode::corrupt, "camera-info record too short to update");
   // The first word is 2; read as 0x200 the record is big-endian.
@@ -73,6 +74,8 @@ std::vector<uint8_t> patch_camera_info(const std::vector<uint8_t>& record, const
   camera_info_layout::object_parameter_fields(parameters, fields);
   if (scale && out.size() >= kDisplaySpanEnd)
     camera_info_layout::display_scale_fields(scale->level, scale->span, fields);
+  if (frame_rate && out.size() >= camera_info_layout::kFrameRateEnd)
+    camera_info_layout::frame_rate_field(*frame_rate, fields);
   return out.take();
 }
 

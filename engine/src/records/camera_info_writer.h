@@ -17,10 +17,13 @@ struct DisplayScale {
 };
 
 // Copy of `record` with the object parameters (and, when given, the display
-// level/span) replaced, in the record's own byte order. Every other byte
-// stays. Throws EngineError when the record is too short for those fields.
+// level/span and the frame rate) replaced, in the record's own byte order.
+// Every other byte stays; a record too short to hold the display scale or
+// the frame rate keeps it out. Throws EngineError when the record is too
+// short for the object parameters.
 std::vector<uint8_t> patch_camera_info(const std::vector<uint8_t>& record, const ObjectParameters& parameters,
-                                       std::optional<DisplayScale> scale);
+                                       std::optional<DisplayScale> scale,
+                                       std::optional<uint16_t> frame_rate = std::nullopt);
 
 // A complete little-endian record (2476 bytes) with every field of `info`.
 std::vector<uint8_t> build_camera_info(const CameraInfo& info);

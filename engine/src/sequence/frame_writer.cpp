@@ -26,14 +26,15 @@ void put_frame_number(std::vector<uint8_t>& record, uint32_t frame_number) {
   record[kFrameCounterOffset + (big ? 0 : 1)] = static_cast<uint8_t>(value >> 8);
 }
 
-std::vector<uint8_t> camera_record(const ImageData& data) {
+std::vector<uint8_t> camera_record(const ImageData& data, std::optional<uint16_t> frame_rate) {
   if (const FffRecord* stored = data.fff().find(fff_type::camera_info))
-    return patch_camera_info(stored->bytes, data.parameters(), std::nullopt);
+    return patch_camera_info(stored->bytes, data.parameters(), std::nullopt, frame_rate);
   CameraInfo info = data.camera();
   info.width = data.width();
   info.height = data.height();
   info.parameters = data.parameters();
   info.calibration = data.calibration();
+  if (frame_rate) info.frame_rate = *frame_rate;
   return build_camera_info(info);
 }
 
@@ -55,7 +56,8 @@ std::vector<uint8_t> encode_sequence_frame(const ThermalImage& image, uint32_t f
   block.creator = kCreator;
   block.format_version = 100;
   block.big_endian_header = false;
-  block.records.push_back(make(fff_type::camera_info, 0, kCameraInfoVersion, camera_record(data)));
+  block.records.push_back(
+      make(fff_type::camera_info, 0, kCameraInfoVersion, camera_record(data, encoding.frame_rate)));
   put_frame_number(block.records.back().bytes, frame_number);
 
   const measure::Collection& measurements = image.measurements;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "image/thermal_image.h"
@@ -15,6 +16,9 @@ namespace quarn {
 
 struct FrameEncoding {
   bool jpegls = false;  // lossless JPEG-LS counts (as .csq frames), else uncompressed little-endian
+  // Whole frames per second of the recording, stated in place of the
+  // camera's own rate when the recorder keeps fewer frames than it took.
+  std::optional<uint16_t> frame_rate;
 };
 
 // Throws EngineError(ErrorCode::no_data) for an image never opened.

@@ -1,5 +1,7 @@
 #include "sequence/sequence_recorder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -82,6 +84,14 @@ bool SequenceRecorder::within_interval(const FrameTime& time) const {
   return gap_ms >= 0.0 && gap_ms < static_cast<double>(interval_ms_);
 }
 
+std::optional<uint16_t> SequenceRecorder::recorded_rate(uint16_t camera_rate) const {
+  if (!interval_enabled_ || interval_ms_ == 0) return std::nullopt;
+  const double kept = 1000.0 / static_cast<double>(interval_ms_);
+  const double rate = camera_rate > 0 ? std::min<double>(camera_rate, kept) : kept;
+  // Whole frames per second: a rate under half a frame is not stated (0).
+  return static_cast<uint16_t>(std::lround(rate));
+}
+
 bool SequenceRecorder::add_image(const ThermalImage& image) {
   const std::lock_guard lock(mutex_);
   require_state(RecorderState::recording, "add a frame");
@@ -93,7 +103,9 @@ bool SequenceRecorder::add_image(const ThermalImage& image) {
     time = {false, std::chrono::duration<double>(Clock::now().time_since_epoch()).count()};
   }
   if (within_interval(time)) return false;
-  const auto frame = encode_sequence_frame(image, static_cast<uint32_t>(frames_), {.jpegls = compression_});
+  const auto frame =
+      encode_sequence_frame(image, static_cast<uint32_t>(frames_),
+                            {.jpegls = compression_, .frame_rate = recorded_rate(camera.frame_rate)});
   try {
     file_->append(frame);
   } catch (const EngineError&) {

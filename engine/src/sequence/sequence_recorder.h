@@ -10,7 +10,10 @@
 //
 // With the frame interval enabled, a frame closer than the interval to the
 // last recorded one is skipped (not counted, and not lost). Frames are timed
-// by their capture time when they carry one, else by their arrival.
+// by their capture time when they carry one, else by their arrival. Each
+// frame then states the rate the interval leaves (1000 / interval frames
+// per second, or the camera's own rate when that is lower), not the rate
+// the camera took them at.
 // Lost frames: those that could not be written (the file then keeps every
 // frame before them whole).
 //
@@ -76,6 +79,7 @@ class SequenceRecorder {
   };
   void require_state(RecorderState wanted, const char* action) const;
   bool within_interval(const FrameTime& time) const;
+  std::optional<uint16_t> recorded_rate(uint16_t camera_rate) const;
   Clock::duration elapsed() const;
 
   mutable std::mutex mutex_;
