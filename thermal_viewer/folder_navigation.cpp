@@ -26,13 +26,13 @@ void ThermalViewerApp::_update_nav_buttons() {
 }
 
 void ThermalViewerApp::_on_prev_image() {
-  if (_folder_index <= 0) return;
+  if (_folder_index <= 0 || !_changes_may_go()) return;
   --_folder_index;
   _open_image(_folder_images.at(_folder_index));
 }
 
 void ThermalViewerApp::_on_next_image() {
-  if (_folder_index >= static_cast<int>(_folder_images.size()) - 1) return;
+  if (_folder_index >= static_cast<int>(_folder_images.size()) - 1 || !_changes_may_go()) return;
   ++_folder_index;
   _open_image(_folder_images.at(_folder_index));
 }

@@ -75,7 +75,7 @@ void ThermalViewerApp::_show_frame(size_t index) {
   }
 
   try {
-    _thermal_image.edit([&](flir_sdk::ThermalImage& frame) {
+    _thermal_image.view([&](flir_sdk::ThermalImage& frame) {
       _apply_view_settings(frame);
       if (auto_span) {
         frame.set_auto_scale(true);

@@ -27,6 +27,7 @@ QString window_title_for(const QString& path) {
 }  // namespace
 
 void ThermalViewerApp::_on_open_file() {
+  if (!_changes_may_go()) return;
   // Starts in the open image's folder, where the next image usually is.
   const QString start = _file_path ? QFileInfo(*_file_path).path() : QString();
   const QString path = QFileDialog::getOpenFileName(this, ui_text("menu.open"), start, open_dialog_filter());
@@ -58,7 +59,7 @@ void ThermalViewerApp::_open_image(const QString& path) {
     _palette_outside_menu = _palette_from_file && !stored;
     if (stored) _current_palette = *stored;
     _check_palette_menu();
-    _thermal_image.edit([&](flir_sdk::ThermalImage& image) { _apply_view_settings(image); });
+    _thermal_image.view([&](flir_sdk::ThermalImage& image) { _apply_view_settings(image); });
     _file_path = path;
   } catch (const flir_sdk::FLIRSDKError& error) {
     // The status bar stops saying "Loading" before the box asks for attention.
@@ -92,7 +93,7 @@ void ThermalViewerApp::_open_image(const QString& path) {
     _check_exactly(_fusion_action_group, _current_fusion_mode);
   }
   try {
-    _thermal_image.edit([&](flir_sdk::ThermalImage& image) { image.set_fusion_mode(_current_fusion_mode); });
+    _thermal_image.view([&](flir_sdk::ThermalImage& image) { image.set_fusion_mode(_current_fusion_mode); });
   } catch (const flir_sdk::FLIRSDKError&) {
     // An image without fusion data renders thermal only.
   }

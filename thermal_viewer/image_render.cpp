@@ -53,7 +53,7 @@ void ThermalViewerApp::_on_palette_change(flir_sdk::PalettePreset preset) {
   _check_palette_menu();
   if (!_thermal_image) return;
   try {
-    _thermal_image.edit([&](flir_sdk::ThermalImage& image) { image.set_palette(preset); });
+    _thermal_image.view([&](flir_sdk::ThermalImage& image) { image.set_palette(preset); });
   } catch (const flir_sdk::FLIRSDKError& error) {
     QMessageBox::critical(this, ui_text("error.sdk_error"), QString::fromStdString(error.what()));
     return;
@@ -66,7 +66,7 @@ void ThermalViewerApp::_on_unit_menu_change(flir_sdk::TemperatureUnit unit) {
   _check_exactly(_unit_action_group, unit);
   if (!_thermal_image) return;
   try {
-    _thermal_image.edit([&](flir_sdk::ThermalImage& image) { image.set_temperature_unit(unit); });
+    _thermal_image.view([&](flir_sdk::ThermalImage& image) { image.set_temperature_unit(unit); });
   } catch (const flir_sdk::FLIRSDKError& error) {
     QMessageBox::critical(this, ui_text("error.sdk_error"), QString::fromStdString(error.what()));
     return;
@@ -82,7 +82,7 @@ void ThermalViewerApp::_on_fusion_menu_change(flir_sdk::FusionMode mode) {
   }
   const int old_width = _rendered_image ? _rendered_image->width() : 0;
   try {
-    _thermal_image.edit([&](flir_sdk::ThermalImage& image) { image.set_fusion_mode(mode); });
+    _thermal_image.view([&](flir_sdk::ThermalImage& image) { image.set_fusion_mode(mode); });
   } catch (const flir_sdk::FLIRSDKError& error) {
     QMessageBox::critical(this, ui_text("error.sdk_error"), QString::fromStdString(error.what()));
     _check_exactly(_fusion_action_group, _current_fusion_mode);

@@ -62,6 +62,7 @@ void ThermalViewerApp::_save_thermal(const QString& path) {
   }
   try {
     _thermal_image->save(path.toStdString(), save_format_for_path(path));
+    _thermal_image.mark_saved();
     _file_path = path;
     setWindowTitle(QString::fromUtf8(APP_TITLE.data(), static_cast<qsizetype>(APP_TITLE.size())) +
                    QStringLiteral(" - ") + QFileInfo(path).fileName());

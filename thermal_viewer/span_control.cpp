@@ -17,7 +17,7 @@ namespace quarn::viewer {
 void ThermalViewerApp::_on_span_auto_toggled(bool checked) {
   _range_slider->setEnabled(!checked);
   if (!_thermal_image) return;
-  _thermal_image.edit([&](flir_sdk::ThermalImage& image) { image.set_auto_scale(checked); });
+  _thermal_image.view([&](flir_sdk::ThermalImage& image) { image.set_auto_scale(checked); });
   if (checked) {
     _render_image();
     _update_panel();
@@ -33,7 +33,7 @@ void ThermalViewerApp::_on_span_slider_changed(int low, int high) {
   _span_min_label->setText(format_temperature(low_value, _current_unit));
   _span_max_label->setText(format_temperature(high_value, _current_unit));
   try {
-    _thermal_image.edit([&](flir_sdk::ThermalImage& image) { image.set_scale_range(low_value, high_value); });
+    _thermal_image.view([&](flir_sdk::ThermalImage& image) { image.set_scale_range(low_value, high_value); });
   } catch (const flir_sdk::FLIRSDKError&) {
     return;  // the labels already show the requested span
   }

@@ -80,6 +80,10 @@ void ThermalViewerApp::destroy() {
 }
 
 void ThermalViewerApp::closeEvent(QCloseEvent* event) {
+  if (!_changes_may_go()) {
+    event->ignore();
+    return;
+  }
   QSettings settings(QStringLiteral("Quarn"), _settings_application_name(this));
   settings.setValue(QStringLiteral("windowGeometry"), saveGeometry());
   destroy();

@@ -5,6 +5,7 @@
 //   image_open.cpp           open dialog and opening an image
 //   image_render.cpp         rendering; palette, unit and fusion changes
 //   folder_navigation.cpp    the folder list, previous / next
+//   unsaved_changes.cpp      asking before edits are lost
 //   zoom_commands.cpp        zoom commands and the zoom read-out
 //   temperature_readout.cpp  the temperature under the pointer
 //   span_control.cpp         the temperature span bar
@@ -137,6 +138,9 @@ class ThermalViewerApp : public QMainWindow {
   void destroy();
 
   // ---- Image workflow (image_open.cpp, image_render.cpp, ...) -------------
+  // True when the open image has no unsaved edits, or the user saved or
+  // discarded them when asked (Save / Discard / Cancel).
+  bool _changes_may_go();
   void _on_open_file();
   void _open_image(const QString& path);
   void _render_image();

@@ -39,7 +39,11 @@ void ThermalViewerApp::_build_ui() {
   canvas_layout->setContentsMargins(0, 0, 0, 0);
   canvas_layout->setSpacing(0);
   _canvas = new ImageCanvas(canvas_column);
-  _canvas->_on_file_dropped = [this](const QString& path) { run_guarded([&] { _open_image(path); }); };
+  _canvas->_on_file_dropped = [this](const QString& path) {
+    run_guarded([&] {
+      if (_changes_may_go()) _open_image(path);
+    });
+  };
   _canvas->_on_zoom_changed = [this] { run_guarded([&] { _on_zoom_changed(); }); };
   _canvas->_on_resized = [this] { run_guarded([&] { _on_canvas_resized(); }); };
   _canvas->_get_temperature = [this](int x, int y) {

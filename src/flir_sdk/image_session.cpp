@@ -59,6 +59,7 @@ void ImageSession::select_frame(size_t index) {
 
 void ImageSession::reset() {
   ++_revision;
+  _modified = false;
   _shown = nullptr;
   _frame.reset();
   _frame_index = 0;

@@ -64,12 +64,27 @@ class ImageSession {
   void reset();
 
   // Runs `change` on the open image and advances the revision, also when
-  // `change` throws (it may have changed part of the image first).
+  // `change` throws (it may have changed part of the image first). An edit
+  // changes what saving writes (parameters, shapes, isotherms): the image is
+  // then modified until mark_saved().
   template <typename Change>
   decltype(auto) edit(Change&& change) {
     const RevisionAdvance advance(_revision);
+    _modified = true;
     return std::forward<Change>(change)(*_shown);
   }
+
+  // The same for how the image is shown (palette, unit, span, fusion), which
+  // a viewer carries from image to image: no change to keep.
+  template <typename Change>
+  decltype(auto) view(Change&& change) {
+    const RevisionAdvance advance(_revision);
+    return std::forward<Change>(change)(*_shown);
+  }
+
+  // Edited since it was opened or last saved.
+  bool modified() const { return _modified; }
+  void mark_saved() { _modified = false; }
 
   // Counts every open, frame and edit; the shared reads below belong to one.
   uint64_t revision() const { return _revision; }
@@ -99,6 +114,7 @@ class ImageSession {
   size_t _frame_index = 0;
   std::string _path;
   uint64_t _revision = 1;
+  bool _modified = false;
   PerRevision<ImageState> _state;
   PerRevision<TemperatureMatrix> _temperatures;
 };

@@ -132,6 +132,10 @@ std::span<const CatalogueEntry> builtin_entries_de() {
       {"tools.spot", "Messpunkt"},
       {"tools.spot_tip", "Messpunkt setzen"},
       {"tools.toolbar", "Messwerkzeuge"},
+      {"unsaved.cancel", "Abbrechen"},
+      {"unsaved.discard", "Verwerfen"},
+      {"unsaved.text", "{file} enthält Änderungen, die nicht gespeichert sind. Jetzt speichern?"},
+      {"unsaved.title", "Ungespeicherte Änderungen"},
   };
   return kEntries;
 }

@@ -132,6 +132,10 @@ std::span<const CatalogueEntry> builtin_entries_en() {
       {"tools.spot", "Spot"},
       {"tools.spot_tip", "Place a spot"},
       {"tools.toolbar", "Measurement tools"},
+      {"unsaved.cancel", "Cancel"},
+      {"unsaved.discard", "Discard"},
+      {"unsaved.text", "{file} has changes that are not saved. Save them?"},
+      {"unsaved.title", "Unsaved Changes"},
   };
   return kEntries;
 }

@@ -132,6 +132,10 @@ std::span<const CatalogueEntry> builtin_entries_es() {
       {"tools.spot", "Punto"},
       {"tools.spot_tip", "Colocar un punto"},
       {"tools.toolbar", "Herramientas de medición"},
+      {"unsaved.cancel", "Cancelar"},
+      {"unsaved.discard", "Descartar"},
+      {"unsaved.text", "{file} tiene cambios sin guardar. ¿Guardarlos?"},
+      {"unsaved.title", "Cambios sin guardar"},
   };
   return kEntries;
 }

@@ -131,6 +131,10 @@ std::span<const CatalogueEntry> builtin_entries_fi() {
       {"tools.spot", "Piste"},
       {"tools.spot_tip", "Lisää mittauspiste"},
       {"tools.toolbar", "Mittaustyökalut"},
+      {"unsaved.cancel", "Peruuta"},
+      {"unsaved.discard", "Hylkää"},
+      {"unsaved.text", "Tiedostossa {file} on tallentamattomia muutoksia. Tallennetaanko ne?"},
+      {"unsaved.title", "Tallentamattomia muutoksia"},
   };
   return kEntries;
 }

@@ -132,6 +132,10 @@ std::span<const CatalogueEntry> builtin_entries_fr() {
       {"tools.spot", "Point"},
       {"tools.spot_tip", "Placer un point"},
       {"tools.toolbar", "Outils de mesure"},
+      {"unsaved.cancel", "Annuler"},
+      {"unsaved.discard", "Abandonner"},
+      {"unsaved.text", "{file} contient des modifications non enregistrées. Les enregistrer ?"},
+      {"unsaved.title", "Modifications non enregistrées"},
   };
   return kEntries;
 }

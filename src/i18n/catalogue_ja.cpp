@@ -131,6 +131,10 @@ std::span<const CatalogueEntry> builtin_entries_ja() {
       {"tools.spot", "スポット"},
       {"tools.spot_tip", "スポットを置く"},
       {"tools.toolbar", "測定ツール"},
+      {"unsaved.cancel", "キャンセル"},
+      {"unsaved.discard", "破棄"},
+      {"unsaved.text", "{file} に保存されていない変更があります。保存しますか？"},
+      {"unsaved.title", "未保存の変更"},
   };
   return kEntries;
 }

@@ -143,6 +143,10 @@ constexpr std::pair<std::string_view, std::string_view> kViewerEnglishTexts[] = 
     {"tools.spot", "Spot"},
     {"tools.spot_tip", "Place a spot"},
     {"tools.toolbar", "Measurement tools"},
+    {"unsaved.cancel", "Cancel"},
+    {"unsaved.discard", "Discard"},
+    {"unsaved.text", "{file} has changes that are not saved. Save them?"},
+    {"unsaved.title", "Unsaved Changes"},
 };
 
 // The texts given for a few keys in all six languages, in catalogue order.
@@ -229,6 +233,7 @@ TEST(BuiltinCatalogue, OnlyTheCountersTheFrameErrorThePlotHeadingsAndTheReportCa
       {"tools.histogram_span", {"{low}", "{high}"}},
       {"tools.profile_of", {"{label}"}},
       {"inspect.report_caption", {"{file}", "{date}", "{emissivity}"}},
+      {"unsaved.text", {"{file}"}},
   };
   for (const CatalogueEntry& entry : builtin_entries_en()) {
     const auto found = with_placeholders.find(entry.key);
@@ -294,7 +299,7 @@ TEST(Catalogue, AllKeysAreSortedByCodePoint) {
   EXPECT_LT(position("label.unit_kelvin"), position("menu.about"));
   EXPECT_LT(position("label.meas_type"), position("label.measurements"));
   EXPECT_EQ(keys.front(), "app.viewer.title");
-  EXPECT_EQ(keys.back(), "tools.toolbar");
+  EXPECT_EQ(keys.back(), "unsaved.title");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "i18n/i18n.h"
 #include "image_canvas.h"
 #include "menus_test_support.h"
+#include "parameter_editor.h"
 #include "range_slider.h"
 #include "span_limits.h"
 #include "support/thermal_file_fixtures.h"
@@ -157,6 +158,55 @@ TEST_F(ImageWorkflowTest, OpenRendersFitsAndReadsTemperatures) {
 
   window->close();
   EXPECT_FALSE(window->_thermal_image.has_value()) << "closing the window closes the image";
+}
+
+TEST_F(ImageWorkflowTest, EditsAreNeverLostWithoutAsking) {
+  struct Case {
+    const char* action;  // "next", "open" or "close"
+    const char* answer;  // the button clicked in the question
+    bool moves_on;       // the edited image is left
+    bool saved;          // the edit is in the file
+  };
+  const Case cases[] = {
+      {"next", "Cancel", false, false}, {"next", "Discard", true, false},  {"next", "Save", true, true},
+      {"open", "Cancel", false, false}, {"close", "Cancel", false, false}, {"close", "Discard", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.action) + " / " + c.answer);
+    QTemporaryDir dir;
+    const QString first = dir.filePath("a.jpg");
+    ASSERT_TRUE(QFile::copy(samples_file(kNoVisual), first));
+    ASSERT_TRUE(QFile::copy(samples_file(kNoVisual), dir.filePath("b.jpg")));
+    window = std::make_unique<ThermalViewerApp>();
+    ASSERT_TRUE(open(first).empty());
+
+    // Showing the image otherwise asks nothing; an edit does.
+    window->_on_palette_change(PalettePreset::LAVA);
+    EXPECT_FALSE(window->_thermal_image.modified());
+    window->_on_parameter_edited(ThermalParameter::EMISSIVITY, 0.5);
+    ASSERT_TRUE(window->_thermal_image.modified());
+
+    testing::ModalAnswerer answerer;
+    answerer.button = QString::fromLatin1(c.answer);
+    bool left = false;
+    if (std::string(c.action) == "next") {
+      window->_on_next_image();
+      left = window->_file_path != first;
+    } else if (std::string(c.action) == "open") {
+      window->_on_open_file();
+      left = !window->_thermal_image.has_value();
+    } else {
+      window->show();
+      left = window->close();
+    }
+    ASSERT_GE(answerer.seen().size(), 1u);
+    EXPECT_EQ(answerer.seen()[0].title, "Unsaved Changes");
+    EXPECT_TRUE(answerer.seen()[0].text.contains("a.jpg"));
+    EXPECT_EQ(left, c.moves_on);
+    if (!c.moves_on) EXPECT_TRUE(window->_thermal_image.modified()) << "the edit is still there";
+    flir_sdk::ThermalImage reread(first.toStdString());
+    EXPECT_EQ(std::abs(reread.get_thermal_parameters().emissivity - 0.5) < 1e-6, c.saved);
+  }
 }
 
 TEST_F(ImageWorkflowTest, FailedOpenKeepsThePreviousPictureAndPlace) {

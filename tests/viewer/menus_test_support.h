@@ -3,6 +3,7 @@
 // test returns without a person clicking.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -31,6 +32,8 @@ class ModalAnswerer {
   const std::vector<SeenDialog>& seen() const { return seen_; }
   // Read while each dialog is up (the window's state behind it).
   std::function<QString()> note;
+  // The text of the button to click in a message box; empty: the box is closed.
+  QString button;
 
  private:
   void answer_current() {
@@ -45,6 +48,12 @@ class ModalAnswerer {
       dialog.text = box->text();
       dialog.icon = box->icon();
       seen_.push_back(dialog);
+      for (QAbstractButton* each : box->buttons()) {
+        if (!button.isEmpty() && each->text() == button) {
+          each->click();
+          return;
+        }
+      }
       box->done(0);
     } else if (auto* file_dialog = qobject_cast<QFileDialog*>(modal)) {
       seen_.push_back(dialog);
