@@ -8,26 +8,15 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine_samples.h"
 #include "flir_sdk/errors.h"
 #include "flir_sdk/image_session.h"
 #include "flir_sdk/sdk_api.h"
-#include "flir_sdk/sdk_loader.h"
 
 namespace flir_sdk {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path sample_path(const std::string& name) {
-  const char* dir = std::getenv("QUARN_SAMPLES_DIR");
-  return dir == nullptr ? fs::path() : fs::path(dir) / name;
-}
-
-#define REQUIRE_SAMPLE_AND_ENGINE(var, name)                                                       \
-  const fs::path var = sample_path(name);                                                          \
-  if (var.empty() || !fs::exists(var))                                                             \
-    GTEST_SKIP() << "samples folder missing: QUARN_SAMPLES_DIR not set or " << name << " missing"; \
-  initialize_sdk()
 
 // Counts whole-matrix reads across the engine boundary.
 int matrix_reads = 0;

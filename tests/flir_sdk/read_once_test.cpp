@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine_samples.h"
 #include "flir_sdk/image_file.h"
-#include "flir_sdk/sdk_loader.h"
 #include "flir_sdk/sequence_player.h"
 #include "flir_sdk/thermal_image.h"
 
@@ -17,17 +17,6 @@ namespace flir_sdk {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path sample_path(const std::string& name) {
-  const char* dir = std::getenv("QUARN_SAMPLES_DIR");
-  return dir == nullptr ? fs::path() : fs::path(dir) / name;
-}
-
-#define REQUIRE_SAMPLE_AND_ENGINE(var, name)                                                       \
-  const fs::path var = sample_path(name);                                                          \
-  if (var.empty() || !fs::exists(var))                                                             \
-    GTEST_SKIP() << "samples folder missing: QUARN_SAMPLES_DIR not set or " << name << " missing"; \
-  initialize_sdk()
 
 TEST(ReadOnce, ASidePanelRefreshReadsNothingMore) {
   REQUIRE_SAMPLE_AND_ENGINE(path, "e54_FLIR0001.jpg");
@@ -68,7 +57,7 @@ TEST(ReadOnce, RecordingsAreToldFromStills) {
   REQUIRE_SAMPLE_AND_ENGINE(seq, "sc660_SampleSEQ.seq");
   EXPECT_TRUE(ThermalImage(seq.string()).is_recording());
   EXPECT_EQ(ThermalImage(seq.string()).source_format(), FileFormat::FFF);
-  const std::string csq = sample_path("t1030sc_SampleCSQ.csq").string();
+  const std::string csq = testing::sample_path("t1030sc_SampleCSQ.csq").string();
   EXPECT_TRUE(ThermalImage(csq).is_recording());
   EXPECT_EQ(SequencePlayer(csq).frame_count(), 8u);
   bool complete = false;
