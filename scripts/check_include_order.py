@@ -57,9 +57,10 @@ TOP_LAYERS = {
     "src/fff_parser": {"fff_parser", "format_core"},
     "src/i18n": {"i18n", "format_core"},
     "src/flir_sdk": {"flir_sdk", "fff_parser", "i18n", "format_core", "rules"},
+    "src/outputs": {"outputs", "flir_sdk", "fff_parser", "i18n", "format_core", "rules"},
 }
 FRONT_ENDS = ("thermal_viewer", "tools")
-LIBRARY_ROOTS = {"format_core", "rules", "fff_parser", "i18n", "flir_sdk"}
+LIBRARY_ROOTS = {"format_core", "rules", "fff_parser", "i18n", "flir_sdk", "outputs"}
 BELOW_ENGINE = {"format_core", "rules"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
