@@ -1,8 +1,8 @@
 #pragma once
 // The temperature TIFF: one band of 32-bit floats at the thermal image's own
 // size, row by row, temperatures in the image's unit and NaN where a pixel
-// has none (GDAL's no-data tag says so), deflate-compressed with the
-// floating-point predictor. It carries the source's camera, time, focal
+// has none (GDAL's no-data tag says so), deflate-compressed in strips of
+// about 64 KiB. It carries the source's camera, time, focal
 // length and GPS as EXIF and GPS directories, its XMP packet byte for byte,
 // and the unit and thermal parameters as JSON in the image description:
 //   {"unit": "C", "parameters": {"distance": ..., "emissivity": ..., ...}}

@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <initializer_list>
 #include <string>
 
+#include "flir_sdk/stored_float_text.h"
 #include "format_core/exif_ifd.h"
 
 namespace outputs {
@@ -52,6 +54,12 @@ auto quietly(Read&& read) -> decltype(read()) {
   }
 }
 
+// A value the camera stores as a float, with that float's digits (81.02,
+// not 81.0199966).
+double stored_value(float value) {
+  return std::strtod(flir_sdk::float_text(value).c_str(), nullptr);
+}
+
 // Degrees, minutes and seconds of an angle's magnitude.
 std::vector<double> sexagesimal(double degrees) {
   degrees = std::fabs(degrees);
@@ -68,7 +76,7 @@ std::vector<ExifField> gps_fields_of(const flir_sdk::GpsInfo& gps) {
       text_field(quarn::gps_tag::longitude_ref, gps.longitude < 0 ? "W" : "E"),
       rational_field(quarn::gps_tag::longitude, sexagesimal(gps.longitude)),
       byte_field(quarn::gps_tag::altitude_ref, {static_cast<uint8_t>(gps.altitude < 0 ? 1 : 0)}),
-      rational_field(quarn::gps_tag::altitude, {std::fabs(static_cast<double>(gps.altitude))}),
+      rational_field(quarn::gps_tag::altitude, {std::fabs(stored_value(gps.altitude))}),
   };
 }
 
@@ -127,7 +135,7 @@ TiffMetadata tiff_metadata(flir_sdk::ThermalImage& image) {
     if (const auto date = quietly([&] { return image.get_date_taken(); })) add_date(*date, metadata.exif);
   }
   if (!has(metadata.exif, tag::focal_length) && camera && camera->focal_length > 0)
-    metadata.exif.push_back(rational_field(tag::focal_length, {camera->focal_length}));
+    metadata.exif.push_back(rational_field(tag::focal_length, {stored_value(camera->focal_length)}));
 
   metadata.gps = gps_fields(image);
   return metadata;

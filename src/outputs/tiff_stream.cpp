@@ -28,7 +28,8 @@ void no_unmap(thandle_t, void*, toff_t) {}
 
 }  // namespace
 
-TiffStream::TiffStream() {
+TiffStream::TiffStream(size_t expected_bytes) {
+  bytes_.reserve(expected_bytes);
   Options options;
   if (options.options == nullptr) throw TiffError("cannot write the TIFF: out of memory");
   TIFFOpenOptionsSetErrorHandlerExtR(options.options, &TiffStream::error, this);
@@ -64,8 +65,13 @@ tmsize_t TiffStream::write(thandle_t self, void* buffer, tmsize_t size) {
   auto& s = *static_cast<TiffStream*>(self);
   if (size < 0 || static_cast<uint64_t>(size) > kMostBytes - s.position_) return -1;
   const uint64_t end = s.position_ + static_cast<uint64_t>(size);
-  if (end > s.bytes_.size()) s.bytes_.resize(end);
-  std::memcpy(s.bytes_.data() + s.position_, buffer, static_cast<size_t>(size));
+  const auto* bytes = static_cast<const uint8_t*>(buffer);
+  // Appended, mostly: without first filling the new room with zeros.
+  const uint64_t inside =
+      s.position_ < s.bytes_.size() ? std::min(end, uint64_t{s.bytes_.size()}) - s.position_ : 0;
+  if (s.position_ > s.bytes_.size()) s.bytes_.resize(s.position_);
+  std::memcpy(s.bytes_.data() + s.position_, bytes, inside);
+  s.bytes_.insert(s.bytes_.end(), bytes + inside, bytes + size);
   s.position_ = end;
   return size;
 }

@@ -19,8 +19,9 @@ class TiffError : public std::runtime_error {
 
 class TiffStream {
  public:
-  // Opens a new little-endian classic TIFF for writing. Throws TiffError.
-  TiffStream();
+  // Opens a new little-endian classic TIFF for writing, with room for
+  // `expected_bytes`. Throws TiffError.
+  explicit TiffStream(size_t expected_bytes = 0);
   TiffStream(const TiffStream&) = delete;
   TiffStream& operator=(const TiffStream&) = delete;
 
