@@ -11,6 +11,8 @@ The order is the one docs/ARCHITECTURE.md describes:
     sits above every folder;
   * the engine never includes the other libraries in src/ or the front ends;
   * src/fff_parser and src/i18n never include src/flir_sdk or the engine;
+    src/outputs (files the tool and Python write alike) only the access
+    layer and what is below it;
   * nothing outside thermal_viewer/ and tools/ includes them.
 
 Usage: check_include_order.py [ROOT]   (ROOT defaults to the repository)
