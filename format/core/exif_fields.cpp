@@ -62,7 +62,7 @@ bool decode_value(ByteView tiff, const IfdEntry& entry, ExifField& field) {
   }
   if (entry.type == exif_type::ascii)
     while (!field.bytes.empty() && field.bytes.back() == 0) field.bytes.pop_back();
-  return count > 0;
+  return !field.bytes.empty() || !field.integers.empty() || !field.rationals.empty();
 }
 
 // The entries of one directory; `pointers` gets the offsets of the EXIF and

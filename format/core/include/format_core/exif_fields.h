@@ -40,8 +40,9 @@ const ExifField* find_exif_field(const std::vector<ExifField>& fields, uint16_t 
 
 // Reads the three directories of the TIFF block `tiff` (exif_ifd.h). Never
 // throws on malformed data: a directory cut off keeps the entries before the
-// damage; entries of other types, or rationals with a zero denominator, are
-// left out. At most 512 entries a directory and 64 KiB a value are read.
+// damage; entries of other types, without a value (an empty text) or with
+// a rational of zero denominator are left out. At most 512 entries a
+// directory and 64 KiB a value are read.
 ExifFields read_exif_fields(ByteView tiff);
 
 }  // namespace quarn
