@@ -1,5 +1,6 @@
 #include "outputs/tiff_fields.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -71,6 +72,10 @@ bool set_exif_field(TIFF* tiff, const quarn::ExifField& field) {
     if (size == 4) return set_values(tiff, definition, field.tag, field.integers) == 1;
   }
   if (is_rational(type) && !field.rationals.empty()) {
+    // libtiff refuses to write a negative unsigned rational, and with it the whole directory.
+    if (type == TIFF_RATIONAL &&
+        std::any_of(field.rationals.begin(), field.rationals.end(), [](double v) { return v < 0; }))
+      return false;
     if (size == 4) return set_values(tiff, definition, field.tag, converted<float>(field.rationals)) == 1;
     if (size == 8) return set_values(tiff, definition, field.tag, field.rationals) == 1;
   }

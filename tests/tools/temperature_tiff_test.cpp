@@ -7,8 +7,11 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
+#include "format_core/exif_ifd.h"
+#include "outputs/temperature_tiff.h"
 #include "support/run_command.h"
 #include "tool_runner.h"
 
@@ -233,6 +236,45 @@ TEST(TemperatureTiff, ABatchNamesEachTiffAfterItsInputAndATiffNeedsAnOutput) {
   const RunResult no_output = run_tool({"temps", a.string(), "--format", "tiff"});
   EXPECT_EQ(no_output.exit_code, 2);
   EXPECT_NE(no_output.err.find("needs -o"), std::string::npos) << no_output.err;
+}
+
+// Source fields libtiff cannot take as they are (another count than the tag
+// has, a negative unsigned rational, a tag it does not know) are left out;
+// the rest of the file is written.
+TEST(TemperatureTiff, SourceFieldsThatDoNotFitAreLeftOutAndTheFileIsStillWritten) {
+  outputs::TemperatureRaster raster;
+  raster.width = 3;
+  raster.height = 2;
+  raster.values = {20.5f, 21.0f, std::numeric_limits<float>::quiet_NaN(), 22.0f, 23.0f, 24.0f};
+  raster.description = "{}";
+  const auto text = [](uint16_t tag, const std::string& value) {
+    return quarn::ExifField{
+        tag, quarn::exif_type::ascii, std::vector<uint8_t>(value.begin(), value.end()), {}, {}};
+  };
+  const auto rational = [](uint16_t tag, std::vector<double> values) {
+    return quarn::ExifField{tag, quarn::exif_type::signed_rational, {}, {}, std::move(values)};
+  };
+  raster.metadata.image = {text(quarn::exif_tag::make, std::string(20000, 'M')), text(0x7777, "unknown")};
+  raster.metadata.exif = {rational(quarn::exif_tag::focal_length, {-19.0})};
+  raster.metadata.gps = {text(quarn::gps_tag::latitude_ref, "N"),
+                         rational(quarn::gps_tag::latitude, {9.0, 58.0}),  // three parts expected
+                         rational(quarn::gps_tag::altitude, {-5.0}),
+                         text(quarn::gps_tag::longitude_ref, "E")};
+  raster.metadata.xmp = {'<', 'x', '/', '>'};
+  const std::vector<uint8_t> bytes = outputs::encode_temperature_tiff(raster);
+  ASSERT_GT(bytes.size(), 8u);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), std::string("II*\0", 4));
+  if (find_program("exiftool").empty()) GTEST_SKIP() << "tool not installed: exiftool";
+  const fs::path path = scratch_dir("tiff_odd") / "odd.tif";
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const auto tags = exif_tags(path, "-G1 -IFD0:Make -ExifIFD:FocalLength -GPS:all -Warning");
+  EXPECT_EQ(tags["IFD0:Make"], std::string(20000, 'M'));
+  EXPECT_EQ(tags["GPS:GPSLatitudeRef"], "N");
+  EXPECT_EQ(tags["GPS:GPSLongitudeRef"], "E");
+  EXPECT_FALSE(tags.contains("GPS:GPSLatitude"));
+  EXPECT_FALSE(tags.contains("GPS:GPSAltitude"));
+  EXPECT_FALSE(tags.contains("ExifIFD:FocalLength"));
+  EXPECT_FALSE(tags.contains("ExifTool:Warning")) << tags.dump();
 }
 
 }  // namespace
