@@ -115,8 +115,6 @@ void check_complete(Options& o, const std::vector<std::string>& isotherm_texts) 
   if (o.command == "frames" && o.files.size() > 1) throw UsageError("frames takes one input file");
   if ((o.command == "convert" || o.command == "render" || o.command == "record") && !o.output)
     throw UsageError(o.command + " needs -o OUT");
-  if (o.command == "temps" && o.temps_format == FramesFormat::TIFF && !o.output)
-    throw UsageError("temps --format tiff needs -o OUT.tif or -o FOLDER");
   if (o.render.span && o.render.auto_span) throw UsageError("--span and --auto-span exclude each other");
   for (const std::string& text : isotherm_texts) o.isotherms.push_back(parse_isotherm_spec(text, o.unit));
 }

@@ -1,6 +1,8 @@
 // quarn-thermal temps: the temperature matrix as CSV, four decimals, or as a
 // float32 TIFF with the source's metadata (outputs/temperature_tiff.h); with
 // --frame N, of frame N of a recording.
+#include <iostream>
+
 #include "commands.h"
 #include "file_command.h"
 #include "flir_sdk/temperature_csv.h"
@@ -27,6 +29,12 @@ FileOutcome temperatures(const std::string& file, const std::optional<std::strin
 }  // namespace
 
 int run_temps(const Options& options) {
+  if (options.temps_format == FramesFormat::TIFF && !options.output) {
+    // A TIFF is no text for the standard output.
+    std::cerr
+        << "quarn-thermal: temps --format tiff needs -o OUT.tif or -o FOLDER\nTry 'quarn-thermal --help'.\n";
+    return 2;
+  }
   FileCommand command;
   command.extension = options.temps_format == FramesFormat::TIFF ? ".tif" : ".csv";
   command.process = [&](const std::string& file, const std::optional<std::string>& output,
