@@ -6,6 +6,7 @@
 #include <limits>
 #include <sstream>
 
+#include "csv_reading.h"
 #include "hot_spots.h"
 #include "tool_runner.h"
 
@@ -14,20 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using quarn_tool::HotSpot;
-
-std::vector<std::vector<double>> csv_rows(const std::string& text) {
-  std::vector<std::vector<double>> rows;
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::vector<double> row;
-    std::istringstream cells(line);
-    std::string cell;
-    while (std::getline(cells, cell, ',')) row.push_back(std::strtod(cell.c_str(), nullptr));
-    rows.push_back(row);
-  }
-  return rows;
-}
 
 TEST(SurveyHotspots, OneFeatureCollectionWithAPointPerImageAtItsPosition) {
   REQUIRE_SAMPLE(drone, "xt2_DJI_XT2.jpg");
@@ -73,7 +60,7 @@ TEST(SurveyHotspots, OneFeatureCollectionWithAPointPerImageAtItsPosition) {
     EXPECT_EQ(p["above"], 30);
     // The area above 30 °C, counted from the temperatures temps gives.
     size_t above = 0, pixels = 0;
-    for (const auto& row : csv_rows(run_tool({"temps", expected[i].file.string()}).out))
+    for (const auto& row : parse_csv(run_tool({"temps", expected[i].file.string()}).out))
       for (const double t : row) {
         ++pixels;
         above += t > 30.0;
@@ -91,8 +78,8 @@ TEST(SurveyHotspots, TopSpotsAreTheHottestLocalMaximaAtLeastATwentiethOfTheWidth
   const std::string csv = read_file(out);
   const std::string header = csv.substr(0, csv.find('\n'));
   EXPECT_NE(header.find(",spot4_x,spot4_y,spot4_temperature,"), std::string::npos) << header;
-  const std::vector<std::vector<double>> temps = csv_rows(run_tool({"temps", stove.string()}).out);
-  const std::vector<double> row = csv_rows(csv).at(1);
+  const std::vector<std::vector<double>> temps = parse_csv(run_tool({"temps", stove.string()}).out);
+  const std::vector<double> row = parse_csv(csv).at(1);
   const auto column = [&](const std::string& name) {
     std::istringstream names(header);
     std::string cell;

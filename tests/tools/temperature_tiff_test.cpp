@@ -10,6 +10,7 @@
 #include <limits>
 #include <sstream>
 
+#include "csv_reading.h"
 #include "format_core/exif_ifd.h"
 #include "outputs/temperature_tiff.h"
 #include "support/run_command.h"
@@ -41,19 +42,6 @@ std::string gdal_python() {
   for (const std::string candidate : {"/usr/bin/python3", "python3"})
     if (run_command(candidate + " -c 'import osgeo.gdal; print(1)' 2>/dev/null") == "1\n") return candidate;
   return {};
-}
-
-std::vector<double> csv_values(const std::string& text) {
-  std::vector<double> values;
-  std::istringstream cells(text);
-  std::string cell;
-  while (std::getline(cells, cell, ',')) {
-    std::istringstream parts(cell);
-    std::string part;
-    while (std::getline(parts, part, '\n'))
-      if (!part.empty()) values.push_back(std::strtod(part.c_str(), nullptr));
-  }
-  return values;
 }
 
 template <typename T>
