@@ -6,7 +6,10 @@
 // A found version must be a non-empty UTF-8 text without trailing NULs and
 // without the vendor library's placeholder; anything else aborts the run.
 // The same bytes also go through the lossy UTF-8 decoder, whose output must
-// be valid UTF-8 and equal to its input when that already was.
+// be valid UTF-8 and equal to its input when that already was, and through
+// the reading of a JPEG's own EXIF directories and XMP packet, whose fields
+// must each hold one kind of value, within the limits.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "flir_sdk/firmware_exif.h"
+#include "flir_sdk/jpeg_metadata.h"
 #include "format_core/byte_writer.h"
 #include "format_core/fff_directory.h"
 #include "format_core/unicode_text.h"
@@ -35,6 +39,29 @@ void check_version(const std::optional<std::string>& version) {
   if (version->back() == '\0') fail("firmware version ends in NUL", *version);
   if (version->find("Common_dll") != std::string::npos) fail("placeholder taken as version", *version);
   if (!quarn::is_valid_utf8(*version)) fail("firmware version is not UTF-8", *version);
+}
+
+void check_fields(const std::vector<quarn::ExifField>& fields) {
+  if (fields.size() > 512) fail("more fields than a directory may give", {});
+  for (const quarn::ExifField& field : fields) {
+    const int kinds = !field.bytes.empty() + !field.integers.empty() + !field.rationals.empty();
+    if (kinds != 1) fail("a field with other than one kind of value", field.text());
+    if (field.bytes.size() > 64 * 1024 || field.integers.size() > 32 * 1024 ||
+        field.rationals.size() > 8 * 1024)
+      fail("a value past the limit", {});
+    if (!field.bytes.empty() && field.type == 2 && field.bytes.back() == 0)
+      fail("text ends in NUL", field.text());
+    for (const double value : field.rationals)
+      if (!std::isfinite(value)) fail("a rational that is not finite", {});
+  }
+}
+
+void check_metadata(std::span<const uint8_t> bytes) {
+  const flir_sdk::JpegMetadata metadata = flir_sdk::JpegMetadata::from_file(bytes);
+  check_fields(metadata.exif.image);
+  check_fields(metadata.exif.exif);
+  check_fields(metadata.exif.gps);
+  if (metadata.xmp.size() > bytes.size()) fail("an XMP packet larger than the file", {});
 }
 
 void check_lossy_decoding(std::string_view bytes) {
@@ -73,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check_version(flir_sdk::firmware_from_embedded_jpeg(bytes));
 
   check_version(flir_sdk::firmware_from_embedded_jpeg(fff_with_photo(bytes)));
+  check_metadata(bytes);
 
   check_lossy_decoding(std::string_view(reinterpret_cast<const char*>(data), size));
   return 0;

@@ -11,6 +11,8 @@ The order is the one docs/ARCHITECTURE.md describes:
     sits above every folder;
   * the engine never includes the other libraries in src/ or the front ends;
   * src/fff_parser and src/i18n never include src/flir_sdk or the engine;
+    src/outputs (files the tool and Python write alike) only the access
+    layer and what is below it;
   * nothing outside thermal_viewer/ and tools/ includes them.
 
 Usage: check_include_order.py [ROOT]   (ROOT defaults to the repository)
@@ -57,9 +59,10 @@ TOP_LAYERS = {
     "src/fff_parser": {"fff_parser", "format_core"},
     "src/i18n": {"i18n", "format_core"},
     "src/flir_sdk": {"flir_sdk", "fff_parser", "i18n", "format_core", "rules"},
+    "src/outputs": {"outputs", "flir_sdk", "fff_parser", "i18n", "format_core", "rules"},
 }
 FRONT_ENDS = ("thermal_viewer", "tools")
-LIBRARY_ROOTS = {"format_core", "rules", "fff_parser", "i18n", "flir_sdk"}
+LIBRARY_ROOTS = {"format_core", "rules", "fff_parser", "i18n", "flir_sdk", "outputs"}
 BELOW_ENGINE = {"format_core", "rules"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)

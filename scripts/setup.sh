@@ -9,7 +9,7 @@ shift || true
 packages=(build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libjpeg62-turbo-dev libpng-dev zlib1g-dev libcharls-dev
   libgtest-dev libgmock-dev libbenchmark-dev libimage-exiftool-perl strace nlohmann-json3-dev libcli11-dev
-  libaravis-dev libusb-1.0-0-dev libssl-dev iproute2 util-linux
+  libaravis-dev libusb-1.0-0-dev libssl-dev iproute2 util-linux libtiff-dev gdal-bin python3-gdal
   python3-dev pybind11-dev python3-pybind11 python3-numpy python3-pytest python3-dask python3-distributed
   desktop-file-utils appstream)
 

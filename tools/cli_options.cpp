@@ -11,8 +11,8 @@
 namespace quarn_tool {
 namespace {
 
-constexpr std::array<const char*, 8> kCommands = {"info",   "temps",  "convert", "render",
-                                                  "frames", "record", "cameras", "live"};
+constexpr std::array<const char*, 9> kCommands = {"info",   "temps",   "convert", "render",  "frames",
+                                                  "record", "cameras", "live",    "hotspots"};
 
 constexpr const char* kFooter =
     R"(Many files: give several files or folders (-r enters subfolders; the thermal
@@ -20,8 +20,9 @@ files of a folder are found by their content, others are skipped with a
 note). They are worked on in parallel, results come in input order, a bad
 file does not stop the others, and the error output ends with
 "N done, M failed". temps, render and convert then need -o FOLDER, which
-gets one output per input named after it (NAME.csv, NAME.png, NAME.jpg;
-NAME.json for info), never overwriting an input. A progress bar shows on a terminal.
+gets one output per input named after it (NAME.csv or NAME.tif, NAME.png,
+NAME.jpg; NAME.json for info), never overwriting an input; hotspots writes
+one file for them all. A progress bar shows on a terminal.
 
 Exit status: 0 success, 1 a file could not be processed (or a section of
 info, a write of the output failed; with many files: any failed), 2 bad
@@ -126,7 +127,8 @@ void check_complete(Options& o, const std::vector<std::string>& isotherm_texts) 
 Options parse_command_line(const std::vector<std::string>& args) {
   Options o;
   if (args.empty())
-    throw UsageError("missing command (info, temps, convert, render, frames, record, cameras or live)");
+    throw UsageError(
+        "missing command (info, temps, convert, render, frames, record, cameras, live or hotspots)");
   std::vector<std::string> isotherm_texts;
   const std::unique_ptr<CLI::App> app = make_table(o, isotherm_texts);
   const std::string& first = args[0];

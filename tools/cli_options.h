@@ -39,7 +39,7 @@ struct RenderChoices {
 };
 
 // What frames exports and how record writes.
-enum class FramesFormat { CSV, PNG, JPEG, FFF };
+enum class FramesFormat { CSV, PNG, JPEG, FFF, TIFF };
 struct SequenceChoices {
   FramesFormat format = FramesFormat::CSV;
   int64_t every = 1;
@@ -49,9 +49,15 @@ struct SequenceChoices {
   std::optional<int64_t> interval_ms;
 };
 
+// What hotspots reports of each image.
+struct HotspotChoices {
+  std::optional<double> above;  // area above this temperature (chosen unit)
+  size_t top = 1;               // hottest separated spots kept
+};
+
 struct Options {
   std::string command;  // "info", "temps", "convert", "render", "frames", "record", "cameras", "live",
-                        // "help" or "version"
+                        // "hotspots", "help" or "version"
   std::string help;     // "help": the text to print (the program's, or a command's)
   std::vector<std::string> files;
   std::optional<std::string> output;
@@ -70,6 +76,9 @@ struct Options {
   std::optional<unsigned> jobs;
   SequenceChoices sequence;
   CameraChoices camera;
+  // temps: CSV or TIFF.
+  FramesFormat temps_format = FramesFormat::CSV;
+  HotspotChoices hotspots;
 };
 
 // "C", "F" or "K" in any letter case; throws UsageError.

@@ -1,6 +1,6 @@
 // quarn-thermal frames: the frames of a recording, one file each, named
-// NAME_000123.EXT after the input and the frame's index: temperatures as CSV,
-// the picture as PNG (the frame's stored palette and span), or radiometric
+// NAME_000123.EXT after the input and the frame's index: temperatures as CSV
+// or TIFF, the picture as PNG (the frame's stored palette and span), or radiometric
 // JPEG/FFF stills. Each file is written atomically. A damaged frame ends the
 // export with a message (exit 1); the files before it stay.
 #include <chrono>
@@ -19,6 +19,7 @@
 #include "format_core/stale_temporaries.h"
 #include "image_setup.h"
 #include "output_batch.h"
+#include "outputs/temperature_tiff.h"
 #include "png_encoder.h"
 #include "progress_bar.h"
 
@@ -37,6 +38,8 @@ const char* extension_of(FramesFormat format) {
       return ".jpg";
     case FramesFormat::FFF:
       return ".fff";
+    case FramesFormat::TIFF:
+      return ".tif";
     default:
       return ".csv";
   }
@@ -64,6 +67,9 @@ void export_frame(flir_sdk::ThermalImage& frame, const fs::path& path, FramesFor
     }
     case FramesFormat::PNG:
       write_bytes(writer, path, encode_png(frame.render_to_picture()));
+      break;
+    case FramesFormat::TIFF:
+      write_bytes(writer, path, outputs::temperature_tiff(frame));
       break;
     case FramesFormat::JPEG:
     case FramesFormat::FFF: {
@@ -119,7 +125,7 @@ int run_frames(const Options& options) {
     names.insert(frame_path(folder, stem, index, choice.format).filename().string());
   quarn::remove_stale_temporaries(folder,
                                   [&](std::string_view name) { return names.contains(std::string(name)); });
-  // CSV and PNG frames are made durable together (output_batch.h); the
+  // CSV, TIFF and PNG frames are made durable together (output_batch.h); the
   // engine saves each JPEG or FFF still itself.
   OutputBatch batch;
   const size_t held_limit = OutputBatch::recommended_hold();

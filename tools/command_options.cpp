@@ -1,5 +1,5 @@
 // The option tables of the commands that work on files: info, temps,
-// convert, render, frames and record.
+// convert, render, frames, record and hotspots.
 #include <cmath>
 
 #include "cli_options.h"
@@ -108,9 +108,9 @@ void add_render_choices(CLI::App& command, Options& o) {
 void add_frame_range(CLI::App& command, Options& o) {
   SequenceChoices& s = o.sequence;
   value_option(
-      command, "--format", "csv|png|jpeg|fff",
-      "temperatures as CSV (default), the picture as PNG (the file's palette and span), or radiometric "
-      "stills",
+      command, "--format", "csv|tiff|png|jpeg|fff",
+      "temperatures as CSV (default) or float32 TIFF (as temps writes them), the picture as PNG (the "
+      "file's palette and span), or radiometric stills",
       [&s](const std::string& v) { s.format = parse_frames_format(v); });
   value_option(command, "--every", "N", "every Nth frame", [&s](const std::string& v) {
     s.every = parse_count("--every", v, 1, "a whole number of 1 or more");
@@ -132,10 +132,16 @@ void add_file_commands(CLI::App& app, Options& o, std::vector<std::string>& isot
   add_frame(*info, o);
   add_unit_and_overrides(*info, o);
 
-  CLI::App* temps =
-      app.add_subcommand("temps", "temperature matrix as CSV, one line per image row, four decimals");
+  CLI::App* temps = app.add_subcommand(
+      "temps",
+      "temperature matrix as CSV, one line per image row, four decimals; or as a float32 TIFF at the "
+      "image's own size (NaN where a pixel has no temperature) with the source's EXIF, GPS and XMP");
   add_inputs(*temps, o, "radiometric images, or folders of them");
-  add_output(*temps, o, "CSV file instead of standard output, or folder for one NAME.csv per input");
+  add_output(*temps, o,
+             "CSV file instead of standard output (TIFF: needed), or folder for one NAME.csv or NAME.tif per "
+             "input");
+  value_option(*temps, "--format", "csv|tiff", "CSV text (default) or a single-band float32 TIFF",
+               [&o](const std::string& v) { o.temps_format = parse_temps_format(v); });
   add_many_files(*temps, o);
   add_frame(*temps, o);
   add_unit_and_overrides(*temps, o);
@@ -188,6 +194,25 @@ void add_file_commands(CLI::App& app, Options& o, std::vector<std::string>& isot
                  o.sequence.interval_ms = parse_count("--interval-ms", v, 0, "milliseconds (0 or more)");
                });
   add_unit_and_overrides(*record, o);
+
+  CLI::App* hotspots = app.add_subcommand(
+      "hotspots",
+      "one GeoJSON FeatureCollection (or CSV, by OUT's extension) of a survey: a point per image at its GPS "
+      "position with its temperatures, hot spot and the parameters used");
+  add_inputs(*hotspots, o, "radiometric images, or folders of them");
+  add_output(*hotspots, o, "OUT.geojson (or .json) or OUT.csv; default: GeoJSON on the standard output");
+  add_many_files(*hotspots, o);
+  value_option(*hotspots, "--above", "T",
+               "also count the pixels above T (chosen unit), and keep only spots above it",
+               [&o](const std::string& v) { o.hotspots.above = parse_number("--above", v); });
+  value_option(*hotspots, "--top", "N",
+               "the N hottest spots of each image, local maxima at least 5 % of the image's width apart "
+               "(default 1: the hot spot)",
+               [&o](const std::string& v) {
+                 o.hotspots.top =
+                     static_cast<size_t>(parse_count("--top", v, 1, "a whole number of 1 or more"));
+               });
+  add_unit_and_overrides(*hotspots, o);
 }
 
 }  // namespace quarn_tool

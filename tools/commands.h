@@ -13,6 +13,7 @@ int run_frames(const Options& options);
 int run_record(const Options& options);
 int run_cameras(const Options& options);
 int run_live(const Options& options);
+int run_hotspots(const Options& options);
 
 void report_failure(const std::string& file, const std::string& reason);
 // The line report_failure writes, with its newline.

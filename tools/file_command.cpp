@@ -50,7 +50,7 @@ bool looks_like_output_file(const std::string& path, const std::string& extensio
   if (path.ends_with('/')) return false;
   std::string own = fs::path(path).extension().string();
   std::transform(own.begin(), own.end(), own.begin(), [](unsigned char c) { return std::tolower(c); });
-  for (const char* known : {".png", ".csv", ".json", ".jpg", ".jpeg", ".fff"})
+  for (const char* known : {".png", ".csv", ".json", ".jpg", ".jpeg", ".fff", ".tif", ".tiff"})
     if (own == known) return true;
   return !own.empty() && own == extension;
 }
@@ -162,10 +162,10 @@ bool is_batch(const Options& options) {
 }
 
 int run_file_command(const Options& options, const FileCommand& command) {
-  if (!is_batch(options)) return run_one(options, command);
+  if (!is_batch(options) && !command.collect) return run_one(options, command);
 
-  const bool to_folder = options.output.has_value();
-  if (!to_folder && !command.json_to_standard_output) {
+  const bool to_folder = options.output.has_value() && !command.collect;
+  if (!to_folder && !command.json_to_standard_output && !command.collect) {
     std::cerr << "quarn-thermal: " << options.command
               << " of several files needs -o FOLDER (one output per input)\nTry 'quarn-thermal --help'.\n";
     return kUsageExit;
@@ -264,6 +264,7 @@ int run_file_command(const Options& options, const FileCommand& command) {
         }
       }
       if (const std::string lines = report_lines(outcome); !lines.empty()) progress.message(lines);
+      if (command.collect && outcome.exit_code == 0) command.collect(outcome);
       if (json_array && !outcome.text.empty() && !output_failed) {
         progress.hide();
         output_failed = !standard_output.put((wrote_object ? ",\n" : "\n") + indented(outcome.text));

@@ -2,6 +2,7 @@
 // The frame of every command that works file by file (info, temps, render,
 // convert): one input as before, or many files and folders worked on in
 // parallel with one output per input, a progress bar and a summary.
+#include <any>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,6 +27,8 @@ struct FileOutcome {
     std::string reason;
   };
   std::vector<Failure> failures;
+  // A collecting command's own result for the input (FileCommand::collect).
+  std::any result;
 
   // An input that failed for one reason, with its one-file exit code.
   static FileOutcome failure(const std::string& file, const std::string& reason, int exit_code);
@@ -49,6 +52,10 @@ struct FileCommand {
   // convert may save a still in place in its own format (it checks the rest
   // itself); every other command refuses an output that is an input.
   bool checks_own_input = false;
+  // hotspots: no output per input. The outcome of each input that was done
+  // goes to `collect` on the calling thread, in input order, also for a
+  // single file; -o names the command's own one output.
+  std::function<void(FileOutcome&)> collect;
   // Works on one input; writes to `output` through `writer` when given. Runs
   // on worker threads. The outputs of a run into a folder are batched
   // (output_batch.h): an input counts as done once its output is in place.

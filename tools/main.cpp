@@ -51,6 +51,7 @@ int run(const Options& options) {
   if (options.command == "record") return run_record(options);
   if (options.command == "cameras") return run_cameras(options);
   if (options.command == "live") return run_live(options);
+  if (options.command == "hotspots") return run_hotspots(options);
   return run_convert(options);
 }
 

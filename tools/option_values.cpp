@@ -89,7 +89,15 @@ FramesFormat parse_frames_format(const std::string& text) {
   if (f == "PNG") return FramesFormat::PNG;
   if (f == "JPEG" || f == "JPG") return FramesFormat::JPEG;
   if (f == "FFF") return FramesFormat::FFF;
-  throw UsageError("--format expects csv, png, jpeg or fff, got '" + text + "'");
+  if (f == "TIFF" || f == "TIF") return FramesFormat::TIFF;
+  throw UsageError("--format expects csv, tiff, png, jpeg or fff, got '" + text + "'");
+}
+
+FramesFormat parse_temps_format(const std::string& text) {
+  const std::string f = upper(text);
+  if (f == "CSV") return FramesFormat::CSV;
+  if (f == "TIFF" || f == "TIF") return FramesFormat::TIFF;
+  throw UsageError("--format expects csv or tiff, got '" + text + "'");
 }
 
 uint32_t parse_interfaces(const std::string& text) {

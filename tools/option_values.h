@@ -19,6 +19,8 @@ unsigned parse_jobs(const std::string& text);
 std::pair<double, double> parse_span(const std::string& low_text, const std::string& high_text);
 flir_sdk::FileFormat parse_format(const std::string& text);
 FramesFormat parse_frames_format(const std::string& text);
+// temps: CSV or TIFF.
+FramesFormat parse_temps_format(const std::string& text);
 
 // Whether `path` ends in .seq or .csq, in any letter case.
 bool has_sequence_extension(const std::string& path);

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "flir_sdk/errors.h"
+#include "rules/write_error.h"
 
 namespace quarn_python {
 namespace {
@@ -48,6 +49,8 @@ void register_errors(py::module_& m) {
       raise_thermal_error(e);
     } catch (const flir_sdk::FileNotFoundError& e) {
       PyErr_SetString(PyExc_FileNotFoundError, e.what());
+    } catch (const quarn::rules::WriteError& e) {
+      PyErr_SetString(PyExc_OSError, e.what());
     }
   });
 }

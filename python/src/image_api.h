@@ -34,5 +34,7 @@ py::array render(ImageHandle& handle, const std::optional<std::string>& palette,
                  const std::optional<std::string>& fusion, const std::optional<std::string>& distribution,
                  const Unit& unit);
 void save(ImageHandle& handle, const std::filesystem::path& path, const std::optional<std::string>& format);
+// The temperature TIFF quarn-thermal temps --format tiff writes.
+void save_temperatures(ImageHandle& handle, const std::filesystem::path& path, const Unit& unit);
 
 }  // namespace quarn_python

@@ -93,6 +93,17 @@ Settings stay with the image: later renders and save() use them.)")
 format: "jpeg" (radiometric JPEG) or "fff"; default from the path (".fff"
 gives FFF, anything else JPEG). The file is replaced atomically: a failed
 save leaves any existing file as it was.)")
+      .def("save_temperatures", &save_temperatures, py::arg("path"), py::kw_only(),
+           py::arg("unit") = py::none(),
+           R"(Saves the temperatures as a single-band float32 TIFF, the file
+`quarn-thermal temps --format tiff` writes: the image's own size, NaN
+(GDAL's no-data value) where a pixel has no temperature, deflate
+compression; the source's camera, time, focal length and GPS as EXIF, its
+XMP packet unchanged, and the unit and thermal parameters as JSON in the
+image description. Opens in GDAL, QGIS or rasterio as it is.
+
+unit: 'C', 'F' or 'K'; default the image's unit. The file is replaced
+atomically; a failed write raises OSError and leaves it as it was.)")
       .def_property_readonly("frame_index", &ImageHandle::frame_index,
                              "The frame's index in its recording (open_sequence); None for a still image.")
       .def("close", &ImageHandle::close, "Frees the engine's memory; later calls do nothing.")

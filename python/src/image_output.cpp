@@ -3,10 +3,13 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "arrays.h"
 #include "image_api.h"
 #include "names.h"
+#include "outputs/temperature_tiff.h"
+#include "rules/atomic_write.h"
 #include "unit_scope.h"
 
 namespace quarn_python {
@@ -111,6 +114,18 @@ void save(ImageHandle& handle, const std::filesystem::path& path, const std::opt
                               " with a file of another format (the rest of its container would be lost)");
     }
     image.save(target, chosen);
+  });
+}
+
+void save_temperatures(ImageHandle& handle, const std::filesystem::path& path, const Unit& unit) {
+  const auto in = unit_choice(unit);
+  const std::string target = path.string();
+  handle.run([&](flir_sdk::ThermalImage& image) {
+    if (same_file(handle.path(), target))
+      throw py::value_error("refusing to write the temperatures over the image " + target +
+                            "; choose another path");
+    const std::vector<uint8_t> bytes = in_unit(image, in, [&] { return outputs::temperature_tiff(image); });
+    quarn::rules::write_file_atomically(target, bytes);
   });
 }
 

@@ -9,17 +9,13 @@
 #include "arrays.h"
 #include "engine_loading.h"
 #include "errors.h"
+#include "flir_sdk/float_temperatures.h"
 #include "image_api.h"
 #include "names.h"
 #include "records_to_python.h"
 #include "unit_scope.h"
 
 namespace quarn_python {
-namespace {
-
-constexpr int32_t kBandPixels = 32 * 1024;
-
-}  // namespace
 
 std::shared_ptr<ImageHandle> open_image(const std::filesystem::path& path) {
   ensure_engine_loaded();
@@ -50,18 +46,9 @@ py::array temperatures(ImageHandle& handle, const Unit& unit, const py::object& 
   const auto [rows, cols] =
       handle.run([](flir_sdk::ThermalImage& image) { return std::pair(image.height(), image.width()); });
   py::array_t<float> result({py::ssize_t{rows}, py::ssize_t{cols}});
-  float* out = result.mutable_data();
+  const std::span<float> out(result.mutable_data(), static_cast<size_t>(result.size()));
   handle.run([&](flir_sdk::ThermalImage& image) {
-    in_unit(image, in, [&] {
-      // A band of rows at a time: the engine's doubles never take a whole
-      // second copy of the image.
-      const int32_t band = std::max<int32_t>(1, kBandPixels / std::max<int32_t>(cols, 1));
-      for (int32_t y = 0; y < rows; y += band) {
-        const auto part = image.get_temperature_matrix(0, y, cols, std::min(band, rows - y));
-        out = std::transform(part.values().begin(), part.values().end(), out,
-                             [](double v) { return static_cast<float>(v); });
-      }
-    });
+    in_unit(image, in, [&] { flir_sdk::read_float_temperatures(image, out); });
   });
   return result;
 }

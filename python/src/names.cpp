@@ -47,15 +47,7 @@ flir_sdk::TemperatureUnit unit_from_name(const std::string& name) {
 }
 
 std::string unit_name(flir_sdk::TemperatureUnit unit) {
-  switch (unit) {
-    case flir_sdk::TemperatureUnit::FAHRENHEIT:
-      return "F";
-    case flir_sdk::TemperatureUnit::KELVIN:
-      return "K";
-    case flir_sdk::TemperatureUnit::CELSIUS:
-      break;
-  }
-  return "C";
+  return flir_sdk::unit_letter(unit);
 }
 
 std::optional<flir_sdk::TemperatureUnit> unit_choice(const std::optional<std::string>& name) {

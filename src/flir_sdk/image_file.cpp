@@ -156,6 +156,7 @@ ImageFileFacts ImageFileFacts::from_file(const FileBytes& file) noexcept {
     const std::span<const uint8_t> bytes = file.span();
     if (quarn::looks_like_jpeg(quarn::ByteView(bytes))) {
       facts.container = FileFormat::JPEG;
+      facts.jpeg_metadata = JpegMetadata::from_file(bytes);
     } else if (quarn::looks_like_fff(quarn::ByteView(bytes))) {
       facts.container = FileFormat::FFF;
     }

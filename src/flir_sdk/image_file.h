@@ -13,6 +13,7 @@
 
 #include "fff_parser/fff_parser.h"
 #include "flir_sdk/enums.h"
+#include "flir_sdk/jpeg_metadata.h"
 
 namespace flir_sdk {
 
@@ -89,6 +90,8 @@ struct ImageFileFacts {
   std::string frames_end_early;
   // The container: JPEG (radiometric JPEG) or FFF (.fff, .seq, .csq).
   std::optional<FileFormat> container;
+  // A radiometric JPEG's own EXIF fields and XMP packet.
+  JpegMetadata jpeg_metadata;
 
   // Never throws: malformed parts are left empty.
   static ImageFileFacts from_file(const FileBytes& file) noexcept;

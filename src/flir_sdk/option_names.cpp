@@ -86,6 +86,18 @@ std::optional<FusionMode> render_mode_from_name(const std::string& name) {
   return find(kModes, name);
 }
 
+std::string unit_letter(TemperatureUnit unit) {
+  switch (unit) {
+    case TemperatureUnit::FAHRENHEIT:
+      return "F";
+    case TemperatureUnit::KELVIN:
+      return "K";
+    case TemperatureUnit::CELSIUS:
+      break;
+  }
+  return "C";
+}
+
 std::string render_mode_name(FusionMode mode) {
   for (const auto& row : kModes)
     if (row.value == mode) return std::string(row.shown);

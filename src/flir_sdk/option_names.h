@@ -18,6 +18,9 @@ std::optional<flir_sdk::FusionMode> render_mode_from_name(const std::string& nam
 // The short name of a mode render offers ("msx"); the enumerator name otherwise.
 std::string render_mode_name(flir_sdk::FusionMode mode);
 
+// "C", "F" or "K": the letter a unit goes by in options and outputs.
+std::string unit_letter(flir_sdk::TemperatureUnit unit);
+
 // "arctic, blackhot, ..." for an error that lists the valid choices.
 std::string palette_name_list();
 std::string distribution_name_list();

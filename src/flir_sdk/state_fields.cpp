@@ -75,20 +75,8 @@ void camera(Fields& f, const ImageState& s) {
 }
 
 void parameters(Fields& f, const ImageState& s) {
-  FieldVisitor& v = f.visitor();
-  if (!s.parameters) return v.null("parameters");
-  const ThermalParameters& p = *s.parameters;
-  v.begin_object("parameters");
-  f.stored("distance", p.distance);
-  f.stored("emissivity", p.emissivity);
-  f.stored_temperature("reflected_temp", p.reflected_temp, s.unit);
-  f.stored("humidity", p.humidity);
-  f.stored_temperature("atmospheric_temp", p.atmospheric_temp, s.unit);
-  // Computed from the others in double precision.
-  f.number("atmospheric_transmission", p.atmospheric_transmission);
-  f.stored_temperature("ext_optics_temp", p.ext_optics_temp, s.unit);
-  f.stored("ext_optics_transmission", p.ext_optics_transmission);
-  v.end_object();
+  if (!s.parameters) return f.visitor().null("parameters");
+  visit_parameters(*s.parameters, s.unit, f.visitor());
 }
 
 void statistics(Fields& f, const ImageState& s) {
@@ -241,6 +229,22 @@ void text_list(FieldVisitor& v, std::string_view name, const std::vector<std::st
 }
 
 }  // namespace
+
+void visit_parameters(const ThermalParameters& p, TemperatureUnit unit, FieldVisitor& v,
+                      std::string_view name) {
+  Fields f(v);
+  v.begin_object(name);
+  f.stored("distance", p.distance);
+  f.stored("emissivity", p.emissivity);
+  f.stored_temperature("reflected_temp", p.reflected_temp, unit);
+  f.stored("humidity", p.humidity);
+  f.stored_temperature("atmospheric_temp", p.atmospheric_temp, unit);
+  // Computed from the others in double precision.
+  f.number("atmospheric_transmission", p.atmospheric_transmission);
+  f.stored_temperature("ext_optics_temp", p.ext_optics_temp, unit);
+  f.stored("ext_optics_transmission", p.ext_optics_transmission);
+  v.end_object();
+}
 
 void visit_measurement(const MeasurementData& m, FieldVisitor& visitor, std::string_view name) {
   Fields f(visitor);

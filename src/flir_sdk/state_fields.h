@@ -32,6 +32,12 @@ class FieldVisitor {
 // are in the state's unit.
 void visit_image_state(const ImageState& state, FieldVisitor& visitor);
 
+// The thermal parameters as the object "parameters" of the description
+// (under `name`), temperatures in `unit`: what every output that states the
+// parameters it used writes.
+void visit_parameters(const ThermalParameters& p, TemperatureUnit unit, FieldVisitor& visitor,
+                      std::string_view name = "parameters");
+
 // One measurement shape as an object (also an item of "measurements").
 void visit_measurement(const MeasurementData& m, FieldVisitor& visitor, std::string_view name = {});
 

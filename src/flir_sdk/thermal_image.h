@@ -143,6 +143,9 @@ class ThermalImage {
   std::optional<GpsInfo> get_gps_info();
   // When the picture was taken; absent when the file stores no time.
   std::optional<DateTaken> get_date_taken();
+  // A radiometric JPEG's own EXIF fields and XMP packet, read at open;
+  // empty for an FFF file, a recording's frame or a created image.
+  const JpegMetadata& jpeg_metadata() const { return _file_facts.jpeg_metadata; }
   std::optional<VoiceAnnotationInfo> get_voice_annotation_info();
   std::optional<VoiceAnnotationData> get_voice_annotation_data();
   // Read from the file's bytes when it was opened; empty when there are none.

@@ -17,6 +17,7 @@
 
 #include "atlas_c_sdk.h"
 #include "support/reference_json.h"
+#include "support/run_command.h"
 
 namespace quarn::test {
 
@@ -49,17 +50,6 @@ inline ImagePtr open_bytes(const std::vector<uint8_t>& bytes) {
   ACS_ThermalImage_openFromMemory(image.get(), bytes.data(), bytes.size());
   if (ACS_getLastErrorCode() != 0) return nullptr;
   return image;
-}
-
-// Standard output of a shell command (empty when it cannot start).
-inline std::string run_command(const std::string& command) {
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) out.append(buffer, n);
-  return out;
 }
 
 inline std::vector<uint8_t> read_bytes(const std::filesystem::path& path) {

@@ -22,7 +22,8 @@ TEST(CliBasics, HelpAndVersion) {
 // command, each command's lists its own options and no others.
 TEST(CliBasics, HelpListsEveryCommandAndEachCommandsOptions) {
   const std::string help = run_tool({"--help"}).out;
-  for (const char* command : {"info", "temps", "convert", "render", "frames", "record", "cameras", "live"})
+  for (const char* command :
+       {"info", "temps", "convert", "render", "frames", "record", "cameras", "live", "hotspots"})
     EXPECT_NE(help.find("\n  " + std::string(command) + " "), std::string::npos) << command << "\n" << help;
   const struct {
     std::vector<std::string> args;
@@ -34,6 +35,10 @@ TEST(CliBasics, HelpListsEveryCommandAndEachCommandsOptions) {
       {{"frames", "--help"}, {"--every", "--first", "--last", "--format"}, {"--jobs"}},
       {{"cameras", "--help"}, {"--interfaces", "--json", "--seconds"}, {"--unit"}},
       {{"live", "--help"}, {"--emulator", "--record", "--every-ms"}, {"--json"}},
+      {{"temps", "--help"}, {"--format", "--unit", "--jobs"}, {"--palette"}},
+      {{"hotspots", "--help"},
+       {"--above", "--top", "--jobs", "--unit", "--emissivity"},
+       {"--frame", "--format"}},
   };
   for (const auto& c : cases) {
     const RunResult r = run_tool(c.args);

@@ -7,26 +7,13 @@
 #include <regex>
 #include <sstream>
 
+#include "csv_reading.h"
 #include "tool_runner.h"
 
 namespace quarn_tool_test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::vector<double>> parse_csv(const std::string& text) {
-  std::vector<std::vector<double>> rows;
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::vector<double> row;
-    std::istringstream cells(line);
-    std::string cell;
-    while (std::getline(cells, cell, ',')) row.push_back(std::strtod(cell.c_str(), nullptr));
-    rows.push_back(row);
-  }
-  return rows;
-}
 
 TEST(InfoCommand, DescribesOneFileAsAnObject) {
   REQUIRE_SAMPLE(path, "e40_FLIR8565.jpg");

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "csv_reading.h"
 #include "png_reading.h"
 #include "tool_runner.h"
 
@@ -14,18 +15,6 @@ namespace quarn_tool_test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<double> csv_values(const std::string& text) {
-  std::vector<double> values;
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::istringstream cells(line);
-    std::string cell;
-    while (std::getline(cells, cell, ',')) values.push_back(std::strtod(cell.c_str(), nullptr));
-  }
-  return values;
-}
 
 // A threshold between two printed temperatures near `near`, far enough from
 // both that the four printed decimals decide every pixel.

@@ -12,14 +12,38 @@
 namespace quarn {
 
 namespace exif_tag {
+inline constexpr uint16_t make = 0x010F;
+inline constexpr uint16_t model = 0x0110;
 inline constexpr uint16_t software = 0x0131;
 inline constexpr uint16_t exif_ifd = 0x8769;
+inline constexpr uint16_t gps_ifd = 0x8825;
+inline constexpr uint16_t date_time_original = 0x9003;
+inline constexpr uint16_t offset_time_original = 0x9011;
 inline constexpr uint16_t focal_length = 0x920A;
+inline constexpr uint16_t sub_sec_time_original = 0x9291;
+inline constexpr uint16_t focal_plane_x_resolution = 0xA20E;
+inline constexpr uint16_t focal_plane_y_resolution = 0xA20F;
+inline constexpr uint16_t focal_plane_resolution_unit = 0xA210;
 }  // namespace exif_tag
 
+// GPS IFD tags used by name.
+namespace gps_tag {
+inline constexpr uint16_t latitude_ref = 1;
+inline constexpr uint16_t latitude = 2;
+inline constexpr uint16_t longitude_ref = 3;
+inline constexpr uint16_t longitude = 4;
+inline constexpr uint16_t altitude_ref = 5;
+inline constexpr uint16_t altitude = 6;
+}  // namespace gps_tag
+
 namespace exif_type {
+inline constexpr uint16_t byte = 1;
 inline constexpr uint16_t ascii = 2;
+inline constexpr uint16_t short_integer = 3;
+inline constexpr uint16_t long_integer = 4;
 inline constexpr uint16_t rational = 5;
+inline constexpr uint16_t undefined = 7;
+inline constexpr uint16_t signed_rational = 10;
 }  // namespace exif_type
 
 struct IfdEntry {
